@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs tavolin with the given arguments
+# from the repository root (where the usage text hex.txt lies).
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+"$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev \
+  fonts-ipafont-gothic
+"$top/scripts/build.sh" >&2
+cd "$top"
+exec "$top/build/src/app/tavolin" "$@"

@@ -1,0 +1,30 @@
+#pragma once
+// The settings command line: positional arguments behind "/SET" or "/EXEC".
+// Positions are counted from 1 (the program itself is not part of the list).
+
+#include "settings/printerlist.h"
+#include "settings/sheetsettings.h"
+
+#include <QChar>
+#include <QStringList>
+
+namespace tavolin {
+
+// At least 15 arguments, the first being "/SET" or "/EXEC" in any case.
+bool IsSettingsCommandLine(const QStringList &args);
+// A settings command line whose first argument is "/EXEC" in any case.
+bool IsBatchRequest(const QStringList &args);
+
+// Writes the settings the arguments name into the settings; a list that is
+// no settings command line changes nothing. Bad text never stops the
+// reading: each position falls back as the format says. A printer chosen by
+// name also becomes the printing system's current printer.
+void ApplyCommandLine(const QStringList &args, SheetSettings &settings,
+                      PrinterList &printers, QChar decimalSeparator);
+
+// The current settings as a "/set" line: 17 arguments, or 18 when the font
+// is italic or bold. printerItems are the printer list's names.
+QString CommandLineText(const SheetSettings &settings,
+                        const QStringList &printerItems, QChar decimalSeparator);
+
+} // namespace tavolin

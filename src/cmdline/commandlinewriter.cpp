@@ -1,0 +1,65 @@
+#include "commandline.h"
+
+#include "numtype.h"
+#include "settings/numbertext.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace tavolin {
+
+namespace {
+
+QString Quoted(const QString &text) {
+  return u'"' + text + u'"';
+}
+
+} // namespace
+
+QString CommandLineText(const SheetSettings &s, const QStringList &printerItems,
+                        QChar decimalSeparator) {
+  QString line = QStringLiteral("/set ");
+  line += s.chkDrawHex ? u"T " : u"F ";
+  line += s.chkUseNum ? u"T " : u"F ";
+  line += s.cmbXYFlg == 0 ? u"XY " : u"YX ";
+  line += s.cmbUDFlg == 0 ? u"D " : s.cmbUDFlg == 1 ? u"U " : u"C ";
+  line += NumTypeCode(s.cmbXtype) + u' ';
+  line += NumTypeCode(s.cmbYType) + u' ';
+  line += Quoted(s.cmbSep) + u' ';
+  if (s.chkStar) {
+    line += QString::number(s.cmbStarType + 1) + u' ';
+    const long double percent = (long double)std::int16_t(s.StarUpDown) / 10;
+    line += FormatOneDecimal(percent, decimalSeparator) + u' ';
+  } else {
+    line += u"0 0 ";
+  }
+  switch (s.OutPutTab) {
+  case OutputTarget::Bitmap:
+    line += QStringLiteral("BMP ") + Quoted(s.BMPFileName) + u' ';
+    line += QString::number(s.BMPHexSize) + u' ';
+    line += QString::number(s.BMPXSize) + u' ';
+    line += QString::number(s.BMPYSize) + u' ';
+    break;
+  case OutputTarget::Metafile:
+    line += QStringLiteral("WMF ") + Quoted(s.wmfFileName) + u' ';
+    line += QString::number(s.wmfSize) + QLatin1String(s.cmbWMFunit == 1 ? "i " : " ");
+    line += QString::number(s.wmfXSize) + u' ';
+    line += QString::number(s.WMFYSize) + u' ';
+    break;
+  case OutputTarget::Printer: {
+    const bool chosen = s.PrinterCombo >= 0 && s.PrinterCombo < printerItems.size();
+    line += QStringLiteral("PRN ") + Quoted(chosen ? printerItems[s.PrinterCombo] : QString()) + u' ';
+    line += QString::number(s.PrtSize) + QLatin1String(s.cmbPrtUnit == 1 ? "i 0 0 " : " 0 0 ");
+    break;
+  }
+  }
+  line += Quoted(s.FntD.face) + u' ';
+  line += QString::number(std::abs(s.FntD.size)) + u' ';
+  if (s.FntD.italic)
+    line += u'i';
+  if (s.FntD.bold)
+    line += u'b';
+  return line;
+}
+
+} // namespace tavolin

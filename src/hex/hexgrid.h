@@ -1,0 +1,37 @@
+#pragma once
+// The hex grid renderer: one complete sheet (edges, numbers, centre marks)
+// onto one surface. Flat-topped hexes stand in columns; odd columns lie half
+// a hex lower. Every coordinate is worked out in extended precision and
+// rounded half to even once, where it is handed to the surface.
+
+#include "fontspec.h"
+#include "surface.h"
+
+#include <QString>
+
+namespace tavolin {
+
+// Number positions.
+inline constexpr int kNoNumbers = 0;
+inline constexpr int kNumbersBelow = 1;
+inline constexpr int kNumbersAbove = 2;
+inline constexpr int kNumbersCentre = 3;
+
+// The centre marks, compared exactly; any other text draws no mark.
+inline const QString kMarkFilledCircle = QStringLiteral("●");
+inline const QString kMarkOpenCircle = QStringLiteral("○");
+inline const QString kMarkStar = QStringLiteral("＊");
+
+// Draws rows top to bottom and columns left to right from the origin. Row 0
+// and column 0 are always drawn; column k > 0 when Round(k * colPitch) <=
+// limitX and k < maxCols, row k > 0 likewise with rowPitch, limitY, maxRows.
+// Both pitches must be greater than 0. The renderer validates nothing.
+void DrawHexGrid(Surface &surface, int maxCols, int maxRows, double colPitch,
+                 double rowPitch, double limitX, double limitY,
+                 const FontSpec &numberFont, int numberPos, bool yxOrder,
+                 const QString &xType, const QString &yType,
+                 const QString &separator, int colBase, int rowBase,
+                 const QString &markKind, double markRatio,
+                 PenStyle hexPenStyle);
+
+} // namespace tavolin

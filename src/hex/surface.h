@@ -1,0 +1,51 @@
+#pragma once
+// The drawing surface the renderer draws on. Coordinates are whole numbers
+// in the surface's own units, x to the right, y downwards, origin top-left.
+//
+// Semantics every implementation keeps:
+// - LineTo draws from the current position to (x, y) without the end point
+//   and moves the current position there;
+// - Ellipse fills the box's ellipse with the brush and outlines it with the
+//   pen; the box's right and bottom edges are excluded;
+// - pen width 0 is one device unit; a clear pen or brush draws nothing;
+// - TextOut puts the top-left corner of the text's character cell at (x, y);
+//   a clear brush leaves the text's background as it was.
+
+#include "fontspec.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace tavolin {
+
+using Rgb = std::uint32_t; // 0xRRGGBB
+
+inline constexpr Rgb kBlack = 0x000000;
+inline constexpr Rgb kWhite = 0xFFFFFF;
+
+enum class PenStyle { Solid, Clear };
+enum class BrushStyle { Solid, Clear };
+
+class Surface {
+public:
+  virtual ~Surface() = default;
+
+  virtual void SetPenColor(Rgb color) = 0;
+  virtual void SetPenWidth(int width) = 0;
+  virtual void SetPenStyle(PenStyle style) = 0;
+  virtual void SetBrushColor(Rgb color) = 0;
+  virtual void SetBrushStyle(BrushStyle style) = 0;
+  // Takes face, style and point size; the surface converts the size with its
+  // own resolution.
+  virtual void SetFont(const FontSpec &font) = 0;
+  virtual void SetFontColor(Rgb color) = 0;
+
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+  virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+  virtual void TextOut(int x, int y, const QString &text) = 0;
+  virtual int TextWidth(const QString &text) = 0;
+  virtual int TextHeight(const QString &text) = 0;
+};
+
+} // namespace tavolin

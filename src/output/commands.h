@@ -1,0 +1,30 @@
+#pragma once
+// The Create and Preview commands. Both read the settings once, clear the
+// preview picture to white and branch on the output target: bitmap,
+// metafile, or printer.
+
+#include "printerdevice.h"
+#include "settings/sheetsettings.h"
+
+#include <QImage>
+
+namespace tavolin {
+
+struct OutputContext {
+  int screenDpi = 96;                 // the screen's logical resolution S
+  PrinterDevice *printer = nullptr;   // the printing system; null when absent
+};
+
+// The preview picture is drawn on; the target's output is made. Failures are
+// thrown as OutputError; the preview keeps what was drawn before them.
+void CreateCommand(const SheetSettings &settings, QImage &preview,
+                   const OutputContext &context);
+
+// Draws the sheet of the active target into the preview picture only.
+void PreviewCommand(const SheetSettings &settings, QImage &preview,
+                    const OutputContext &context);
+
+// The window's title, the error boxes' caption and the print job's name.
+inline constexpr const char *kApplicationTitle = "Tavolin";
+
+} // namespace tavolin

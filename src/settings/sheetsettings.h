@@ -1,0 +1,64 @@
+#pragma once
+// Every setting of one hex sheet. Each field carries the name of the main
+// window's control that shows it; the window reads them afresh for every
+// command, and the command line writes them at start-up.
+
+#include "hex/fontspec.h"
+
+#include <QString>
+#include <array>
+
+namespace tavolin {
+
+enum class OutputTarget { Printer, Metafile, Bitmap };
+
+struct IntRange {
+  int min;
+  int max;
+  int Clamp(long long v) const { return int(v < min ? min : v > max ? max : v); }
+};
+
+inline constexpr IntRange kPrtSizeRange{2, 10000};
+inline constexpr IntRange kWmfSizeRange{2, 10000};
+inline constexpr IntRange kWmfCountRange{0, 320};
+inline constexpr IntRange kBmpHexSizeRange{4, 10000};
+inline constexpr IntRange kBmpPixelRange{0, 32000};
+inline constexpr IntRange kStarRange{0, 1000};
+
+// Items of the mark list: the mark's character, an ideographic space, its name.
+inline constexpr std::array<const char *, 3> kStarTypeItems = {
+    "●　黒丸", "○　白丸", "＊　星"};
+// Items of the separator list.
+inline constexpr std::array<const char *, 7> kSeparatorItems = {
+    "", ":", " ", "/", ".", ",", "-"};
+
+struct SheetSettings {
+  bool chkDrawHex = true;
+  bool chkUseNum = false;
+  int cmbXYFlg = 0;     // 0 XY, 1 YX
+  int cmbUDFlg = 0;     // 0 below, 1 above, 2 centre
+  int cmbXtype = 0;     // number type index 0..6
+  int cmbYType = 0;
+  QString cmbSep;
+  FontSpec FntD;
+  bool chkStar = false;
+  int cmbStarType = 0;  // 0 filled circle, 1 open circle, 2 star
+  int StarUpDown = 0;   // mark size in tenths of a percent, 0..1000
+  OutputTarget OutPutTab = OutputTarget::Printer;
+  int PrinterCombo = -1; // index in the printer list, -1 when none is chosen
+  int PrtSize = 25;
+  int cmbPrtUnit = 0;   // 0 millimetres, 1 hundredths of an inch
+  QString wmfFileName;
+  int wmfSize = 25;
+  int cmbWMFunit = 0;
+  int wmfXSize = 20;
+  int WMFYSize = 26;
+  QString BMPFileName;
+  int BMPHexSize = 32;
+  int BMPXSize = 640;
+  int BMPYSize = 480;
+
+  bool operator==(const SheetSettings &) const = default;
+};
+
+} // namespace tavolin
