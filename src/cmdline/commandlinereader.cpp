@@ -45,7 +45,11 @@ std::optional<int> PitchWithUnit(const QString &arg, int &unit) {
     bytes.chop(1);
   }
   QStringDecoder decode("CP932");
-  return ParseInteger(decode(bytes));
+  const QString rest = decode(bytes);
+  // Half a double-byte character left behind is no integer.
+  if (QStringEncoder("CP932").encode(rest) != bytes)
+    return std::nullopt;
+  return ParseInteger(rest);
 }
 
 void ChoosePrinter(const QString &name, SheetSettings &s, PrinterList &printers) {

@@ -1,0 +1,297 @@
+// The settings command line: the reader's rules and fallbacks, the writer,
+// and a round trip.
+#include "cmdline/commandline.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavolin;
+
+namespace {
+
+class FakePrinters : public PrinterList {
+public:
+  explicit FakePrinters(QStringList names = {}, int current = -1)
+      : names_(std::move(names)), current_(current) {}
+  QStringList Names() const override { return names_; }
+  int CurrentIndex() const override { return current_; }
+  void SetCurrentIndex(int index) override { current_ = index; }
+
+private:
+  QStringList names_;
+  int current_;
+};
+
+// A full bitmap line; tests change single positions (1-based).
+QStringList BmpLine() {
+  return {"/SET", "T", "F", "XY", "D", "01", "01", "", "0", "0",
+          "BMP",  "a.bmp", "32", "640", "480"};
+}
+
+SheetSettings Apply(const QStringList &args, PrinterList *printers = nullptr) {
+  SheetSettings s;
+  FakePrinters none;
+  ApplyCommandLine(args, s, printers ? *printers : none, u'.');
+  return s;
+}
+
+QStringList With(QStringList line, int position, const QString &value) {
+  line[position - 1] = value;
+  return line;
+}
+
+TEST(CommandLineReader, NotASettingsLineChangesNothing) {
+  QStringList shortLine = BmpLine();
+  shortLine.removeLast();
+  EXPECT_EQ(Apply(shortLine), SheetSettings{});
+  EXPECT_FALSE(IsBatchRequest(With(shortLine, 1, "/EXEC")));
+  EXPECT_EQ(Apply(With(BmpLine(), 1, "/RUN")), SheetSettings{});
+  for (const char *command : {"/set", "/Set", "/EXEC", "/exec"})
+    EXPECT_EQ(Apply(With(BmpLine(), 1, command)).OutPutTab, OutputTarget::Bitmap)
+        << command;
+  EXPECT_TRUE(IsBatchRequest(With(BmpLine(), 1, "/eXec")));
+  EXPECT_FALSE(IsBatchRequest(BmpLine()));
+}
+
+TEST(CommandLineReader, Flags) {
+  const struct {
+    const char *arg;
+    bool ticked;
+  } rows[] = {{"T", true},     {"t", true},   {"1", true},  {"Tt", true},
+              {"t1", true},    {"Tt1", true}, {"F", false}, {"0", false},
+              {"TRUE", false}, {"yes", false}, {"T1", false}, {"", false}};
+  for (const auto &row : rows) {
+    EXPECT_EQ(Apply(With(BmpLine(), 2, row.arg)).chkDrawHex, row.ticked) << row.arg;
+    EXPECT_EQ(Apply(With(BmpLine(), 3, row.arg)).chkUseNum, row.ticked) << row.arg;
+  }
+}
+
+TEST(CommandLineReader, ListsAndSeparator) {
+  EXPECT_EQ(Apply(With(BmpLine(), 4, "yx")).cmbXYFlg, 1);
+  EXPECT_EQ(Apply(With(BmpLine(), 4, "XYZ")).cmbXYFlg, 0);
+  EXPECT_EQ(Apply(With(BmpLine(), 5, "u")).cmbUDFlg, 1);
+  EXPECT_EQ(Apply(With(BmpLine(), 5, "C")).cmbUDFlg, 2);
+  EXPECT_EQ(Apply(With(BmpLine(), 5, "X")).cmbUDFlg, 0);
+  EXPECT_EQ(Apply(With(BmpLine(), 6, "aa")).cmbXtype, 4);
+  EXPECT_EQ(Apply(With(BmpLine(), 7, "0X00")).cmbYType, 6);
+  EXPECT_EQ(Apply(With(BmpLine(), 7, "01,02...")).cmbYType, 0);
+  EXPECT_EQ(Apply(With(BmpLine(), 8, " - : ")).cmbSep, u" - : ");
+}
+
+TEST(CommandLineReader, MarkAndSize) {
+  const struct {
+    const char *mark, *size;
+    bool star;
+    int type, position;
+  } rows[] = {
+      {"1", "50", true, 0, 500},    {"2", "12.25", true, 1, 122},
+      {"3", "150", true, 2, 1000},  {"3", "-5", true, 2, 0},
+      {"1", "6560", true, 0, 1000}, {"1", "abc", true, 0, 0},
+      {"1", "1e400", true, 0, 1000}, {"4", "12.5", false, 0, 125},
+      {" 1", "10", false, 0, 100},  {"●", "10", false, 0, 100},
+      {"0", "0", false, 0, 0},
+  };
+  for (const auto &row : rows) {
+    const SheetSettings s = Apply(With(With(BmpLine(), 9, row.mark), 10, row.size));
+    EXPECT_EQ(s.chkStar, row.star) << row.mark << " " << row.size;
+    EXPECT_EQ(s.cmbStarType, row.type) << row.mark << " " << row.size;
+    EXPECT_EQ(s.StarUpDown, row.position) << row.mark << " " << row.size;
+  }
+}
+
+TEST(CommandLineReader, PrinterGroupPitchAndUnit) {
+  const struct {
+    const char *pitch;
+    int size, unit;
+  } rows[] = {{"25i", 25, 1}, {"25m", 25, 0}, {"40", 40, 0},   {"25A", 25, 0},
+              {"30mm", 25, 0}, {"25.5", 25, 0}, {"", 25, 0},   {"1i", 2, 1},
+              {"99999", 10000, 0}, {"30ｍ", 25, 0}};
+  for (const auto &row : rows) {
+    QStringList line = With(With(BmpLine(), 11, "prn"), 12, "");
+    line = With(line, 13, QString::fromUtf8(row.pitch));
+    const SheetSettings s = Apply(line);
+    EXPECT_EQ(s.OutPutTab, OutputTarget::Printer) << row.pitch;
+    EXPECT_EQ(s.PrtSize, row.size) << row.pitch;
+    EXPECT_EQ(s.cmbPrtUnit, row.unit) << row.pitch;
+  }
+}
+
+TEST(CommandLineReader, GroupFallbacksReplaceEarlierSizes) {
+  SheetSettings s = Apply({"/SET", "T", "F", "XY", "D", "01", "01", "", "0", "0",
+                           "WMF", "x.wmf", "30", "40", "abc"});
+  EXPECT_EQ(s.OutPutTab, OutputTarget::Metafile);
+  EXPECT_EQ(s.wmfFileName, u"x.wmf");
+  EXPECT_EQ(s.wmfSize, 25);
+  EXPECT_EQ(s.cmbWMFunit, 0);
+  EXPECT_EQ(s.wmfXSize, 20);
+  EXPECT_EQ(s.WMFYSize, 26);
+
+  s = Apply({"/SET", "T", "F", "XY", "D", "01", "01", "", "0", "0", "emf", "y.emf",
+             "100i", "999", "-3"});
+  EXPECT_EQ(s.wmfSize, 100);
+  EXPECT_EQ(s.cmbWMFunit, 1);
+  EXPECT_EQ(s.wmfXSize, 320);
+  EXPECT_EQ(s.WMFYSize, 0);
+
+  s = Apply(With(With(With(BmpLine(), 13, "32i"), 14, "800"), 15, "600"));
+  EXPECT_EQ(s.BMPFileName, u"a.bmp");
+  EXPECT_EQ(s.BMPHexSize, 32);
+  EXPECT_EQ(s.BMPXSize, 640);
+  EXPECT_EQ(s.BMPYSize, 480);
+
+  s = Apply(With(With(With(BmpLine(), 13, "2"), 14, "$10"), 15, "40000"));
+  EXPECT_EQ(s.BMPHexSize, 4);
+  EXPECT_EQ(s.BMPXSize, 16);
+  EXPECT_EQ(s.BMPYSize, 32000);
+
+  s = Apply(With(With(BmpLine(), 11, "XYZ"), 12, "ignored"));
+  EXPECT_EQ(s.OutPutTab, OutputTarget::Printer);
+  EXPECT_TRUE(s.BMPFileName.isEmpty());
+}
+
+TEST(CommandLineReader, PrinterChoiceBySubstringLastMatchWins) {
+  FakePrinters printers({"Office", "Office Color", "Lab"}, 2);
+  QStringList line = With(With(BmpLine(), 11, "PRN"), 12, "Office");
+  SheetSettings s = Apply(line, &printers);
+  EXPECT_EQ(s.PrinterCombo, 1);
+  EXPECT_EQ(printers.CurrentIndex(), 1);
+
+  FakePrinters again({"Office", "Office Color", "Lab"}, 2);
+  for (const char *name : {"office", "", "Nowhere"}) {
+    s = Apply(With(line, 12, name), &again);
+    EXPECT_EQ(s.PrinterCombo, -1) << name;
+    EXPECT_EQ(again.CurrentIndex(), 2) << name;
+  }
+}
+
+TEST(CommandLineReader, Font) {
+  QStringList line = BmpLine();
+  EXPECT_EQ(Apply(line).FntD, FontSpec{}); // 15 arguments: the font stays
+  line << "IPAGothic";
+  EXPECT_EQ(Apply(line).FntD.face, u"IPAGothic");
+  EXPECT_EQ(Apply(With(line, 16, "")).FntD.face, FontSpec{}.face);
+  line << "12";
+  EXPECT_EQ(Apply(line).FntD.size, -12);
+  EXPECT_EQ(Apply(With(line, 17, "-9")).FntD.size, 9);
+  EXPECT_EQ(Apply(With(line, 17, "big")).FntD.size, FontSpec{}.size);
+  const struct {
+    const char *style;
+    bool bold, italic;
+  } rows[] = {{"bi", true, true}, {"xbiy", true, true}, {"B", false, false},
+              {"I", false, false}, {"i", false, true}, {"", false, false}};
+  for (const auto &row : rows) {
+    const FontSpec f = Apply(QStringList(line) << row.style).FntD;
+    EXPECT_EQ(f.bold, row.bold) << row.style;
+    EXPECT_EQ(f.italic, row.italic) << row.style;
+  }
+  SheetSettings bold;
+  bold.FntD.bold = true;
+  FakePrinters none;
+  ApplyCommandLine(QStringList(line) << "i", bold, none, u'.');
+  EXPECT_TRUE(bold.FntD.bold); // no style is ever taken away
+}
+
+TEST(CommandLineWriter, FreshStartWithTheBitmapPage) {
+  SheetSettings s;
+  s.FntD.size = -9;
+  s.OutPutTab = OutputTarget::Bitmap;
+  EXPECT_EQ(CommandLineText(s, {}, u'.'),
+            QStringLiteral("/set T F XY D 01 01 \"\" 0 0 BMP \"\" 32 640 480 "
+                           "\"ＭＳ Ｐゴシック\" 9 "));
+}
+
+TEST(CommandLineWriter, EveryBranch) {
+  SheetSettings s;
+  s.chkDrawHex = false;
+  s.chkUseNum = true;
+  s.cmbXYFlg = 1;
+  s.cmbUDFlg = 2;
+  s.cmbXtype = 5;
+  s.cmbYType = 6;
+  s.cmbSep = QStringLiteral("・");
+  s.chkStar = true;
+  s.cmbStarType = 2;
+  s.StarUpDown = 125;
+  s.FntD = FontSpec{QStringLiteral("IPAGothic"), -12, true, true, 128};
+  s.OutPutTab = OutputTarget::Metafile;
+  s.wmfFileName = QStringLiteral("map sheet.emf");
+  s.cmbWMFunit = 1;
+  EXPECT_EQ(CommandLineText(s, {}, u','),
+            QStringLiteral("/set F T YX C 0x0 0x00 \"・\" 3 12,5 WMF \"map sheet.emf\" "
+                           "25i 20 26 \"IPAGothic\" 12 ib"));
+  s.OutPutTab = OutputTarget::Printer;
+  s.PrinterCombo = 1;
+  s.cmbPrtUnit = 1;
+  s.PrtSize = 100;
+  s.FntD.italic = false;
+  EXPECT_EQ(CommandLineText(s, {"A", "B"}, u'.'),
+            QStringLiteral("/set F T YX C 0x0 0x00 \"・\" 3 12.5 PRN \"B\" 100i 0 0 "
+                           "\"IPAGothic\" 12 b"));
+}
+
+// Splits a written line the way a shell hands the words over.
+QStringList Words(const QString &line) {
+  QStringList words;
+  QString word;
+  bool quoted = false, inWord = false;
+  for (QChar c : line) {
+    if (c == u'"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == u' ' && !quoted) {
+      if (inWord)
+        words << word;
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord)
+    words << word;
+  return words;
+}
+
+TEST(CommandLineWriter, ReadingTheLineBackGivesTheSameSheet) {
+  SheetSettings s;
+  s.FntD = FontSpec{QStringLiteral("IPAPGothic"), -11, false, true, 128};
+  s.chkUseNum = true;
+  s.cmbUDFlg = 1;
+  s.cmbXtype = 3;
+  s.cmbSep = QStringLiteral("-");
+  s.chkStar = true;
+  s.cmbStarType = 1;
+  s.StarUpDown = 333;
+  for (OutputTarget t : {OutputTarget::Bitmap, OutputTarget::Metafile, OutputTarget::Printer}) {
+    s.OutPutTab = t;
+    s.BMPFileName = QStringLiteral("out.bmp");
+    s.BMPHexSize = 48;
+    s.wmfFileName = QStringLiteral("out.wmf");
+    s.wmfXSize = 7;
+    s.cmbWMFunit = 1;
+    s.PrtSize = 30;
+    s.PrinterCombo = 0;
+    FakePrinters printers({"Lab"}, 0);
+    const QStringList words = Words(CommandLineText(s, printers.Names(), u'.'));
+    ASSERT_EQ(words.size(), 18);
+    SheetSettings back;
+    ApplyCommandLine(words, back, printers, u'.');
+    // Only the active group travels.
+    if (t != OutputTarget::Bitmap) {
+      back.BMPFileName = s.BMPFileName;
+      back.BMPHexSize = s.BMPHexSize;
+    }
+    if (t != OutputTarget::Metafile) {
+      back.wmfFileName = s.wmfFileName;
+      back.wmfXSize = s.wmfXSize;
+      back.cmbWMFunit = s.cmbWMFunit;
+    }
+    if (t != OutputTarget::Printer) {
+      back.PrtSize = s.PrtSize;
+      back.PrinterCombo = s.PrinterCombo;
+    }
+    EXPECT_EQ(back, s) << int(t);
+  }
+}
+
+} // namespace
