@@ -10,6 +10,12 @@ OutputError FileCreateError(const QString &path) {
   return OutputError(QStringLiteral("ファイル %1 を作成できません").arg(path));
 }
 
+QString WithFinalStop(const QString &message) {
+  if (!message.isEmpty() && message.back() > QChar(u'.'))
+    return message + u'.';
+  return message;
+}
+
 AtomicFile::AtomicFile(const QString &path)
     : path_(path), file_(std::make_unique<QSaveFile>(path)) {
   if (path.isEmpty() || !file_->open(QIODevice::WriteOnly))

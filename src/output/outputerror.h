@@ -20,4 +20,8 @@ private:
 // "ファイル %s を作成できません" with the path put in.
 OutputError FileCreateError(const QString &path);
 
+// A message as the error box shows it: a "." is added when the last
+// character sorts after ".".
+QString WithFinalStop(const QString &message);
+
 } // namespace tavolin
