@@ -1,0 +1,197 @@
+#include "metafiledrawing.h"
+
+#include "hex/numeric.h"
+#include "textfont.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QStringEncoder>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace tavolin {
+
+MetafileFrame MakeMetafileFrame(int width, int height, int dpi) {
+  return MetafileFrame{dpi, width, height, MulDiv(width, 2540, dpi),
+                       MulDiv(height, 2540, dpi)};
+}
+
+namespace gdi {
+
+namespace {
+
+class SlotTable {
+public:
+  int Take() {
+    int slot = 0;
+    while (slot < int(used_.size()) && used_[slot])
+      ++slot;
+    if (slot == int(used_.size()))
+      used_.push_back(false);
+    used_[slot] = true;
+    peak_ = std::max(peak_, slot + 1);
+    return slot;
+  }
+  void Free(int slot) { used_[slot] = false; }
+  int Peak() const { return peak_; }
+
+private:
+  std::vector<bool> used_;
+  int peak_ = 0;
+};
+
+// One kind of object: what the next drawing wants and what is selected.
+template <typename Value> struct ObjectState {
+  Value wanted{};
+  std::optional<Value> selected;
+  int slot = -1;
+};
+
+class Translator {
+public:
+  Program Run(const std::vector<DrawOp> &operations) {
+    for (const DrawOp &op : operations)
+      std::visit([this](const auto &o) { On(o); }, op);
+    return Program{std::move(calls_), slots_.Peak()};
+  }
+
+private:
+  void On(const op::PenColor &o) { pen_.wanted.color = o.color; }
+  void On(const op::PenWidth &o) { pen_.wanted.width = o.width; }
+  void On(const op::PenStyleSet &o) { pen_.wanted.style = o.style; }
+  void On(const op::BrushColor &o) { brush_.wanted.color = o.color; }
+  void On(const op::BrushStyleSet &o) { brush_.wanted.style = o.style; }
+  void On(const op::Font &o) { font_.wanted = o.font; }
+  void On(const op::FontColor &o) { textColor_ = o.color; }
+  void On(const op::MoveTo &o) { calls_.push_back(MoveTo{o.x, o.y}); }
+  void On(const op::LineTo &o) {
+    Realize(pen_, [](int slot, const Pen &p) { return CreatePen{slot, p}; });
+    calls_.push_back(LineTo{o.x, o.y});
+  }
+  void On(const op::Ellipse &o) {
+    Realize(pen_, [](int slot, const Pen &p) { return CreatePen{slot, p}; });
+    Realize(brush_,
+            [](int slot, const Brush &b) { return CreateBrush{slot, b}; });
+    calls_.push_back(Ellipse{o.x1, o.y1, o.x2, o.y2});
+  }
+  void On(const op::TextOut &o) {
+    Realize(font_,
+            [](int slot, const FontSpec &f) { return CreateFont{slot, f}; });
+    if (textColorSet_ != textColor_) {
+      calls_.push_back(SetTextColor{textColor_});
+      textColorSet_ = textColor_;
+    }
+    // The brush decides whether text keeps what lies behind it.
+    const bool clear = brush_.wanted.style == BrushStyle::Clear;
+    const int mode = clear ? kTransparent : kOpaque;
+    if (!clear && bkColorSet_ != brush_.wanted.color) {
+      calls_.push_back(SetBkColor{brush_.wanted.color});
+      bkColorSet_ = brush_.wanted.color;
+    }
+    if (bkModeSet_ != mode) {
+      calls_.push_back(SetBkMode{mode});
+      bkModeSet_ = mode;
+    }
+    if (!alignSet_) {
+      calls_.push_back(SetTextAlignTopLeft{});
+      alignSet_ = true;
+    }
+    calls_.push_back(TextOut{o.x, o.y, o.text, font_.wanted});
+  }
+
+  template <typename Value, typename Make>
+  void Realize(ObjectState<Value> &state, Make make) {
+    if (state.selected && *state.selected == state.wanted)
+      return;
+    const int slot = slots_.Take();
+    calls_.push_back(make(slot, state.wanted));
+    calls_.push_back(Select{slot});
+    if (state.slot >= 0) {
+      calls_.push_back(Delete{state.slot});
+      slots_.Free(state.slot);
+    }
+    state.slot = slot;
+    state.selected = state.wanted;
+  }
+
+  std::vector<Call> calls_;
+  SlotTable slots_;
+  ObjectState<Pen> pen_;
+  ObjectState<Brush> brush_;
+  ObjectState<FontSpec> font_;
+  Rgb textColor_ = kBlack;
+  std::optional<Rgb> textColorSet_;
+  std::optional<Rgb> bkColorSet_;
+  std::optional<int> bkModeSet_;
+  bool alignSet_ = false;
+};
+
+} // namespace
+
+Program Translate(const std::vector<DrawOp> &operations) {
+  return Translator().Run(operations);
+}
+
+} // namespace gdi
+
+std::vector<int> CharacterPositions(const QFont &font, const QString &text) {
+  const QFontMetricsF metrics(font);
+  const int n = int(text.size());
+  std::vector<int> positions(n + 1, 0);
+  for (int i = 0; i < n; ++i) {
+    const bool pair = text[i].isHighSurrogate() && i + 1 < n &&
+                      text[i + 1].isLowSurrogate();
+    const int end = pair ? i + 2 : i + 1;
+    // The prefix's advance keeps the kerning and shaping of the whole text;
+    // rounding the running position, not each advance, keeps the errors
+    // from adding up.
+    positions[i + 1] =
+        int(std::lround(metrics.horizontalAdvance(text.left(end))));
+    if (pair) {
+      positions[i + 2] = positions[i + 1];
+      ++i;
+    }
+  }
+  // The renderer centred the text on this width; end exactly there.
+  if (n > 0)
+    positions[n] = QFontMetrics(font).horizontalAdvance(text);
+  for (int i = n - 1; i > 0; --i) // never run backwards past the end
+    positions[i] = std::min(positions[i], positions[n]);
+  return positions;
+}
+
+const QFont &MetafileFonts::FontFor(const FontSpec &spec) {
+  if (!cached_ || !(spec_ == spec)) {
+    font_ = QtFontFor(spec, dpi_);
+    spec_ = spec;
+    cached_ = true;
+  }
+  return font_;
+}
+
+int MetafileFonts::LogicalHeight(const FontSpec &spec) const {
+  const int pixels = FontPixelHeight(spec, dpi_);
+  return spec.size < 0 ? pixels : -pixels;
+}
+
+Cp932Text ToCp932(const QString &text) {
+  Cp932Text out;
+  QStringEncoder encoder("CP932");
+  const int n = int(text.size());
+  out.unitBytes.assign(n, 0);
+  for (int i = 0; i < n; ++i) {
+    int units = 1;
+    if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+      units = 2;
+    // Code page 932 is stateless: character by character gives the bytes of
+    // the whole text and tells lead and trail bytes apart.
+    const QByteArray bytes = encoder.encode(QStringView(text).mid(i, units));
+    out.bytes += bytes;
+    out.unitBytes[i] = int(bytes.size());
+    i += units - 1;
+  }
+  return out;
+}
+
+} // namespace tavolin
