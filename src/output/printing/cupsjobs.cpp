@@ -1,0 +1,158 @@
+#include "cupsjobs.h"
+
+#include "output/outputerror.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <cups/cups.h>
+#include <memory>
+#include <vector>
+
+namespace tavolin::cups {
+
+namespace {
+
+struct IppDeleter {
+  void operator()(ipp_t *ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
+
+QByteArray QueueUri(const QString &queue) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr,
+                   "localhost", ippPort(), "/printers/%s",
+                   queue.toUtf8().constData());
+  return uri;
+}
+
+QByteArray JobUri(int jobId) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr,
+                   "localhost", ippPort(), "/jobs/%d", jobId);
+  return uri;
+}
+
+// Sends the request with the given attributes asked for; null when the
+// server answers with an error or not at all.
+Ipp Ask(ipp_t *request, std::initializer_list<const char *> wanted) {
+  std::vector<const char *> names(wanted);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME,
+               "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD,
+                "requested-attributes", int(names.size()), nullptr,
+                names.data());
+  Ipp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return nullptr;
+  return response;
+}
+
+// All values of a keyword or text attribute, joined by commas.
+QString Values(ipp_t *ipp, const char *name) {
+  ipp_attribute_t *attr = ippFindAttribute(ipp, name, IPP_TAG_ZERO);
+  if (!attr)
+    return {};
+  QStringList values;
+  for (int i = 0; i < ippGetCount(attr); ++i)
+    if (const char *v = ippGetString(attr, i, nullptr))
+      values << QString::fromUtf8(v);
+  return values.join(QLatin1Char(','));
+}
+
+} // namespace
+
+Resolution ParseResolution(const QString &text) {
+  static const QRegularExpression form(
+      QStringLiteral("^(\\d+)(?:x(\\d+))?(dpi|dpcm)$"));
+  const QRegularExpressionMatch m = form.match(text.trimmed());
+  if (!m.hasMatch())
+    return {};
+  int x = m.captured(1).toInt();
+  int y = m.captured(2).isEmpty() ? x : m.captured(2).toInt();
+  if (m.captured(3) == QLatin1String("dpcm")) {
+    x = int(x * 2.54 + 0.5);
+    y = int(y * 2.54 + 0.5);
+  }
+  return {x, y};
+}
+
+Resolution DefaultResolution(const QString &queue) {
+  ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri",
+               nullptr, QueueUri(queue).constData());
+  const Ipp response = Ask(request, {"printer-resolution-default"});
+  if (!response)
+    return {};
+  ipp_attribute_t *attr = ippFindAttribute(
+      response.get(), "printer-resolution-default", IPP_TAG_RESOLUTION);
+  if (!attr)
+    return {};
+  int y = 0;
+  ipp_res_t units = IPP_RES_PER_INCH;
+  int x = ippGetResolution(attr, 0, &y, &units);
+  if (units == IPP_RES_PER_CM) {
+    x = int(x * 2.54 + 0.5);
+    y = int(y * 2.54 + 0.5);
+  }
+  return {x, y};
+}
+
+int SubmitJob(const QString &queue, const QString &file, const QString &title,
+              const JobOptions &options) {
+  std::vector<cups_option_t> list;
+  list.reserve(options.size());
+  for (const auto &[name, value] : options)
+    list.push_back({const_cast<char *>(name.constData()),
+                    const_cast<char *>(value.constData())});
+  const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(),
+                                file.toLocal8Bit().constData(),
+                                title.toUtf8().constData(), int(list.size()),
+                                list.empty() ? nullptr : list.data());
+  if (id <= 0)
+    throw OutputError(
+        QStringLiteral("プリンタ %1 は印刷ジョブを受け付けませんでした（%2）")
+            .arg(queue, QString::fromUtf8(cupsLastErrorString())));
+  return id;
+}
+
+JobStatus QueryJob(int jobId) {
+  ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+               JobUri(jobId).constData());
+  const Ipp response = Ask(
+      request, {"job-state", "job-state-reasons", "job-printer-state-message"});
+  JobStatus status;
+  if (!response)
+    return status;
+  if (ipp_attribute_t *state =
+          ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
+    status.state = JobState(ippGetInteger(state, 0));
+  status.reasons = Values(response.get(), "job-state-reasons");
+  status.printerMessage = Values(response.get(), "job-printer-state-message");
+  return status;
+}
+
+QueueStatus QueryQueue(const QString &queue) {
+  ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri",
+               nullptr, QueueUri(queue).constData());
+  const Ipp response = Ask(request, {"printer-state", "printer-state-message",
+                                     "printer-state-reasons"});
+  QueueStatus status;
+  if (!response)
+    return status;
+  if (ipp_attribute_t *state =
+          ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
+    status.stopped = ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
+  status.message = Values(response.get(), "printer-state-message");
+  if (status.message.isEmpty())
+    status.message = Values(response.get(), "printer-state-reasons");
+  return status;
+}
+
+void CancelJob(const QString &queue, int jobId) {
+  cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), jobId,
+                 /*purge=*/0);
+}
+
+} // namespace tavolin::cups

@@ -1,0 +1,75 @@
+#pragma once
+// The renderer's surface over a QPainter on a vector device (the printer's
+// page). The device's pixels are its units: coordinate (x, y) names the
+// device pixel whose top-left corner is (x, y), so lines and outlines are
+// drawn through pixel centres, (x + 0.5, y + 0.5), and a one-pixel line at
+// coordinate 0 lies wholly on the page.
+//
+// What a vector device can and cannot keep of the surface's conventions:
+// - pen width 0 is a cosmetic pen, the thinnest line the device draws (one
+//   printer dot); a wider pen is that many device pixels wide;
+// - LineTo leaves out its end point as far as geometry can: strokes have
+//   flat caps, so a line from A to B covers exactly the length AB, as many
+//   pixels as a raster line without its end point, and nothing beyond B. The
+//   pixel grid itself belongs to the printer, which rasterises the page at
+//   its own resolution; no single pixel can be singled out;
+// - Ellipse's box excludes its right and bottom edges: the outline runs
+//   through the centres of the box's outer pixels, x1 .. x2 - 1 and
+//   y1 .. y2 - 1;
+// - a clear pen or brush draws nothing;
+// - TextOut puts the top-left corner of the character cell at (x, y), with
+//   the font made for the device's vertical resolution (QtFontFor), so a
+//   cell of 9 points is 9 points on paper; a solid brush first fills the
+//   cell [x, x + TextWidth) x [y, y + TextHeight).
+// The state starts as a fresh canvas's: black pen of width 0, solid white
+// brush, black font colour.
+
+#include "hex/surface.h"
+
+#include <QFont>
+#include <QPainter>
+#include <optional>
+
+namespace tavolin {
+
+class PainterSurface : public Surface {
+public:
+  // Draws with the painter, which must stay active while the surface lives;
+  // fonts are sized for dpiY device pixels per inch.
+  PainterSurface(QPainter &painter, int dpiY);
+  PainterSurface(const PainterSurface &) = delete;
+  PainterSurface &operator=(const PainterSurface &) = delete;
+
+  void SetPenColor(Rgb color) override;
+  void SetPenWidth(int width) override;
+  void SetPenStyle(PenStyle style) override;
+  void SetBrushColor(Rgb color) override;
+  void SetBrushStyle(BrushStyle style) override;
+  void SetFont(const FontSpec &font) override;
+  void SetFontColor(Rgb color) override;
+
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void TextOut(int x, int y, const QString &text) override;
+  int TextWidth(const QString &text) override;
+  int TextHeight(const QString &text) override;
+
+private:
+  QPen Pen() const;
+  const QFont &Font();
+
+  QPainter &painter_;
+  int dpiY_;
+  Rgb penColor_ = kBlack;
+  int penWidth_ = 0;
+  PenStyle penStyle_ = PenStyle::Solid;
+  Rgb brushColor_ = kWhite;
+  BrushStyle brushStyle_ = BrushStyle::Solid;
+  Rgb fontColor_ = kBlack;
+  int x_ = 0, y_ = 0;
+  FontSpec fontSpec_;
+  std::optional<QFont> font_; // made from fontSpec_ when first needed
+};
+
+} // namespace tavolin

@@ -1,0 +1,327 @@
+#include "qtprinting.h"
+
+#include "cupsjobs.h"
+#include "output/outputerror.h"
+#include "paintersurface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QPrintEngine>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace tavolin {
+
+namespace {
+
+const QString kNoDefaultPrinter = QStringLiteral("デフォルト プリンタが存在しません");
+const QString kInvalidPrinter = QStringLiteral("選択したプリンタは有効ではありません");
+const QString kPrinting = QStringLiteral("印刷中");
+
+// Qt's CUPS engine keeps the job options that its print dialog sets (the
+// printer's own options, page set, banners, hold) under this property key,
+// as a list of name, value, name, value...
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// What a high-resolution QPrinter uses when the queue names no resolution.
+constexpr int kHighResolution = 1200;
+
+constexpr int kPollMs = 100;
+
+// A queue name may carry an instance ("queue/instance"); jobs go to the
+// queue.
+QString QueueOf(const QString &printerName) {
+  return printerName.section(QLatin1Char('/'), 0, 0);
+}
+
+QStringList CupsOptionList(QPrinter &printer) {
+  QPrintEngine *engine = printer.printEngine();
+  return engine ? engine->property(kCupsOptions).toStringList() : QStringList();
+}
+
+// The job options Qt's CUPS engine would send with the page, so that a job
+// handed over here prints as a job Qt sends itself.
+cups::JobOptions JobOptionsOf(QPrinter &printer) {
+  cups::JobOptions options;
+  const auto add = [&options](const QByteArray &name, const QByteArray &value) {
+    options.append(qMakePair(name, value));
+  };
+  const QPageLayout layout = printer.pageLayout();
+  add("media", layout.pageSize().key().toUtf8());
+  if (printer.copyCount() > 1) {
+    add("copies", QByteArray::number(printer.copyCount()));
+    if (printer.collateCopies())
+      add("Collate", "True");
+  }
+  const bool portrait = layout.orientation() == QPageLayout::Portrait;
+  switch (printer.duplex()) {
+  case QPrinter::DuplexNone:
+    add("sides", "one-sided");
+    break;
+  case QPrinter::DuplexAuto:
+    add("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+    break;
+  case QPrinter::DuplexLongSide:
+    add("sides", "two-sided-long-edge");
+    break;
+  case QPrinter::DuplexShortSide:
+    add("sides", "two-sided-short-edge");
+    break;
+  }
+  if (!portrait)
+    add("landscape", "");
+  const QStringList more = CupsOptionList(printer);
+  for (qsizetype i = 0; i + 1 < more.size(); i += 2)
+    add(more[i].toUtf8(), more[i + 1].toUtf8());
+  return options;
+}
+
+// Waits, handling the application's events meanwhile.
+void Pause(int ms) {
+  if (QCoreApplication::instance()) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+}
+
+QString StateName(cups::JobState state) {
+  switch (state) {
+  case cups::JobState::Stopped:
+    return QStringLiteral("stopped");
+  case cups::JobState::Canceled:
+    return QStringLiteral("canceled");
+  case cups::JobState::Aborted:
+    return QStringLiteral("aborted");
+  default:
+    return QStringLiteral("state %1").arg(int(state));
+  }
+}
+
+QString MessageOf(const std::exception &e) {
+  if (const auto *output = dynamic_cast<const OutputError *>(&e))
+    return output->Message();
+  return QString::fromUtf8(e.what());
+}
+
+struct BusyGuard {
+  explicit BusyGuard(bool &flag) : flag_(flag) { flag_ = true; }
+  ~BusyGuard() { flag_ = false; }
+  bool &flag_;
+};
+
+} // namespace
+
+QtPrinting::QtPrinting()
+    : names_(QPrinterInfo::availablePrinterNames()),
+      printer_(QPrinter::HighResolution) {
+  const QString fallback = QPrinterInfo::defaultPrinterName();
+  if (!fallback.isEmpty() && names_.contains(fallback))
+    UsePrinter(fallback);
+}
+
+QStringList QtPrinting::Names() const { return names_; }
+
+int QtPrinting::CurrentIndex() const {
+  return current_.isEmpty() ? -1 : int(names_.indexOf(current_));
+}
+
+void QtPrinting::SetCurrentIndex(int index) {
+  if (index >= 0 && index < names_.size()) {
+    UsePrinter(names_[index]);
+    return;
+  }
+  const QString fallback = QPrinterInfo::defaultPrinterName();
+  if (!fallback.isEmpty() && names_.contains(fallback))
+    UsePrinter(fallback);
+  else
+    current_.clear();
+}
+
+bool QtPrinting::SelectPrinter(const QString &name) {
+  if (!names_.contains(name) || QPrinterInfo::printerInfo(name).isNull())
+    return false;
+  UsePrinter(name);
+  return true;
+}
+
+void QtPrinting::UsePrinter(const QString &name) {
+  current_ = name;
+  printer_.setOutputFileName(QString()); // back to the queue, not a file
+  printer_.setPrinterName(name);
+  const QPageSize size = QPrinterInfo::printerInfo(name).defaultPageSize();
+  if (size.isValid())
+    printer_.setPageSize(size);
+  printer_.setPageOrientation(QPageLayout::Portrait);
+  const QPageLayout layout = printer_.pageLayout();
+  printer_.setPageMargins(layout.minimumMargins(), layout.units());
+  printer_.setFullPage(false);
+}
+
+bool QtPrinting::AdoptPrinter(const QPrinter &configured) {
+  const QString name = configured.printerName();
+  const bool usable = configured.outputFormat() == QPrinter::NativeFormat &&
+                      configured.outputFileName().isEmpty() &&
+                      names_.contains(name) &&
+                      !QPrinterInfo::printerInfo(name).isNull();
+  if (&configured == &printer_) {
+    if (usable) {
+      current_ = name;
+    } else if (!current_.isEmpty()) {
+      UsePrinter(current_); // undo a file or an unknown printer
+    }
+    return usable;
+  }
+  if (!usable)
+    return false;
+  auto &source = const_cast<QPrinter &>(configured); // printEngine() is not const
+  const QVariant options =
+      source.printEngine() ? source.printEngine()->property(kCupsOptions)
+                           : QVariant();
+  current_ = name;
+  printer_.setOutputFileName(QString());
+  printer_.setPrinterName(name);
+  printer_.setPageLayout(configured.pageLayout());
+  printer_.setFullPage(false);
+  printer_.setCopyCount(configured.copyCount());
+  printer_.setCollateCopies(configured.collateCopies());
+  printer_.setDuplex(configured.duplex());
+  printer_.setColorMode(configured.colorMode());
+  if (printer_.printEngine() && options.isValid())
+    printer_.printEngine()->setProperty(kCupsOptions, options);
+  return true;
+}
+
+void QtPrinting::ApplyDefaultResolution() {
+  cups::Resolution res = cups::DefaultResolution(QueueOf(current_));
+  // A resolution chosen among the printer's options in the dialog wins.
+  const QStringList options = CupsOptionList(printer_);
+  for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+    if (options[i] == QLatin1String("Resolution")) {
+      const cups::Resolution chosen = cups::ParseResolution(options[i + 1]);
+      if (chosen.x > 0)
+        res = chosen;
+    }
+  const int dpi = std::max(res.x, res.y);
+  printer_.setResolution(dpi > 0 ? dpi : kHighResolution);
+}
+
+void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) {
+  if (busy_)
+    throw OutputError(kPrinting);
+  if (current_.isEmpty())
+    throw OutputError(kNoDefaultPrinter);
+  if (QPrinterInfo::printerInfo(current_).isNull())
+    throw OutputError(kInvalidPrinter);
+  const BusyGuard busy(busy_);
+
+  if (printer_.outputFormat() != QPrinter::NativeFormat)
+    UsePrinter(current_);
+  printer_.setPrinterName(current_);
+  if (printer_.printerName() != current_)
+    throw OutputError(kInvalidPrinter);
+  ApplyDefaultResolution();
+
+  // The page goes into a file of ours first: only a finished page is sent.
+  QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/tavolin-XXXXXX.spool"));
+  if (!spool.open())
+    throw OutputError(QStringLiteral("印刷データのファイルを作成できません（%1）")
+                          .arg(spool.errorString()));
+  printer_.setOutputFileName(spool.fileName());
+  printer_.setDocName(title);
+  printer_.setFullPage(false);
+  struct BackToQueue {
+    QPrinter &printer;
+    ~BackToQueue() { printer.setOutputFileName(QString()); }
+  } backToQueue{printer_};
+
+  {
+    QPainter painter;
+    if (!painter.begin(&printer_))
+      throw OutputError(kInvalidPrinter);
+    try {
+      const int dpiX = printer_.logicalDpiX();
+      const int dpiY = printer_.logicalDpiY();
+      const int width = printer_.width(), height = printer_.height();
+      // The page is the printable area: what crosses its edges is cut there.
+      painter.setClipRect(QRect(0, 0, width, height));
+      PainterSurface page(painter, dpiY);
+      drawPage(page, dpiX, dpiY, width, height);
+    } catch (const std::exception &e) {
+      // Qt cannot abort a job of its CUPS engine; the page is only dropped
+      // because it has not been sent.
+      printer_.abort();
+      painter.end();
+      throw OutputError(QStringLiteral("印刷を中止しました（%1）").arg(MessageOf(e)));
+    } catch (...) {
+      printer_.abort();
+      painter.end();
+      throw OutputError(QStringLiteral("印刷を中止しました"));
+    }
+    painter.end();
+  }
+  if (spool.size() <= 0)
+    throw OutputError(QStringLiteral("印刷データを書き込めませんでした"));
+
+  const QString queue = QueueOf(current_);
+  lastJobId_ = cups::SubmitJob(queue, spool.fileName(), title,
+                               JobOptionsOf(printer_));
+  WatchJob(lastJobId_);
+}
+
+void QtPrinting::WatchJob(int jobId) {
+  const QString queue = QueueOf(current_);
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    const cups::JobStatus job = cups::QueryJob(jobId);
+    switch (job.state) {
+    case cups::JobState::Completed:
+    case cups::JobState::Held:    // held on purpose; prints when released
+    case cups::JobState::Unknown: // already gone from the server's history
+      return;
+    case cups::JobState::Stopped:
+    case cups::JobState::Canceled:
+    case cups::JobState::Aborted: {
+      if (job.state == cups::JobState::Stopped)
+        cups::CancelJob(queue, jobId);
+      QString detail = StateName(job.state);
+      if (!job.reasons.isEmpty())
+        detail += QStringLiteral(": ") + job.reasons;
+      if (!job.printerMessage.isEmpty())
+        detail += QStringLiteral("; ") + job.printerMessage;
+      throw OutputError(QStringLiteral("プリンタ %1 の印刷ジョブ %2 は印刷されませんでした（%3）")
+                            .arg(queue)
+                            .arg(jobId)
+                            .arg(detail));
+    }
+    case cups::JobState::Pending:
+    case cups::JobState::Processing: {
+      const cups::QueueStatus printer = cups::QueryQueue(queue);
+      if (printer.stopped) {
+        cups::CancelJob(queue, jobId);
+        throw OutputError(
+            QStringLiteral("プリンタ %1 は停止しています。印刷ジョブ %2 は取り消しました（%3）")
+                .arg(queue)
+                .arg(jobId)
+                .arg(printer.message));
+      }
+      break;
+    }
+    }
+    if (clock.elapsed() >= watchMs_)
+      return;
+    Pause(kPollMs);
+  }
+}
+
+} // namespace tavolin

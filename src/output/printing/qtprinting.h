@@ -1,0 +1,99 @@
+#pragma once
+// The printing system over Qt and CUPS: the installed printers, the current
+// printer with its settings, and one-page print jobs.
+//
+// The current printer is a QPrinter kept for the program's lifetime, as the
+// print set-up dialog needs one whose settings (paper, orientation, copies)
+// last until the next job. It starts as the system's default printer; with
+// no default printer there is no current printer until one is chosen.
+//
+// Qt's printing has traps that this class stands between:
+// - a printer name that does not exist is silently ignored and the job goes
+//   to another queue: every name is checked against the installed printers;
+// - with no default printer Qt picks the first queue: the current printer is
+//   tracked here, not read back from Qt;
+// - the page size starts as A4 whatever the printer's own: choosing a
+//   printer takes its default page size, and its minimum margins (the
+//   printable area) as the margins;
+// - QPrinter::abort() cannot stop a CUPS job (the document is still sent
+//   when the painter ends), and a job that the queue refuses is not
+//   reported: the page is therefore spooled into a file of our own and
+//   handed to CUPS here, where the queue's answer and the job's fate can be
+//   seen. An aborted page is never sent.
+// - the resolution of a high-resolution QPrinter is always 1200 dpi: it is
+//   set to the queue's default resolution (Qt knows one resolution for both
+//   axes; on a queue whose two differ the finer one is taken, and since the
+//   page is vector data the printer rasterises it at its own dots).
+
+#include "output/printerdevice.h"
+#include "settings/printerlist.h"
+
+#include <QPrinter>
+#include <QStringList>
+
+namespace tavolin {
+
+class QtPrinting : public PrinterList, public PrinterDevice {
+public:
+  // Reads the installed printers once, in the system's order.
+  QtPrinting();
+  QtPrinting(const QtPrinting &) = delete;
+  QtPrinting &operator=(const QtPrinting &) = delete;
+
+  QStringList Names() const override;
+  int CurrentIndex() const override;
+  // An index outside the list chooses the system's default printer again
+  // (none when there is no default).
+  void SetCurrentIndex(int index) override;
+
+  // Prints one page on the current printer and returns once the print
+  // service has taken the job: it has completed, or it is still queued or
+  // printing when the watch time runs out. Meanwhile the application's
+  // events are handled, and a second job started from them fails with
+  // "印刷中". Failures before the page is drawn: "デフォルト プリンタが存在
+  // しません" (no current printer), "選択したプリンタは有効ではありません"
+  // (the printer cannot be opened). A failure while drawing discards the page
+  // and is thrown; so are a job the queue refuses, a job that is aborted,
+  // cancelled or stopped, and a stopped printer (the job is then cancelled
+  // so that nothing comes out later).
+  void PrintOnePage(const QString &title, const PageDrawer &drawPage) override;
+
+  // For the print set-up dialog: the current printer with its settings. A
+  // QPrintDialog run on it changes them in place when confirmed; then
+  // AdoptPrinter(CurrentPrinter()) makes the printer chosen there current:
+  //   QPrintDialog dialog(&printing.CurrentPrinter(), this);
+  //   if (dialog.exec() == QDialog::Accepted)
+  //     printing.AdoptPrinter(printing.CurrentPrinter());
+  QPrinter &CurrentPrinter() { return printer_; }
+
+  // Makes the printer that `configured` names current, with its paper,
+  // orientation, copies, duplex, colour mode and job options. Returns false
+  // and keeps the current printer when `configured` names no installed
+  // printer or prints to a file.
+  bool AdoptPrinter(const QPrinter &configured);
+
+  // Makes the installed printer of that exact name current with its own
+  // default page size; false, and nothing changes, when there is none.
+  bool SelectPrinter(const QString &name);
+
+  // How long PrintOnePage follows a job that the service has taken before it
+  // returns; 10 s unless set.
+  void SetJobWatchTime(int milliseconds) { watchMs_ = milliseconds; }
+
+  // The print service's id of the last job handed over, 0 before any.
+  int LastJobId() const { return lastJobId_; }
+
+private:
+  void UsePrinter(const QString &name);
+  void ApplyDefaultResolution();
+  void WatchJob(int jobId);
+
+  QStringList names_;
+  QString current_; // empty: no current printer
+  QPrinter printer_;
+  bool busy_ = false;
+  int watchMs_ = 10000;
+  int lastJobId_ = 0;
+};
+
+} // namespace tavolin

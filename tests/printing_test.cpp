@@ -1,0 +1,526 @@
+// Printing through the local print service: the printer list, the printer
+// choice of the command line, one page printed at true size on queues of
+// different resolutions and paper (measured on the PostScript that reaches
+// the queue's file device, rendered at the queue's own dots), the text size
+// on paper, and every way a job can fail.
+//
+// Needs the queues of scripts/cups-test-setup.sh (run as root); without them
+// every test here skips and says why. Tests take a lock on the output folder
+// because the queues and their output files are shared.
+
+#include "cmdline/commandline.h"
+#include "hex/hexgrid.h"
+#include "output/outputerror.h"
+#include "output/printing/qtprinting.h"
+#include "output/textfont.h"
+#include "settings/scaling.h"
+#include "settings/sheetsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainterPath>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tavolin {
+namespace {
+
+const QString kQueue = QStringLiteral("tavolin-test");            // 300 dpi, A4
+const QString kWideQueue = QStringLiteral("tavolin-test-600x300"); // Letter
+const QString kTitle = QStringLiteral("Tavolin");
+constexpr double kMarginPt = 12; // the generic PostScript printer's margins
+constexpr double kMmPerInch = 25.4;
+
+QString OutputFolder() {
+  const QByteArray env = qgetenv("TAVOLIN_CUPS_OUT");
+  return env.isEmpty() ? QStringLiteral("/var/spool/tavolin-test")
+                       : QString::fromLocal8Bit(env);
+}
+
+QString OutputOf(const QString &queue) {
+  return OutputFolder() + QLatin1Char('/') + queue + QStringLiteral(".ps");
+}
+
+// What is missing for these tests, empty when nothing is.
+QString MissingService() {
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  for (const QString &q : {kQueue, kWideQueue, QStringLiteral("tavolin-reject"),
+                           QStringLiteral("tavolin-stopped"),
+                           QStringLiteral("tavolin-broken")})
+    if (!names.contains(q))
+      return QStringLiteral("no print queue %1 (run scripts/cups-test-setup.sh as root)")
+          .arg(q);
+  if (access(QFile::encodeName(OutputFolder()).constData(), R_OK | W_OK | X_OK) != 0)
+    return QStringLiteral("the queues' output folder %1 is not ours to read")
+        .arg(OutputFolder());
+  if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+    return QStringLiteral("no ghostscript (gs) to render the printed pages");
+  return {};
+}
+
+class PrintingTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const QString missing = MissingService();
+    if (!missing.isEmpty())
+      GTEST_SKIP() << missing.toStdString();
+    const QByteArray lock = QFile::encodeName(OutputFolder() + "/.lock");
+    lockFd_ = open(lock.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(lockFd_, 0);
+    ASSERT_EQ(flock(lockFd_, LOCK_EX), 0);
+  }
+  void TearDown() override {
+    if (lockFd_ >= 0)
+      close(lockFd_);
+  }
+
+  // A fresh printing system with the queue current, its output cleared.
+  std::unique_ptr<QtPrinting> PrintingOn(const QString &queue) {
+    auto printing = std::make_unique<QtPrinting>();
+    EXPECT_TRUE(printing->SelectPrinter(queue));
+    QFile::remove(OutputOf(queue));
+    printing->SetJobWatchTime(30000);
+    return printing;
+  }
+
+private:
+  int lockFd_ = -1;
+};
+
+// ---------------------------------------------------------------------------
+// The printed page as pixels.
+
+struct Page {
+  QImage image; // Format_Grayscale8, top row first
+  double dpiX = 0, dpiY = 0;
+  QByteArray postScript;
+};
+
+// Renders the queue's output without naming a resolution, so the page
+// device takes the one the queue's own setup code asks for.
+std::optional<Page> Render(const QString &queue) {
+  Page page;
+  QFile ps(OutputOf(queue));
+  if (!ps.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  page.postScript = ps.readAll();
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("page.png"));
+  QProcess gs;
+  gs.start(QStringLiteral("gs"),
+           {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray",
+            "-sOutputFile=" + png, OutputOf(queue)});
+  if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+    return std::nullopt;
+  if (!page.image.load(png))
+    return std::nullopt;
+  page.image = page.image.convertToFormat(QImage::Format_Grayscale8);
+  page.dpiX = page.image.dotsPerMeterX() * 0.0254;
+  page.dpiY = page.image.dotsPerMeterY() * 0.0254;
+  return page;
+}
+
+bool Dark(const QImage &image, int x, int y) { return image.constScanLine(y)[x] < 128; }
+
+// Centres (in pixels, continuous) of the dark runs along one column or row.
+std::vector<double> Runs(const QImage &image, bool alongColumn, int at, int from,
+                         int to) {
+  std::vector<double> centres;
+  int start = -1;
+  for (int i = from; i <= to; ++i) {
+    const bool dark = i < to && (alongColumn ? Dark(image, at, i) : Dark(image, i, at));
+    if (dark && start < 0)
+      start = i;
+    if (!dark && start >= 0) {
+      centres.push_back((start + i) / 2.0); // [start, i) covers start .. i
+      start = -1;
+    }
+  }
+  return centres;
+}
+
+// Least-squares line through (k, v[k]): offset and step.
+struct Fit {
+  double offset, step, worst; // worst: largest distance of a point
+};
+
+Fit FitLine(const std::vector<double> &v) {
+  const double n = double(v.size());
+  double sk = 0, sv = 0, skk = 0, skv = 0;
+  for (size_t k = 0; k < v.size(); ++k) {
+    sk += k;
+    sv += v[k];
+    skk += double(k) * k;
+    skv += k * v[k];
+  }
+  const double step = (n * skv - sk * sv) / (n * skk - sk * sk);
+  const double offset = (sv - step * sk) / n;
+  double worst = 0;
+  for (size_t k = 0; k < v.size(); ++k)
+    worst = std::max(worst, std::abs(v[k] - (offset + step * k)));
+  return {offset, step, worst};
+}
+
+double Mm(double pixels, double dpi) { return pixels / dpi * kMmPerInch; }
+
+// Everything measured of a printed sheet of hexes, in millimetres from the
+// paper's top-left corner.
+struct SheetMeasure {
+  double top = 0, left = 0;       // where the grid starts
+  double rowPitch = 0;            // centre to centre, within a column
+  double colPitch = 0;            // between neighbouring columns, across
+  double worstMm = 0;             // largest deviation of an edge from its fit
+  int rows = 0, columns = 0;      // edges seen on the two scan lines
+  double rightGap = 0, bottomGap = 0; // printable edge to the last ink
+  bool inkOutsidePrintable = false;
+};
+
+// The grid of flat-topped hexes in columns: column 0's horizontal edges lie
+// at y = k * rowPitch through the column's middle; at a quarter of a row
+// pitch below the top, the slanted edges cross at x = (k + 1/6) * colPitch.
+SheetMeasure Measure(const Page &page, double nominalPitchMm) {
+  const QImage &im = page.image;
+  const double ox = kMarginPt / 72 * page.dpiX, oy = kMarginPt / 72 * page.dpiY;
+  const double rowPx = nominalPitchMm / kMmPerInch * page.dpiY;
+  const double colPx = nominalPitchMm * std::sqrt(3.0) / 2 / kMmPerInch * page.dpiX;
+  const int right = int(std::lround(im.width() - ox));   // printable edges
+  const int bottom = int(std::lround(im.height() - oy));
+
+  SheetMeasure m;
+  const int midColumn0 = int(ox + colPx * 2 / 3);
+  const std::vector<double> ys = Runs(im, true, midColumn0, 0, im.height());
+  const int quarterRow = int(oy + rowPx / 4);
+  const std::vector<double> xs = Runs(im, false, quarterRow, 0, im.width());
+  m.rows = int(ys.size());
+  m.columns = int(xs.size());
+  if (ys.size() < 3 || xs.size() < 3)
+    return m;
+  const Fit fy = FitLine(ys), fx = FitLine(xs);
+  m.rowPitch = Mm(fy.step, page.dpiY);
+  m.colPitch = Mm(fx.step, page.dpiX);
+  m.top = Mm(fy.offset, page.dpiY);
+  m.left = Mm(fx.offset - fx.step / 6, page.dpiX);
+  m.worstMm = std::max(Mm(fy.worst, page.dpiY), Mm(fx.worst, page.dpiX));
+
+  int lastX = 0, lastY = 0;
+  for (int y = 0; y < im.height(); ++y)
+    for (int x = 0; x < im.width(); ++x)
+      if (Dark(im, x, y)) {
+        lastX = std::max(lastX, x);
+        lastY = std::max(lastY, y);
+        if (x < int(ox) - 1 || y < int(oy) - 1 || x > right || y > bottom)
+          m.inkOutsidePrintable = true;
+      }
+  m.rightGap = Mm(right - lastX, page.dpiX);
+  m.bottomGap = Mm(bottom - lastY, page.dpiY);
+  return m;
+}
+
+// The Create command's page: the default sheet (hex edges only) at 25 mm.
+void DrawSheet(Surface &page, int dpiX, int dpiY, int width, int height) {
+  const Pitches p = PrinterScaling(HundredthsPitch(25, 0), dpiX, dpiY);
+  DrawHexGrid(page, 2147483647, 2147483647, p.ColPitch, p.RowPitch, width,
+              height, FontSpec{}, kNoNumbers, false, "01,02...", "01,02...",
+              "", 0, 0, "", 0.0, PenStyle::Solid);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(PrintingTest, ListsThePrintersInTheServiceOrderWithoutInventingADefault) {
+  QtPrinting printing;
+  const QStringList names = printing.Names();
+  EXPECT_EQ(names, QPrinterInfo::availablePrinterNames());
+  EXPECT_LT(names.indexOf(kQueue), names.indexOf(kWideQueue));
+  if (QPrinterInfo::defaultPrinterName().isEmpty())
+    EXPECT_EQ(printing.CurrentIndex(), -1); // Qt itself would take the first
+  else
+    EXPECT_EQ(names.value(printing.CurrentIndex()), QPrinterInfo::defaultPrinterName());
+}
+
+struct PaperCase {
+  const char *queue;
+  QPageSize::PageSizeId paper;
+};
+
+TEST_F(PrintingTest, ChoosingAPrinterTakesItsPaperAndPrintableArea) {
+  for (const PaperCase &c : {PaperCase{"tavolin-test", QPageSize::A4},
+                             PaperCase{"tavolin-test-600x300", QPageSize::Letter}}) {
+    SCOPED_TRACE(c.queue);
+    QtPrinting printing;
+    const int index = int(printing.Names().indexOf(c.queue));
+    printing.SetCurrentIndex(index);
+    EXPECT_EQ(printing.CurrentIndex(), index);
+    const QPrinter &printer = printing.CurrentPrinter();
+    EXPECT_EQ(printer.printerName(), c.queue);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), c.paper);
+    EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Point),
+              QMarginsF(kMarginPt, kMarginPt, kMarginPt, kMarginPt));
+    EXPECT_FALSE(printer.fullPage());
+  }
+}
+
+TEST_F(PrintingTest, CommandLineChoosesTheLastPrinterHoldingTheNameCaseSensitively) {
+  QtPrinting printing;
+  const int first = int(printing.Names().indexOf(kQueue));
+  const int second = int(printing.Names().indexOf(kWideQueue));
+  const QStringList line = {"/SET", "T", "F", "XY", "D", "01", "01", "", "0",
+                            "0", "PRN", kQueue, "25", "0", "0"};
+  SheetSettings s;
+  ApplyCommandLine(line, s, printing, u'.');
+  EXPECT_EQ(s.PrinterCombo, second);
+  EXPECT_EQ(printing.CurrentIndex(), second);
+  EXPECT_EQ(printing.CurrentPrinter().printerName(), kWideQueue);
+
+  printing.SetCurrentIndex(first);
+  QStringList changedCase = line;
+  changedCase[11] = QStringLiteral("Tavolin-test");
+  SheetSettings t;
+  ApplyCommandLine(changedCase, t, printing, u'.');
+  EXPECT_EQ(printing.CurrentIndex(), first);
+  EXPECT_EQ(printing.CurrentPrinter().printerName(), kQueue);
+}
+
+TEST_F(PrintingTest, UnknownPrinterNamesChangeNothing) {
+  QtPrinting printing;
+  ASSERT_TRUE(printing.SelectPrinter(kQueue));
+  EXPECT_FALSE(printing.SelectPrinter(QStringLiteral("no-such-queue")));
+  QPrinter other(QPrinter::HighResolution);
+  other.setPrinterName(QStringLiteral("no-such-queue")); // Qt keeps its own
+  other.setOutputFileName(QStringLiteral("/tmp/a.pdf"));
+  EXPECT_FALSE(printing.AdoptPrinter(other));
+  EXPECT_EQ(printing.CurrentPrinter().printerName(), kQueue);
+  EXPECT_EQ(printing.Names().value(printing.CurrentIndex()), kQueue);
+}
+
+TEST_F(PrintingTest, AdoptsThePrinterAndSettingsOfAConfirmedDialog) {
+  QtPrinting printing;
+  ASSERT_TRUE(printing.SelectPrinter(kQueue));
+  QPrinter chosen(QPrinter::HighResolution);
+  chosen.setPrinterName(kWideQueue);
+  chosen.setPageSize(QPageSize(QPageSize::Legal));
+  chosen.setPageOrientation(QPageLayout::Landscape);
+  chosen.setCopyCount(3);
+  ASSERT_TRUE(printing.AdoptPrinter(chosen));
+  EXPECT_EQ(printing.Names().value(printing.CurrentIndex()), kWideQueue);
+  const QPrinter &current = printing.CurrentPrinter();
+  EXPECT_EQ(current.printerName(), kWideQueue);
+  EXPECT_EQ(current.pageLayout().pageSize().id(), QPageSize::Legal);
+  EXPECT_EQ(current.pageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(current.copyCount(), 3);
+
+  // The dialog run on the current printer itself changes it in place.
+  printing.CurrentPrinter().setPrinterName(kQueue);
+  ASSERT_TRUE(printing.AdoptPrinter(printing.CurrentPrinter()));
+  EXPECT_EQ(printing.Names().value(printing.CurrentIndex()), kQueue);
+}
+
+struct SheetCase {
+  const char *queue;
+  double dpiX, dpiY;       // the queue's dots
+  double paperWpt, paperHpt; // its default paper
+};
+
+TEST_F(PrintingTest, PrintsTheSheetAtTrueSizeFromThePrintableTopLeft) {
+  const SheetCase cases[] = {
+      {"tavolin-test", 300, 300, 595, 842},
+      {"tavolin-test-600x300", 600, 300, 612, 792},
+  };
+  for (const SheetCase &c : cases) {
+    SCOPED_TRACE(c.queue);
+    auto printing = PrintingOn(c.queue);
+    int lx = 0, ly = 0, width = 0, height = 0;
+    printing->PrintOnePage(kTitle, [&](Surface &page, int dx, int dy, int w, int h) {
+      lx = dx, ly = dy, width = w, height = h;
+      DrawSheet(page, dx, dy, w, h);
+    });
+    // Qt has one resolution for both axes: the finer of the queue's.
+    EXPECT_EQ(lx, int(std::max(c.dpiX, c.dpiY)));
+    EXPECT_EQ(ly, lx);
+    EXPECT_EQ(width, std::lround((c.paperWpt - 2 * kMarginPt) / 72 * lx));
+    EXPECT_EQ(height, std::lround((c.paperHpt - 2 * kMarginPt) / 72 * ly));
+    EXPECT_GT(printing->LastJobId(), 0);
+
+    const std::optional<Page> page = Render(c.queue);
+    ASSERT_TRUE(page) << "no readable output from " << c.queue;
+    EXPECT_TRUE(page->postScript.contains("%%Title: (Tavolin)"));
+    EXPECT_NEAR(page->dpiX, c.dpiX, 0.5);
+    EXPECT_NEAR(page->dpiY, c.dpiY, 0.5);
+    EXPECT_NEAR(page->image.width(), c.paperWpt / 72 * c.dpiX, 1.5);
+    EXPECT_NEAR(page->image.height(), c.paperHpt / 72 * c.dpiY, 1.5);
+
+    const SheetMeasure m = Measure(*page, 25);
+    const double marginMm = kMarginPt / 72 * kMmPerInch;
+    std::printf("[ measured ] %s: %dx%d dots, grid at (%.3f, %.3f) mm, "
+                "row pitch %.4f mm over %d edges, column pitch %.4f mm over "
+                "%d edges, worst edge %.3f mm, ink to the printable right/"
+                "bottom edge %.2f/%.2f mm\n",
+                c.queue, page->image.width(), page->image.height(), m.left,
+                m.top, m.rowPitch, m.rows, m.colPitch, m.columns, m.worstMm,
+                m.rightGap, m.bottomGap);
+    EXPECT_GE(m.rows, 10);
+    EXPECT_GE(m.columns, 8);
+    EXPECT_NEAR(m.rowPitch, 25, 0.1);
+    EXPECT_NEAR(m.colPitch, 25 * std::sqrt(3.0) / 2, 0.1);
+    // Centres of neighbours in adjacent columns: half a row down, one across.
+    EXPECT_NEAR(std::hypot(m.colPitch, m.rowPitch / 2), 25, 0.1);
+    EXPECT_NEAR(m.top, marginMm, 0.1);
+    EXPECT_NEAR(m.left, marginMm, 0.1);
+    EXPECT_LT(m.worstMm, 0.2);
+    // The grid fills the printable area and is cut at its edges.
+    EXPECT_FALSE(m.inkOutsidePrintable);
+    EXPECT_LT(m.rightGap, 25.0 / 2);
+    EXPECT_LT(m.bottomGap, 25.0 / 2);
+  }
+}
+
+TEST_F(PrintingTest, TextCellKeepsItsSizeInPointsOnPaper) {
+  auto printing = PrintingOn(kQueue);
+  FontSpec font;
+  font.size = -72; // a cell one inch high
+  QRectF outline;  // the capital's outline, from the cell's top-left, in mm
+  printing->PrintOnePage(kTitle, [&](Surface &page, int, int dpiY, int, int) {
+    page.SetBrushStyle(BrushStyle::Clear);
+    page.SetFont(font);
+    EXPECT_EQ(page.TextHeight("H"), FontPixelHeight(font, dpiY));
+    page.TextOut(0, 0, QStringLiteral("H"));
+    const QFont qt = QtFontFor(font, dpiY);
+    QPainterPath path;
+    path.addText(0, QFontMetricsF(qt).ascent(), qt, QStringLiteral("H"));
+    const QRectF r = path.boundingRect();
+    outline = QRectF(Mm(r.x(), dpiY), Mm(r.y(), dpiY), Mm(r.width(), dpiY),
+                     Mm(r.height(), dpiY));
+  });
+  const std::optional<Page> page = Render(kQueue);
+  ASSERT_TRUE(page);
+  const int from = int(kMarginPt / 72 * page->dpiX) + 1;
+  int firstInk = -1, lastInk = -1;
+  for (int y = 0; y < int(page->dpiY * 2); ++y)
+    for (int x = from; x < from + int(page->dpiX); ++x)
+      if (Dark(page->image, x, y)) {
+        if (firstInk < 0)
+          firstInk = y;
+        lastInk = y;
+        break;
+      }
+  ASSERT_GE(firstInk, 0) << "no text on the page";
+  const double height = Mm(lastInk - firstInk + 1, page->dpiY);
+  const double top = Mm(firstInk, page->dpiY) - kMarginPt / 72 * kMmPerInch;
+  std::printf("[ measured ] capital H of a 72-point cell: %.2f mm high, %.2f mm "
+              "below the cell's top; its outline: %.2f mm, %.2f mm\n",
+              height, top, outline.height(), outline.top());
+  EXPECT_NEAR(height, outline.height(), 0.15);
+  EXPECT_NEAR(top, outline.top(), 0.15);
+}
+
+TEST_F(PrintingTest, NoCurrentPrinterIsTheMissingDefaultPrinter) {
+  if (!QPrinterInfo::defaultPrinterName().isEmpty())
+    GTEST_SKIP() << "this machine has a default printer";
+  QtPrinting printing;
+  try {
+    printing.PrintOnePage(kTitle, DrawSheet);
+    FAIL() << "printed without a printer";
+  } catch (const OutputError &e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("デフォルト プリンタが存在しません"));
+  }
+}
+
+TEST_F(PrintingTest, APrinterRemovedAfterItWasChosenIsNotValid) {
+  const QString name = QStringLiteral("tavolin-vanishing");
+  const QString device = QStringLiteral("file://") + OutputFolder() + "/vanishing.ps";
+  if (QProcess::execute("lpadmin", {"-p", name, "-E", "-v", device, "-m",
+                                    "drv:///sample.drv/generic.ppd"}) != 0)
+    GTEST_SKIP() << "cannot add a queue (lpadmin needs root)";
+  QtPrinting printing;
+  const bool chosen = printing.SelectPrinter(name);
+  QProcess::execute("lpadmin", {"-x", name});
+  ASSERT_TRUE(chosen);
+  bool drawn = false;
+  try {
+    printing.PrintOnePage(kTitle, [&](Surface &, int, int, int, int) { drawn = true; });
+    FAIL() << "printed on a removed printer";
+  } catch (const OutputError &e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("選択したプリンタは有効ではありません"));
+  }
+  EXPECT_FALSE(drawn);
+}
+
+// Jobs the service does not print are failures, never silent successes.
+struct RefusalCase {
+  const char *queue;
+  const char *says; // part of the message
+};
+
+TEST_F(PrintingTest, AJobThatIsNotPrintedIsReported) {
+  const RefusalCase cases[] = {
+      {"tavolin-reject", "受け付けませんでした"}, // refuses jobs
+      {"tavolin-stopped", "停止しています"},       // takes them, prints nothing
+      {"tavolin-broken", "印刷されませんでした"},  // its device cannot be opened
+  };
+  for (const RefusalCase &c : cases) {
+    SCOPED_TRACE(c.queue);
+    auto printing = PrintingOn(c.queue);
+    try {
+      printing->PrintOnePage(kTitle, DrawSheet);
+      ADD_FAILURE() << "reported as printed";
+    } catch (const OutputError &e) {
+      std::printf("[ message  ] %s: %s\n", c.queue, e.what());
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.says)));
+      EXPECT_TRUE(e.Message().contains(c.queue));
+    }
+    // Nothing is left waiting to come out later.
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-W", "not-completed", "-o", c.queue});
+    ASSERT_TRUE(lpstat.waitForFinished(10000));
+    EXPECT_EQ(lpstat.readAllStandardOutput().trimmed(), QByteArray());
+  }
+}
+
+TEST_F(PrintingTest, AFailureWhileDrawingDiscardsThePageAndIsReported) {
+  auto printing = PrintingOn(kQueue);
+  try {
+    printing->PrintOnePage(kTitle, [](Surface &page, int dx, int dy, int w, int h) {
+      DrawSheet(page, dx, dy, w, h);
+      throw std::runtime_error("out of ink");
+    });
+    FAIL() << "the failure was swallowed";
+  } catch (const OutputError &e) {
+    EXPECT_TRUE(e.Message().contains("out of ink")) << e.what();
+  }
+  EXPECT_EQ(printing->LastJobId(), 0);
+  EXPECT_FALSE(QFileInfo::exists(OutputOf(kQueue)));
+  // The printer is usable again afterwards.
+  printing->PrintOnePage(kTitle, DrawSheet);
+  EXPECT_GT(printing->LastJobId(), 0);
+}
+
+TEST_F(PrintingTest, ASecondJobWhileOneIsRunningFailsAndTheFirstGoesOn) {
+  auto printing = PrintingOn(kQueue);
+  QString second;
+  printing->PrintOnePage(kTitle, [&](Surface &page, int dx, int dy, int w, int h) {
+    try {
+      printing->PrintOnePage(kTitle, DrawSheet);
+    } catch (const OutputError &e) {
+      second = e.Message();
+    }
+    DrawSheet(page, dx, dy, w, h);
+  });
+  EXPECT_EQ(second, QStringLiteral("印刷中"));
+  EXPECT_GT(printing->LastJobId(), 0);
+  EXPECT_TRUE(Render(kQueue).has_value());
+}
+
+} // namespace
+} // namespace tavolin
