@@ -2,8 +2,17 @@
 # Installs what is missing, builds, and runs every test through CTest.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-"$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev \
+"$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev \
   fonts-ipafont-gothic libgtest-dev
+# A local print service with file-device queues for the printing tests. It
+# needs root; without it those tests skip and say why.
+if [ "$(id -u)" -eq 0 ]; then
+  "$top/scripts/deps.sh" cups cups-client cups-bsd cups-filters ghostscript
+  "$top/scripts/cups-test-setup.sh" ||
+    echo "test.sh: no print service; the printing tests will skip" >&2
+else
+  echo "test.sh: not root, no print service started; the printing tests will skip" >&2
+fi
 "$top/scripts/build.sh"
 cd "$top/build"
 ctest --output-on-failure -j"$(nproc)"
