@@ -54,8 +54,8 @@ QString OutputOf(const QString &queue) {
   return OutputFolder() + QLatin1Char('/') + queue + QStringLiteral(".ps");
 }
 
-// What is missing for these tests, empty when nothing is.
-QString MissingService() {
+// What is missing for talking to the queues, empty when nothing is.
+QString MissingQueues() {
   const QStringList names = QPrinterInfo::availablePrinterNames();
   for (const QString &q : {kQueue, kWideQueue, QStringLiteral("tavolin-reject"),
                            QStringLiteral("tavolin-stopped"),
@@ -63,24 +63,36 @@ QString MissingService() {
     if (!names.contains(q))
       return QStringLiteral("no print queue %1 (run scripts/cups-test-setup.sh as root)")
           .arg(q);
+  return {};
+}
+
+// What is missing for reading back what the queues print.
+QString MissingOutput() {
   if (access(QFile::encodeName(OutputFolder()).constData(), R_OK | W_OK | X_OK) != 0)
-    return QStringLiteral("the queues' output folder %1 is not ours to read")
+    return QStringLiteral("the queues' output folder %1 is not ours to read (not root?)")
         .arg(OutputFolder());
   if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
     return QStringLiteral("no ghostscript (gs) to render the printed pages");
   return {};
 }
 
+#define REQUIRE_OUTPUT()                                                       \
+  if (const QString missing = MissingOutput(); !missing.isEmpty())            \
+  GTEST_SKIP() << missing.toStdString()
+
 class PrintingTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const QString missing = MissingService();
+    const QString missing = MissingQueues();
     if (!missing.isEmpty())
       GTEST_SKIP() << missing.toStdString();
-    const QByteArray lock = QFile::encodeName(OutputFolder() + "/.lock");
-    lockFd_ = open(lock.constData(), O_RDWR | O_CREAT, 0600);
-    ASSERT_GE(lockFd_, 0);
-    ASSERT_EQ(flock(lockFd_, LOCK_EX), 0);
+    // Queues and output files are shared with other test processes.
+    if (MissingOutput().isEmpty()) {
+      const QByteArray lock = QFile::encodeName(OutputFolder() + "/.lock");
+      lockFd_ = open(lock.constData(), O_RDWR | O_CREAT, 0600);
+      ASSERT_GE(lockFd_, 0);
+      ASSERT_EQ(flock(lockFd_, LOCK_EX), 0);
+    }
   }
   void TearDown() override {
     if (lockFd_ >= 0)
@@ -334,6 +346,7 @@ struct SheetCase {
 };
 
 TEST_F(PrintingTest, PrintsTheSheetAtTrueSizeFromThePrintableTopLeft) {
+  REQUIRE_OUTPUT();
   const SheetCase cases[] = {
       {"tavolin-test", 300, 300, 595, 842},
       {"tavolin-test-600x300", 600, 300, 612, 792},
@@ -387,6 +400,7 @@ TEST_F(PrintingTest, PrintsTheSheetAtTrueSizeFromThePrintableTopLeft) {
 }
 
 TEST_F(PrintingTest, TextCellKeepsItsSizeInPointsOnPaper) {
+  REQUIRE_OUTPUT();
   auto printing = PrintingOn(kQueue);
   FontSpec font;
   font.size = -72; // a cell one inch high
@@ -489,6 +503,7 @@ TEST_F(PrintingTest, AJobThatIsNotPrintedIsReported) {
 }
 
 TEST_F(PrintingTest, AFailureWhileDrawingDiscardsThePageAndIsReported) {
+  REQUIRE_OUTPUT();
   auto printing = PrintingOn(kQueue);
   try {
     printing->PrintOnePage(kTitle, [](Surface &page, int dx, int dy, int w, int h) {
@@ -507,6 +522,7 @@ TEST_F(PrintingTest, AFailureWhileDrawingDiscardsThePageAndIsReported) {
 }
 
 TEST_F(PrintingTest, ASecondJobWhileOneIsRunningFailsAndTheFirstGoesOn) {
+  REQUIRE_OUTPUT();
   auto printing = PrintingOn(kQueue);
   QString second;
   printing->PrintOnePage(kTitle, [&](Surface &page, int dx, int dy, int w, int h) {
