@@ -50,12 +50,12 @@ public:
   // service has taken the job: it has completed, or it is still queued or
   // printing when the watch time runs out. Meanwhile the application's
   // events are handled, and a second job started from them fails with
-  // "印刷中". Failures before the page is drawn: "デフォルト プリンタが存在
-  // しません" (no current printer), "選択したプリンタは有効ではありません"
-  // (the printer cannot be opened). A failure while drawing discards the page
-  // and is thrown; so are a job the queue refuses, a job that is aborted,
-  // cancelled or stopped, and a stopped printer (the job is then cancelled
-  // so that nothing comes out later).
+  // "印刷中". Failures before the page is drawn:
+  //   "デフォルト プリンタが存在しません"    no current printer;
+  //   "選択したプリンタは有効ではありません"  the printer cannot be opened.
+  // A failure while drawing discards the page and is thrown; so are a job the
+  // queue refuses, a job that is aborted, cancelled or stopped, and a stopped
+  // printer (the job is then cancelled so that nothing comes out later).
   void PrintOnePage(const QString &title, const PageDrawer &drawPage) override;
 
   // For the print set-up dialog: the current printer with its settings. A
