@@ -72,8 +72,13 @@ resolution_option='*OpenUI *Resolution/Resolution: PickOne
 *CloseUI: *Resolution'
 
 make_queue() { # name resolution page-size [device-uri]
-  local name=$1 uri=${4:-file://$out/$1.ps}
-  exists "$name" && return 0
+  local name=$1 uri=${4:-file://$out/$1.ps} ppd_file=/etc/cups/ppd/$1.ppd
+  # A queue left by an earlier run is kept only when it is still as wanted.
+  if exists "$name" && grep -qx "\*DefaultResolution: $2" "$ppd_file" &&
+    grep -qx "\*DefaultPageSize: $3" "$ppd_file" &&
+    lpstat -v "$name" | grep -q "${uri#file://}\$"; then
+    return 0
+  fi
   # cupsd warns that drivers are deprecated; the generic one is what we want.
   lpadmin -p "$name" -v "$uri" -m "$ppd" 2>/dev/null
   local tmp
