@@ -1,0 +1,28 @@
+#pragma once
+// The usage window: shows "hex.txt" from the current directory, read afresh
+// for every window opened. Modeless; any number can be open; each is
+// destroyed after it has been closed.
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace tavolin {
+
+class THelpWindow : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit THelpWindow(QWidget *parent = nullptr);
+
+  void FormShow();
+  void FormClose();
+
+  QPlainTextEdit *Memo1;
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+};
+
+} // namespace tavolin

@@ -1,0 +1,206 @@
+#include "mainform.h"
+
+#include "bytelimitvalidator.h"
+#include "cmdline/commandline.h"
+#include "failurereport.h"
+#include "fontdialog.h"
+#include "focusexit.h"
+#include "helpwindow.h"
+#include "hex/numbertype.h"
+#include "hex/numeric.h"
+#include "programicon.h"
+#include "savedialog.h"
+#include "settings/printerlist.h"
+#include "ui_mainform.h"
+#include "windowfont.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QShowEvent>
+
+namespace tavolin {
+
+TMainForm::TMainForm(PrinterList &printers, PrinterDevice *printer,
+                     int screenDpi, const QStringList &args, QWidget *parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>()),
+      printers_(printers), context_{screenDpi, printer}, args_(args) {
+  ui_->setupUi(this);
+  SetUpControls();
+  ConnectHandlers();
+  RunGuarded([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() {
+  for (const QPointer<THelpWindow> &window : std::as_const(helpWindows_))
+    delete window.data();
+}
+
+void TMainForm::SetUpControls() {
+  setFont(WindowFont(12));
+  setWindowIcon(ProgramIcon());
+  // The client area is 668 × 442 below the menu bar.
+  resize(668, 442 + ui_->MainMenu1->sizeHint().height());
+
+  QAction *n3 = ui_->File1->insertSeparator(ui_->Exit1);
+  n3->setObjectName(QStringLiteral("N3"));
+  QAction *n4 = ui_->Help1->insertSeparator(ui_->About1);
+  n4->setObjectName(QStringLiteral("N4"));
+
+  for (const NumberType &type : kNumberTypes) {
+    ui_->cmbXtype->addItem(QString::fromUtf8(type.display));
+    ui_->cmbYType->addItem(QString::fromUtf8(type.display));
+  }
+  for (const char *item : kStarTypeItems)
+    ui_->cmbStarType->addItem(QString::fromUtf8(item));
+  // The drop-down lists show no selection until the window is shown.
+  for (QComboBox *list : {ui_->cmbXYFlg, ui_->cmbUDFlg, ui_->cmbXtype,
+                          ui_->cmbYType, ui_->cmbStarType, ui_->cmbPrtUnit,
+                          ui_->cmbWMFunit, ui_->PrinterCombo})
+    list->setCurrentIndex(-1);
+
+  for (const char *item : kSeparatorItems)
+    ui_->cmbSep->addItem(QString::fromUtf8(item));
+  ui_->cmbSep->setCurrentIndex(-1);
+  ui_->cmbSep->setEditText(QString());
+  ui_->cmbSep->setCompleter(nullptr);
+  QFont separatorFont = WindowFont(12);
+  separatorFont.setFixedPitch(true);
+  ui_->cmbSep->setFont(separatorFont);
+  new ByteLimitValidator(2, ui_->cmbSep->lineEdit());
+
+  // The one control of the window without a name.
+  ui_->SeparatorLabel->setObjectName(QString());
+
+  ui_->lblSample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  // Four blanks until the first font update (a .ui file cannot hold them).
+  ui_->lblSize->setText(QString(4, u' '));
+  // Labels that the design leaves sized to their text.
+  for (QLabel *label :
+       {ui_->Label3, ui_->Label6, ui_->Label4, ui_->Label5, ui_->SeparatorLabel,
+        ui_->lblSize, ui_->Label1, ui_->Label7, ui_->Label2, ui_->Label8,
+        ui_->Label9, ui_->Label10, ui_->Label11, ui_->Label12, ui_->Label13})
+    label->adjustSize();
+
+  ui_->StarSize->installEventFilter(this);
+
+  fntD_ = new FontDialog(this);
+  FontSpec initial;
+  initial.size = MulDiv(12, 72, context_.screenDpi); // 12 pixels high
+  fntD_->SetFont(initial);
+
+  const QString all = QStringLiteral("すべてのファイル");
+  saveDialogWmf_ = new SaveDialog(
+      QStringLiteral("SaveDialogWMF"),
+      {{QStringLiteral("Windowsメタファイル(*.wmf)"), QStringLiteral("*.wmf"), QStringLiteral("wmf")},
+       {QStringLiteral("拡張Windowsメタファイル(*.emf)"), QStringLiteral("*.emf"), QStringLiteral("emf")},
+       {all, QStringLiteral("*"), QString()}},
+      QStringLiteral("emf"), this);
+  saveDialogBmp_ = new SaveDialog(
+      QStringLiteral("SaveDialogBMP"),
+      {{QStringLiteral("BMPファイル(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("bmp")},
+       {all, QStringLiteral("*"), QString()}},
+      QStringLiteral("bmp"), this);
+}
+
+void TMainForm::ConnectHandlers() {
+  const auto guarded = [this](void (TMainForm::*handler)()) {
+    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+  };
+  connect(ui_->chkUseNum, &QCheckBox::clicked, this, guarded(&TMainForm::chkUseNumClick));
+  connect(ui_->chkStar, &QCheckBox::clicked, this, guarded(&TMainForm::chkStarClick));
+  connect(ui_->StarUpDown, &UpDown::clicked, this, [this](UpDown::Button button) {
+    RunGuarded([this, button] { StarUpDownClick(button); });
+  });
+  connect(ui_->FontSet, &QPushButton::clicked, this, guarded(&TMainForm::FontSetClick));
+  connect(fntD_, &FontDialog::applied, this, guarded(&TMainForm::FntDApply));
+  // Only a choice of the user's: selecting from code raises nothing.
+  connect(ui_->PrinterCombo, &QComboBox::activated, this,
+          guarded(&TMainForm::PrinterComboChange));
+  connect(ui_->btnPrinterSetUp, &QPushButton::clicked, this,
+          guarded(&TMainForm::btnPrinterSetUpClick));
+  connect(ui_->btnFileSelect, &QPushButton::clicked, this,
+          guarded(&TMainForm::btnFileSelectClick));
+  connect(ui_->Button2, &QPushButton::clicked, this, guarded(&TMainForm::Button2Click));
+  connect(ui_->btnPreview, &QPushButton::clicked, this, guarded(&TMainForm::btnPreviewClick));
+  connect(ui_->btnExecute, &QPushButton::clicked, this, guarded(&TMainForm::btnExecuteClick));
+  connect(ui_->N1, &QAction::triggered, this, guarded(&TMainForm::N1Click));
+  connect(ui_->N2, &QAction::triggered, this, guarded(&TMainForm::N2Click));
+  connect(ui_->Exit1, &QAction::triggered, this, guarded(&TMainForm::Exit1Click));
+  connect(ui_->C1, &QAction::triggered, this, guarded(&TMainForm::C1Click));
+  connect(ui_->U1, &QAction::triggered, this, guarded(&TMainForm::U1Click));
+  connect(ui_->About1, &QAction::triggered, this, guarded(&TMainForm::About1Click));
+  // The preview area follows the window's size; its picture follows it.
+  connect(ui_->Image1, &PreviewImage::resized, this, guarded(&TMainForm::FormResize));
+}
+
+void TMainForm::FormCreate() {
+  ui_->PrinterCombo->addItems(printers_.Names());
+  ui_->PrinterCombo->setCurrentIndex(-1);
+}
+
+void TMainForm::FormShow() {
+  for (QComboBox *list : {ui_->cmbXYFlg, ui_->cmbUDFlg, ui_->cmbXtype,
+                          ui_->cmbYType, ui_->cmbStarType, ui_->cmbWMFunit,
+                          ui_->cmbPrtUnit})
+    list->setCurrentIndex(0);
+
+  // The list and the printing system agree on the current printer. With no
+  // printer at all there is nothing to select, and the rest still runs, so
+  // that a batch run to a file works on a machine without printers.
+  ui_->PrinterCombo->setCurrentIndex(printers_.CurrentIndex());
+  if (ui_->PrinterCombo->currentIndex() >= 0)
+    printers_.SetCurrentIndex(ui_->PrinterCombo->currentIndex());
+
+  ApplyArguments();
+  FntDApply();
+  chkUseNumClick();
+  chkStarClick();
+
+  if (IsBatchRequest(args_)) {
+    btnExecuteClick();
+    // A request: the loop takes it up once the window has been shown.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
+}
+
+void TMainForm::FormResize() {
+  ui_->Image1->FitPicture();
+}
+
+const QImage &TMainForm::PreviewPicture() const {
+  return ui_->Image1->Picture();
+}
+
+QList<THelpWindow *> TMainForm::HelpWindows() const {
+  QList<THelpWindow *> open;
+  for (const QPointer<THelpWindow> &window : helpWindows_)
+    if (window)
+      open << window.data();
+  return open;
+}
+
+void TMainForm::showEvent(QShowEvent *event) {
+  if (!event->spontaneous()) {
+    const bool shown = RunGuarded([this] { FormShow(); });
+    if (!shown && IsBatchRequest(args_))
+      batchFailed_ = true;
+  }
+  QMainWindow::showEvent(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent *event) {
+  // Closing the main window ends the program, usage windows included.
+  for (const QPointer<THelpWindow> &window : std::as_const(helpWindows_))
+    if (window)
+      window->close();
+  QMainWindow::closeEvent(event);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == ui_->StarSize && event->type() == QEvent::FocusOut &&
+      IsFieldExit(static_cast<QFocusEvent *>(event)->reason()))
+    RunGuarded([this] { StarSizeExit(); });
+  return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace tavolin

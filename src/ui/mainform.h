@@ -1,0 +1,98 @@
+#pragma once
+// The main window. Its left side is the settings panel, whose controls are
+// the sheet settings themselves: every command reads them afresh into a
+// SheetSettings (ReadSettings) and hands that to the core's commands; the
+// command line is written into them once, when the window is first shown
+// (FormShow). Its right side, Image1, shows the preview picture that both
+// commands draw into. Each handler carries the name of the event it answers
+// and runs guarded: a failure is reported and the window goes on.
+
+#include "output/commands.h"
+#include "settings/sheetsettings.h"
+#include "updown.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+namespace Ui {
+class TMainForm;
+}
+
+namespace tavolin {
+
+class FontDialog;
+class PrinterDevice;
+class PrinterList;
+class SaveDialog;
+class THelpWindow;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+public:
+  // args are the program's arguments from position 1 on; screenDpi is the
+  // screen's logical resolution; printer may be null (no printing system).
+  TMainForm(PrinterList &printers, PrinterDevice *printer, int screenDpi,
+            const QStringList &args, QWidget *parent = nullptr);
+  ~TMainForm() override;
+
+  void FormCreate();
+  void FormShow();
+  void FormResize();
+  void chkUseNumClick();
+  void chkStarClick();
+  void StarUpDownClick(UpDown::Button button);
+  void StarSizeExit();
+  void FontSetClick();
+  void FntDApply();
+  void PrinterComboChange();
+  void btnPrinterSetUpClick();
+  void btnFileSelectClick();
+  void Button2Click();
+  void btnPreviewClick();
+  void N1Click();
+  void btnExecuteClick();
+  void N2Click();
+  void C1Click();
+  void Exit1Click();
+  void U1Click();
+  void About1Click();
+
+  // The controls as one record, and back.
+  SheetSettings ReadSettings() const;
+  void WriteSettings(const SheetSettings &settings);
+
+  // True when a batch request's show handler failed: the output was not made.
+  bool BatchFailed() const { return batchFailed_; }
+
+  FontDialog *FntD() const { return fntD_; }
+  SaveDialog *SaveDialogWMF() const { return saveDialogWmf_; }
+  SaveDialog *SaveDialogBMP() const { return saveDialogBmp_; }
+  const QImage &PreviewPicture() const;
+  QList<THelpWindow *> HelpWindows() const;
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void SetUpControls();
+  void ConnectHandlers();
+  void ApplyArguments();
+  void UpdatePreview();
+
+  std::unique_ptr<Ui::TMainForm> ui_;
+  PrinterList &printers_;
+  OutputContext context_;
+  QStringList args_;
+  FontDialog *fntD_ = nullptr;
+  SaveDialog *saveDialogWmf_ = nullptr;
+  SaveDialog *saveDialogBmp_ = nullptr;
+  bool batchFailed_ = false;
+  QList<QPointer<THelpWindow>> helpWindows_;
+};
+
+} // namespace tavolin

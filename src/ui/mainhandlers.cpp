@@ -1,0 +1,162 @@
+// The main window's handlers: the enabling of the two groups, the mark size,
+// the number font, the printer, the file names, and the menu commands.
+
+#include "aboutdlg.h"
+#include "cmdline/commandline.h"
+#include "fontdialog.h"
+#include "helpwindow.h"
+#include "mainform.h"
+#include "marksize.h"
+#include "output/textfont.h"
+#include "printersetup.h"
+#include "savedialog.h"
+#include "settings/numbertext.h"
+#include "settings/printerlist.h"
+#include "ui_mainform.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace tavolin {
+
+namespace {
+
+// Every child control of a group, labels included, follows the check box;
+// the group box itself stays enabled.
+void EnableChildren(QWidget *group, bool enabled) {
+  for (QWidget *child :
+       group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    child->setEnabled(enabled);
+}
+
+QStringList ItemsOf(const QComboBox *list) {
+  QStringList items;
+  for (int k = 0; k < list->count(); ++k)
+    items << list->itemText(k);
+  return items;
+}
+
+} // namespace
+
+void TMainForm::chkUseNumClick() {
+  EnableChildren(ui_->UseNumGroup, ui_->chkUseNum->isChecked());
+}
+
+void TMainForm::chkStarClick() {
+  EnableChildren(ui_->StarMarkGroup, ui_->chkStar->isChecked());
+}
+
+void TMainForm::StarUpDownClick(UpDown::Button) {
+  const int position = ui_->StarUpDown->position();
+  ui_->StarSize->setText(MarkSizeText(position, LocaleDecimalSeparator()));
+  ui_->StarUpDown->setIncrement(MarkIncrement(position));
+}
+
+void TMainForm::StarSizeExit() {
+  const QChar separator = LocaleDecimalSeparator();
+  const std::optional<TypedMarkSize> typed =
+      ReadTypedMarkSize(ui_->StarSize->text(), separator);
+  if (!typed) {
+    ui_->StarSize->setText(MarkSizeText(ui_->StarUpDown->position(), separator));
+    return;
+  }
+  ui_->StarSize->setText(typed->text);
+  ui_->StarUpDown->setPosition(typed->position);
+  ui_->StarUpDown->setIncrement(MarkIncrement(typed->position));
+}
+
+void TMainForm::FontSetClick() {
+  if (fntD_->Execute())
+    FntDApply();
+}
+
+void TMainForm::FntDApply() {
+  // The font is kept with a negative size: the points then measure the
+  // whole character cell.
+  FontSpec font = fntD_->Font();
+  if (font.size > 0)
+    font.size = -font.size;
+  fntD_->SetFont(font);
+  ui_->lblSample->setFont(QtFontFor(font, context_.screenDpi));
+  ui_->lblSample->setText(font.face);
+  ui_->lblSize->setText(QString::number(-font.size) + QStringLiteral("pt."));
+  ui_->lblSize->adjustSize();
+}
+
+void TMainForm::PrinterComboChange() {
+  const int index = ui_->PrinterCombo->currentIndex();
+  if (index >= 0)
+    printers_.SetCurrentIndex(index);
+}
+
+void TMainForm::btnPrinterSetUpClick() {
+  RunPrinterSetUp(this, printers_);
+  ui_->PrinterCombo->setCurrentIndex(printers_.CurrentIndex());
+}
+
+void TMainForm::btnFileSelectClick() {
+  if (const std::optional<QString> name =
+          saveDialogWmf_->Execute(this, ui_->wmfFileName->text()))
+    ui_->wmfFileName->setText(*name);
+}
+
+void TMainForm::Button2Click() {
+  if (const std::optional<QString> name =
+          saveDialogBmp_->Execute(this, ui_->BMPFileName->text()))
+    ui_->BMPFileName->setText(*name);
+}
+
+void TMainForm::UpdatePreview() {
+  ui_->Image1->update();
+}
+
+void TMainForm::btnPreviewClick() {
+  const SheetSettings settings = ReadSettings();
+  // The preview shows what was drawn, also when a later step failed.
+  struct Repaint {
+    TMainForm *form;
+    ~Repaint() { form->UpdatePreview(); }
+  } repaint{this};
+  PreviewCommand(settings, ui_->Image1->Picture(), context_);
+}
+
+void TMainForm::N1Click() {
+  btnPreviewClick();
+}
+
+void TMainForm::btnExecuteClick() {
+  const SheetSettings settings = ReadSettings();
+  struct Repaint {
+    TMainForm *form;
+    ~Repaint() { form->UpdatePreview(); }
+  } repaint{this};
+  CreateCommand(settings, ui_->Image1->Picture(), context_);
+}
+
+void TMainForm::N2Click() {
+  btnExecuteClick();
+}
+
+void TMainForm::C1Click() {
+  QGuiApplication::clipboard()->setText(CommandLineText(
+      ReadSettings(), ItemsOf(ui_->PrinterCombo), LocaleDecimalSeparator()));
+}
+
+void TMainForm::Exit1Click() {
+  close();
+}
+
+void TMainForm::U1Click() {
+  // Owned by no window: modeless, beside the main window, any number of
+  // them; the main window closes those still open when it closes.
+  auto *window = new THelpWindow();
+  helpWindows_ << window;
+  window->show();
+}
+
+void TMainForm::About1Click() {
+  auto *box = new TAbout(this);
+  box->exec(); // the box destroys itself once closed
+}
+
+} // namespace tavolin

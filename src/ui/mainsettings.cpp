@@ -1,0 +1,93 @@
+// The controls of the main window as one SheetSettings record: read at the
+// start of every command, written once after the command line was applied.
+
+#include "bytelimitvalidator.h"
+#include "cmdline/commandline.h"
+#include "fontdialog.h"
+#include "mainform.h"
+#include "marksize.h"
+#include "settings/numbertext.h"
+#include "ui_mainform.h"
+
+#include <QLineEdit>
+
+namespace tavolin {
+
+SheetSettings TMainForm::ReadSettings() const {
+  const Ui::TMainForm &ui = *ui_;
+  SheetSettings s;
+  s.chkDrawHex = ui.chkDrawHex->isChecked();
+  s.chkUseNum = ui.chkUseNum->isChecked();
+  s.cmbXYFlg = ui.cmbXYFlg->currentIndex();
+  s.cmbUDFlg = ui.cmbUDFlg->currentIndex();
+  s.cmbXtype = ui.cmbXtype->currentIndex();
+  s.cmbYType = ui.cmbYType->currentIndex();
+  s.cmbSep = ui.cmbSep->currentText();
+  s.FntD = fntD_->Font();
+  s.chkStar = ui.chkStar->isChecked();
+  s.cmbStarType = ui.cmbStarType->currentIndex();
+  s.StarUpDown = ui.StarUpDown->position();
+  const QString page = ui.OutPutTab->currentWidget()->objectName();
+  s.OutPutTab = page == u"BMPTab"   ? OutputTarget::Bitmap
+                : page == u"WMFTab" ? OutputTarget::Metafile
+                                    : OutputTarget::Printer;
+  s.PrinterCombo = ui.PrinterCombo->currentIndex();
+  s.PrtSize = ui.PrtSize->value();
+  s.cmbPrtUnit = ui.cmbPrtUnit->currentIndex();
+  s.wmfFileName = ui.wmfFileName->text();
+  s.wmfSize = ui.wmfSize->value();
+  s.cmbWMFunit = ui.cmbWMFunit->currentIndex();
+  s.wmfXSize = ui.wmfXSize->value();
+  s.WMFYSize = ui.WMFYSize->value();
+  s.BMPFileName = ui.BMPFileName->text();
+  s.BMPHexSize = ui.BMPHexSize->value();
+  s.BMPXSize = ui.BMPXSize->value();
+  s.BMPYSize = ui.BMPYSize->value();
+  return s;
+}
+
+void TMainForm::WriteSettings(const SheetSettings &s) {
+  Ui::TMainForm &ui = *ui_;
+  ui.chkDrawHex->setChecked(s.chkDrawHex);
+  ui.chkUseNum->setChecked(s.chkUseNum);
+  ui.cmbXYFlg->setCurrentIndex(s.cmbXYFlg);
+  ui.cmbUDFlg->setCurrentIndex(s.cmbUDFlg);
+  ui.cmbXtype->setCurrentIndex(s.cmbXtype);
+  ui.cmbYType->setCurrentIndex(s.cmbYType);
+  // The command line may set more than can be typed.
+  ByteLimitValidator::SetText(ui.cmbSep->lineEdit(), s.cmbSep);
+  fntD_->SetFont(s.FntD);
+  ui.chkStar->setChecked(s.chkStar);
+  ui.cmbStarType->setCurrentIndex(s.cmbStarType);
+  ui.StarUpDown->setPosition(s.StarUpDown);
+  ui.OutPutTab->setCurrentWidget(s.OutPutTab == OutputTarget::Bitmap     ? ui.BMPTab
+                                 : s.OutPutTab == OutputTarget::Metafile ? ui.WMFTab
+                                                                         : ui.PrinterTab);
+  ui.PrinterCombo->setCurrentIndex(s.PrinterCombo);
+  ui.PrtSize->setValue(s.PrtSize);
+  ui.cmbPrtUnit->setCurrentIndex(s.cmbPrtUnit);
+  ui.wmfFileName->setText(s.wmfFileName);
+  ui.wmfSize->setValue(s.wmfSize);
+  ui.cmbWMFunit->setCurrentIndex(s.cmbWMFunit);
+  ui.wmfXSize->setValue(s.wmfXSize);
+  ui.WMFYSize->setValue(s.WMFYSize);
+  ui.BMPFileName->setText(s.BMPFileName);
+  ui.BMPHexSize->setValue(s.BMPHexSize);
+  ui.BMPXSize->setValue(s.BMPXSize);
+  ui.BMPYSize->setValue(s.BMPYSize);
+}
+
+void TMainForm::ApplyArguments() {
+  if (!IsSettingsCommandLine(args_))
+    return;
+  const QChar separator = LocaleDecimalSeparator();
+  SheetSettings settings = ReadSettings();
+  ApplyCommandLine(args_, settings, printers_, separator);
+  WriteSettings(settings);
+  // The size field shows the position read, except when the argument was
+  // no number: then only the position (0) changes.
+  if (ParseDecimal(args_[9], separator))
+    ui_->StarSize->setText(MarkSizeText(settings.StarUpDown, separator));
+}
+
+} // namespace tavolin

@@ -1,0 +1,15 @@
+#include "windowfont.h"
+
+#include "output/textfont.h"
+
+namespace tavolin {
+
+QFont WindowFont(int pixelHeight, bool bold) {
+  RegisterFontSubstitutions();
+  QFont font(QString::fromUtf8(kWindowFace));
+  font.setPixelSize(pixelHeight);
+  font.setBold(bold);
+  return font;
+}
+
+} // namespace tavolin

@@ -1,0 +1,349 @@
+#include "fontdialog.h"
+#include "mainformfixture.h"
+#include "output/textfont.h"
+#include "spinedit.h"
+#include "updown.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace tavolin::test {
+namespace {
+
+TEST_F(MainFormTest, ControlsSitWhereTheDesignPutsThem) {
+  Create();
+  struct Row {
+    const char *name, *parent;
+    int x, y, w, h; // w = 0: sized to its text
+  } rows[] = {
+      {"chkDrawHex", "ScrollBox1Contents", 8, 8, 105, 17},
+      {"chkUseNum", "ScrollBox1Contents", 8, 28, 177, 17},
+      {"UseNumGroup", "ScrollBox1Contents", 6, 52, 281, 129},
+      {"chkStar", "ScrollBox1Contents", 8, 184, 193, 17},
+      {"StarMarkGroup", "ScrollBox1Contents", 8, 200, 281, 73},
+      {"OutPutTab", "ScrollBox1Contents", 8, 280, 289, 113},
+      {"btnPreview", "ScrollBox1Contents", 64, 408, 97, 25},
+      {"btnExecute", "ScrollBox1Contents", 192, 408, 97, 25},
+      {"Label3", "UseNumGroup", 8, 16, 0, 0},
+      {"cmbXYFlg", "UseNumGroup", 40, 16, 41, 20},
+      {"Label6", "UseNumGroup", 8, 40, 0, 0},
+      {"cmbUDFlg", "UseNumGroup", 40, 40, 57, 20},
+      {"Label4", "UseNumGroup", 104, 16, 0, 0},
+      {"cmbXtype", "UseNumGroup", 144, 16, 129, 20},
+      {"Label5", "UseNumGroup", 104, 40, 0, 0},
+      {"cmbYType", "UseNumGroup", 144, 40, 129, 20},
+      {"cmbSep", "UseNumGroup", 144, 64, 41, 20},
+      {"FontSet", "UseNumGroup", 8, 96, 65, 25},
+      {"lblSample", "UseNumGroup", 80, 88, 153, 33},
+      {"lblSize", "UseNumGroup", 248, 101, 0, 0},
+      {"cmbStarType", "StarMarkGroup", 8, 16, 105, 20},
+      {"Label1", "StarMarkGroup", 16, 40, 0, 0},
+      {"StarSize", "StarMarkGroup", 176, 40, 57, 20},
+      {"StarUpDown", "StarMarkGroup", 232, 40, 17, 20},
+      {"PrinterCombo", "PrinterTab", 8, 8, 257, 20},
+      {"btnPrinterSetUp", "PrinterTab", 216, 32, 49, 17},
+      {"Label7", "PrinterTab", 8, 64, 0, 0},
+      {"PrtSize", "PrinterTab", 136, 56, 57, 21},
+      {"cmbPrtUnit", "PrinterTab", 192, 56, 81, 20},
+      {"wmfFileName", "WMFTab", 8, 8, 249, 20},
+      {"btnFileSelect", "WMFTab", 256, 8, 17, 17},
+      {"Label2", "WMFTab", 8, 32, 0, 0},
+      {"wmfSize", "WMFTab", 136, 32, 57, 21},
+      {"cmbWMFunit", "WMFTab", 192, 32, 81, 20},
+      {"Label13", "WMFTab", 32, 64, 0, 0},
+      {"wmfXSize", "WMFTab", 80, 64, 65, 21},
+      {"Label12", "WMFTab", 152, 64, 0, 0},
+      {"WMFYSize", "WMFTab", 200, 64, 65, 21},
+      {"BMPFileName", "BMPTab", 8, 8, 249, 20},
+      {"Button2", "BMPTab", 256, 8, 17, 17},
+      {"Label8", "BMPTab", 8, 32, 0, 0},
+      {"BMPHexSize", "BMPTab", 136, 32, 57, 21},
+      {"Label9", "BMPTab", 200, 32, 0, 0},
+      {"Label10", "BMPTab", 32, 64, 0, 0},
+      {"BMPXSize", "BMPTab", 80, 64, 65, 21},
+      {"Label11", "BMPTab", 152, 64, 0, 0},
+      {"BMPYSize", "BMPTab", 200, 64, 65, 21},
+  };
+  for (const Row &row : rows) {
+    const QWidget *control = W<QWidget>(row.name);
+    EXPECT_EQ(control->parentWidget()->objectName(), row.parent) << row.name;
+    EXPECT_EQ(control->pos(), QPoint(row.x, row.y)) << row.name;
+    if (row.w > 0)
+      EXPECT_EQ(control->size(), QSize(row.w, row.h)) << row.name;
+    else
+      EXPECT_GT(control->width(), 0) << row.name;
+  }
+  // The separator's label is the one control without a name.
+  int unnamed = 0;
+  for (const QLabel *label : W<QWidget>("UseNumGroup")->findChildren<QLabel *>())
+    if (label->objectName().isEmpty()) {
+      ++unnamed;
+      EXPECT_EQ(label->text(), "セパレータ");
+      EXPECT_EQ(label->pos(), QPoint(88, 64));
+    }
+  EXPECT_EQ(unnamed, 1);
+}
+
+TEST_F(MainFormTest, WindowClientAreaAndMenus) {
+  Open();
+  EXPECT_EQ(form->objectName(), "MainForm");
+  EXPECT_EQ(form->windowTitle(), "Tavolin");
+  const QWidget *client = form->centralWidget();
+  EXPECT_EQ(client->size(), QSize(668, 442));
+  EXPECT_EQ(W<QScrollArea>("ScrollBox1")->geometry(), QRect(0, 0, 313, 442));
+  EXPECT_EQ(W<QWidget>("Image1")->geometry(), QRect(313, 0, 355, 442));
+  EXPECT_EQ(W<QWidget>("ScrollBox1Contents")->height(), 433);
+  EXPECT_EQ(QFontInfo(form->font()).pixelSize(), 12);
+
+  const QMenuBar *bar = W<QMenuBar>("MainMenu1");
+  QStringList seen;
+  for (const QAction *menu : bar->actions()) {
+    seen << menu->menu()->objectName() + u'=' + menu->text();
+    for (const QAction *item : menu->menu()->actions()) {
+      seen << item->objectName() + u'=' + (item->isSeparator() ? QStringLiteral("-") : item->text());
+      EXPECT_TRUE(item->shortcut().isEmpty()) << item->objectName().toStdString();
+    }
+  }
+  EXPECT_EQ(seen, QStringList({"File1=ファイル(&F)", "N1=プレビュー(&P)", "N2=作成(&E)",
+                               "N3=-", "Exit1=終了(&X)", "P1=プロジェクト(&P)",
+                               "C1=コマンドラインオプションをコピー(&C)", "Help1=ヘルプ(&H)",
+                               "U1=使用法(&U)", "N4=-", "About1=バージョン情報(&A)"}));
+}
+
+TEST_F(MainFormTest, TabOrderFollowsTheDesign) {
+  Open();
+  const QStringList order = {"chkDrawHex", "chkUseNum", "cmbXYFlg", "cmbUDFlg",
+                             "cmbXtype", "cmbYType", "cmbSep", "FontSet",
+                             "chkStar", "cmbStarType", "StarSize", "StarUpDown",
+                             "OutPutTab", "PrinterCombo", "btnPrinterSetUp",
+                             "PrtSize", "cmbPrtUnit"};
+  QStringList chain;
+  QWidget *w = W<QWidget>("chkDrawHex");
+  for (int k = 0; k < 200 && chain.size() < order.size(); ++k, w = w->nextInFocusChain())
+    if (order.contains(w->objectName()) && !chain.contains(w->objectName()))
+      chain << w->objectName();
+  EXPECT_EQ(chain, order);
+}
+
+TEST_F(MainFormTest, StartStateBeforeAndAfterShowing) {
+  Create();
+  const char *lists[] = {"cmbXYFlg", "cmbUDFlg", "cmbXtype", "cmbYType",
+                         "cmbStarType", "cmbWMFunit", "cmbPrtUnit"};
+  for (const char *list : lists)
+    EXPECT_EQ(W<QComboBox>(list)->currentIndex(), -1) << list;
+  EXPECT_EQ(W<QLabel>("lblSize")->text(), "    ");
+  EXPECT_EQ(W<QLabel>("lblSample")->text(), "");
+  EXPECT_EQ(W<QComboBox>("cmbXtype")->count(), 7);
+  EXPECT_EQ(W<QComboBox>("cmbXtype")->itemText(6), "00,01...09,0A,0B...0F,10...");
+  EXPECT_EQ(W<QComboBox>("cmbStarType")->itemText(2), "＊　星");
+  EXPECT_EQ(W<QComboBox>("cmbSep")->count(), 7);
+
+  form->show();
+  for (const char *list : lists)
+    EXPECT_EQ(W<QComboBox>(list)->currentIndex(), 0) << list;
+  EXPECT_TRUE(W<QCheckBox>("chkDrawHex")->isChecked());
+  EXPECT_EQ(W<QTabWidget>("OutPutTab")->currentWidget()->objectName(), "PrinterTab");
+  EXPECT_EQ(W<QLineEdit>("StarSize")->text(), "0.0");
+  EXPECT_EQ(W<QLabel>("lblSample")->text(), "ＭＳ Ｐゴシック");
+  EXPECT_EQ(W<QLabel>("lblSize")->text(), "9pt.");
+  EXPECT_EQ(form->FntD()->Font().size, -9);
+  EXPECT_EQ(form->ReadSettings(), [] {
+    SheetSettings s;
+    s.FntD.size = -9;
+    return s;
+  }()) << "every control holds its design value";
+  EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormTest, CheckBoxesEnableTheirWholeGroup) {
+  Open();
+  struct Group {
+    const char *check, *group;
+    int children;
+  } groups[] = {{"chkUseNum", "UseNumGroup", 13}, {"chkStar", "StarMarkGroup", 4}};
+  for (const Group &g : groups) {
+    auto *group = W<QGroupBox>(g.group);
+    const QList<QWidget *> children =
+        group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(children.size(), g.children) << g.group;
+    const auto enabledCount = [&] {
+      return std::count_if(children.begin(), children.end(),
+                           [](const QWidget *c) { return c->isEnabled(); });
+    };
+    EXPECT_EQ(enabledCount(), 0) << g.group << " starts disabled";
+    QTest::mouseClick(W<QCheckBox>(g.check), Qt::LeftButton);
+    EXPECT_EQ(enabledCount(), g.children) << g.group;
+    EXPECT_TRUE(group->isEnabled());
+    QTest::mouseClick(W<QCheckBox>(g.check), Qt::LeftButton);
+    EXPECT_EQ(enabledCount(), 0) << g.group;
+    EXPECT_TRUE(group->isEnabled()) << "the group box itself stays enabled";
+  }
+}
+
+TEST_F(MainFormTest, MarkArrowsStepByTenthsThenWholePercents) {
+  Open();
+  QTest::mouseClick(W<QCheckBox>("chkStar"), Qt::LeftButton);
+  auto *updown = W<UpDown>("StarUpDown");
+  auto *size = W<QLineEdit>("StarSize");
+  const auto up = [&](int clicks) {
+    for (int k = 0; k < clicks; ++k)
+      QTest::mouseClick(updown->UpButton(), Qt::LeftButton);
+  };
+  up(100);
+  EXPECT_EQ(updown->position(), 100);
+  EXPECT_EQ(size->text(), "10.0");
+  up(1);
+  EXPECT_EQ(size->text(), "10.1");
+  up(1);
+  EXPECT_EQ(updown->position(), 111);
+  EXPECT_EQ(size->text(), "11.1");
+  up(88);
+  EXPECT_EQ(updown->position(), 991);
+  up(1);
+  EXPECT_EQ(size->text(), "100.0");
+  EXPECT_EQ(updown->position(), 1000);
+
+  size->setText("10.1");
+  form->StarSizeExit();
+  QTest::mouseClick(updown->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(updown->position(), 91);
+  EXPECT_EQ(size->text(), "9.1");
+  QTest::mouseClick(updown->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(updown->position(), 90) << "below 10 % the step is a tenth again";
+}
+
+TEST_F(MainFormTest, TypedMarkSizeTakesEffectWhenTheFieldIsLeft) {
+  Open();
+  Activate();
+  QTest::mouseClick(W<QCheckBox>("chkStar"), Qt::LeftButton);
+  auto *updown = W<UpDown>("StarUpDown");
+  auto *size = W<QLineEdit>("StarSize");
+  struct Row {
+    const char *typed, *text;
+    int position, increment;
+  } rows[] = {{"-3", "0.0", 0, 1},       {"250", "100.0", 1000, 10},
+              {"7", "7.0", 70, 1},       {"10.1", "10.1", 101, 10},
+              {"12.25", "12.3", 122, 10}, {"abc", "12.2", 122, 10},
+              {"", "12.2", 122, 10}};
+  for (const Row &row : rows) {
+    size->setFocus();
+    size->setText(QString::fromUtf8(row.typed));
+    QTest::keyClick(size, Qt::Key_Tab); // leaves the field
+    EXPECT_FALSE(size->hasFocus());
+    EXPECT_EQ(size->text(), row.text) << row.typed;
+    EXPECT_EQ(updown->position(), row.position) << row.typed;
+    EXPECT_EQ(updown->increment(), row.increment) << row.typed;
+  }
+  EXPECT_TRUE(reports.texts.isEmpty());
+
+  // Beyond a double: reported, and neither the text nor the position moves.
+  size->setFocus();
+  size->setText("1e400");
+  QTest::keyClick(size, Qt::Key_Tab);
+  EXPECT_EQ(reports.texts, QStringList{"浮動小数点数のオーバーフロー."});
+  EXPECT_EQ(size->text(), "1e400");
+  EXPECT_EQ(updown->position(), 122);
+}
+
+TEST_F(MainFormTest, SeparatorTakesTwoBytesWhenTyped) {
+  Open();
+  QTest::mouseClick(W<QCheckBox>("chkUseNum"), Qt::LeftButton);
+  auto *edit = W<QComboBox>("cmbSep")->lineEdit();
+  const auto typed = [&](const QString &keys) {
+    edit->clear();
+    TypeText(edit, keys);
+    return edit->text();
+  };
+  EXPECT_EQ(typed("abc"), "ab");
+  EXPECT_EQ(typed("あい"), "あ");
+  EXPECT_EQ(typed("aあ"), "a");
+  EXPECT_EQ(typed("::"), "::");
+  // A longer text from the command line stays and can only be shortened.
+  SheetSettings settings = form->ReadSettings();
+  settings.cmbSep = "abcd";
+  form->WriteSettings(settings);
+  EXPECT_EQ(edit->text(), "abcd");
+  QTest::keyClick(edit, Qt::Key_End);
+  TypeText(edit, "e");
+  EXPECT_EQ(edit->text(), "abcd");
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit->text(), "abc");
+  EXPECT_EQ(form->ReadSettings().cmbSep, "abc");
+}
+
+TEST_F(MainFormTest, FontChosenInTheDialogKeepsANegativeSize) {
+  Open();
+  QTest::mouseClick(W<QCheckBox>("chkUseNum"), Qt::LeftButton);
+  AnswerModal<FontDialog>([](FontDialog *dialog) {
+    Child<QComboBox>(*dialog, "sizeCombo")->setEditText("12");
+    dialog->accept();
+  });
+  QTest::mouseClick(W<QPushButton>("FontSet"), Qt::LeftButton);
+  EXPECT_EQ(form->FntD()->Font().size, -12);
+  EXPECT_EQ(form->ReadSettings().FntD.size, -12);
+  EXPECT_EQ(W<QLabel>("lblSize")->text(), "12pt.");
+  const auto *sample = W<QLabel>("lblSample");
+  EXPECT_EQ(sample->text(), "ＭＳ Ｐゴシック");
+  EXPECT_EQ(sample->font(), QtFontFor(form->FntD()->Font(), 96));
+  EXPECT_EQ(sample->size(), QSize(153, 33)) << "the sample keeps its box";
+}
+
+TEST_F(MainFormTest, AppliedFontStaysAfterCancel) {
+  Open();
+  QTest::mouseClick(W<QCheckBox>("chkUseNum"), Qt::LeftButton);
+  bool appliedWhileOpen = false;
+  AnswerModal<FontDialog>([&](FontDialog *dialog) {
+    auto *faces = Child<QListWidget>(*dialog, "faceList");
+    const QList<QListWidgetItem *> ipa = faces->findItems("IPAGothic", Qt::MatchExactly);
+    if (ipa.isEmpty()) {
+      ADD_FAILURE() << "IPAGothic is not offered";
+      dialog->reject();
+      return;
+    }
+    faces->setCurrentItem(ipa.front());
+    Child<QComboBox>(*dialog, "styleCombo")->setCurrentIndex(3);
+    Child<QComboBox>(*dialog, "sizeCombo")->setEditText("14");
+    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Apply)->click();
+    appliedWhileOpen = dialog->isVisible() && form->FntD()->Font().size == -14;
+    Child<QComboBox>(*dialog, "sizeCombo")->setEditText("30");
+    dialog->reject();
+  });
+  QTest::mouseClick(W<QPushButton>("FontSet"), Qt::LeftButton);
+  EXPECT_TRUE(appliedWhileOpen);
+  const FontSpec font = form->FntD()->Font();
+  EXPECT_EQ(font.face, "IPAGothic");
+  EXPECT_EQ(font.size, -14);
+  EXPECT_TRUE(font.bold);
+  EXPECT_TRUE(font.italic);
+  EXPECT_EQ(W<QLabel>("lblSample")->text(), "IPAGothic");
+  EXPECT_EQ(W<QLabel>("lblSize")->text(), "14pt.");
+}
+
+TEST_F(MainFormTest, PrinterListFollowsTheCurrentPrinter) {
+  printers = FakePrinters({"office", "office-color", "plotter"}, 1);
+  Open();
+  auto *combo = W<QComboBox>("PrinterCombo");
+  EXPECT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->currentIndex(), 1);
+  EXPECT_EQ(printers.CurrentIndex(), 1);
+  combo->setCurrentIndex(2);
+  emit combo->activated(2); // what a choice of the user's raises
+  EXPECT_EQ(printers.CurrentIndex(), 2);
+  EXPECT_EQ(form->ReadSettings().PrinterCombo, 2);
+}
+
+} // namespace
+} // namespace tavolin::test

@@ -1,0 +1,172 @@
+#include "fontdialog.h"
+#include "mainformfixture.h"
+#include "updown.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace tavolin::test {
+namespace {
+
+QStringList Args(const char *line) {
+  return QString::fromUtf8(line).split(u' ');
+}
+
+TEST_F(MainFormTest, FreshStartCopiesTheWriterLine) {
+  struct Row {
+    const char *page, *line;
+  } rows[] = {
+      {"PrinterTab", "/set T F XY D 01 01 \"\" 0 0 PRN \"\" 25 0 0 \"ＭＳ Ｐゴシック\" 9 "},
+      {"BMPTab", "/set T F XY D 01 01 \"\" 0 0 BMP \"\" 32 640 480 \"ＭＳ Ｐゴシック\" 9 "},
+  };
+  for (const Row &row : rows) {
+    Open();
+    W<QTabWidget>("OutPutTab")->setCurrentWidget(W<QWidget>(row.page));
+    QGuiApplication::clipboard()->clear();
+    Child<QAction>(*form, "C1")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(row.line)) << row.page;
+  }
+}
+
+TEST_F(MainFormTest, ShowAppliesASettingsLine) {
+  ScratchDirectory scratch;
+  Open(Args("/SET F T YX C A 0x00 - 2 12.25 BMP out.bmp 64 320 240 IPAGothic 14 b"));
+  EXPECT_FALSE(W<QCheckBox>("chkDrawHex")->isChecked());
+  EXPECT_TRUE(W<QCheckBox>("chkUseNum")->isChecked());
+  EXPECT_EQ(W<QComboBox>("cmbXYFlg")->currentIndex(), 1);
+  EXPECT_EQ(W<QComboBox>("cmbUDFlg")->currentIndex(), 2);
+  EXPECT_EQ(W<QComboBox>("cmbXtype")->currentIndex(), 3);
+  EXPECT_EQ(W<QComboBox>("cmbYType")->currentIndex(), 6);
+  EXPECT_EQ(W<QComboBox>("cmbSep")->currentText(), "-");
+  EXPECT_TRUE(W<QCheckBox>("chkStar")->isChecked());
+  EXPECT_EQ(W<QComboBox>("cmbStarType")->currentIndex(), 1);
+  EXPECT_EQ(W<UpDown>("StarUpDown")->position(), 122);
+  EXPECT_EQ(W<QLineEdit>("StarSize")->text(), "12.2") << "the position, not the typed value";
+  EXPECT_EQ(W<UpDown>("StarUpDown")->increment(), 1) << "the reader leaves the step";
+  EXPECT_EQ(W<QTabWidget>("OutPutTab")->currentWidget()->objectName(), "BMPTab");
+  EXPECT_EQ(W<QLineEdit>("BMPFileName")->text(), "out.bmp");
+  EXPECT_EQ(W<QAbstractSpinBox>("BMPHexSize")->text(), "64");
+  EXPECT_EQ(W<QAbstractSpinBox>("BMPXSize")->text(), "320");
+  EXPECT_EQ(W<QAbstractSpinBox>("BMPYSize")->text(), "240");
+  // The font step and the enabling ran after the line was applied.
+  EXPECT_EQ(form->FntD()->Font().face, "IPAGothic");
+  EXPECT_EQ(form->FntD()->Font().size, -14);
+  EXPECT_TRUE(form->FntD()->Font().bold);
+  EXPECT_EQ(W<QLabel>("lblSample")->text(), "IPAGothic");
+  EXPECT_EQ(W<QLabel>("lblSize")->text(), "14pt.");
+  EXPECT_TRUE(W<QComboBox>("cmbXYFlg")->isEnabled());
+  EXPECT_TRUE(W<QComboBox>("cmbStarType")->isEnabled());
+
+  QTest::qWait(50);
+  EXPECT_TRUE(form->isVisible()) << "/SET creates nothing and stays";
+  EXPECT_FALSE(QFile::exists(scratch.Path("out.bmp")));
+  EXPECT_TRUE(reports.texts.isEmpty());
+}
+
+TEST_F(MainFormTest, MarkSizeThatIsNoNumberSetsOnlyThePosition) {
+  Create(Args("/SET T F XY D 01 01 - 1 abc PRN x 25 0 0"));
+  W<QLineEdit>("StarSize")->setText("7.5");
+  W<UpDown>("StarUpDown")->setPosition(75);
+  form->show();
+  EXPECT_EQ(W<UpDown>("StarUpDown")->position(), 0);
+  EXPECT_EQ(W<QLineEdit>("StarSize")->text(), "7.5");
+}
+
+TEST_F(MainFormTest, BatchRequestCreatesAndCloses) {
+  ScratchDirectory scratch;
+  const QString path = scratch.Path("sheet.bmp");
+  QStringList args = Args("/exec T T XY D 01 01 - 1 50 BMP NAME 32 64 48");
+  args[11] = path;
+  Open(args);
+  EXPECT_TRUE(QFile::exists(path));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.read(2), "BM");
+  EXPECT_FALSE(form->BatchFailed());
+  // The close is a request that the loop takes up after the show.
+  QTRY_VERIFY(!form->isVisible());
+  EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormTest, FailedBatchReportsAndStaysOpen) {
+  ScratchDirectory scratch;
+  Open(Args("/EXEC T T YX D 01 01 - 0 0 BMP  32 64 48")); // empty file name
+  ASSERT_EQ(reports.texts.size(), 1);
+  EXPECT_TRUE(reports.texts[0].endsWith(u"を作成できません.")) << reports.texts[0].toStdString();
+  EXPECT_TRUE(form->BatchFailed());
+  QTest::qWait(50);
+  EXPECT_TRUE(form->isVisible());
+  // The settings of the line were applied all the same.
+  EXPECT_EQ(W<QComboBox>("cmbXYFlg")->currentIndex(), 1);
+  EXPECT_EQ(W<QTabWidget>("OutPutTab")->currentWidget()->objectName(), "BMPTab");
+  EXPECT_TRUE(W<QComboBox>("cmbXYFlg")->isEnabled());
+}
+
+// Create from the menu keeps the focus in the size field, so a typed size
+// is not yet applied; a click on the button moves the focus and applies it.
+TEST_F(MainFormTest, MenuCreateUsesThePositionBeforeTheTypedSize) {
+  ScratchDirectory scratch;
+  QStringList args = Args("/SET T F XY D 01 01 - 1 0 BMP NAME 32 64 48");
+  args[11] = scratch.Path("sheet.bmp");
+  Open(args);
+  Activate();
+  auto *size = W<QLineEdit>("StarSize");
+  size->setFocus();
+  size->selectAll();
+  QTest::keyClicks(size, "50");
+
+  Child<QAction>(*form, "N2")->trigger();
+  EXPECT_EQ(W<UpDown>("StarUpDown")->position(), 0);
+  EXPECT_EQ(size->text(), "50");
+  const QImage fromMenu = form->PreviewPicture().copy();
+
+  QTest::mouseClick(W<QPushButton>("btnExecute"), Qt::LeftButton);
+  EXPECT_EQ(W<UpDown>("StarUpDown")->position(), 500);
+  EXPECT_EQ(size->text(), "50.0");
+  const QImage fromButton = form->PreviewPicture().copy();
+  EXPECT_NE(fromMenu, fromButton) << "the marks grew";
+
+  // The menu's picture is the one of the old size.
+  W<QLineEdit>("StarSize")->setText("0");
+  form->StarSizeExit();
+  Child<QAction>(*form, "N2")->trigger();
+  EXPECT_EQ(form->PreviewPicture(), fromMenu);
+  EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormTest, ResizeCropsAndWidensThePictureWithoutRedrawing) {
+  Open();
+  W<QTabWidget>("OutPutTab")->setCurrentWidget(W<QWidget>("BMPTab"));
+  QTest::mouseClick(W<QPushButton>("btnPreview"), Qt::LeftButton);
+  const QImage drawn = form->PreviewPicture().copy();
+  ASSERT_EQ(drawn.size(), QSize(355, 442));
+  QImage blank(drawn.size(), QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  ASSERT_NE(drawn, blank) << "the grid was drawn";
+
+  const QSize full = form->size();
+  form->resize(full.width() - 100, full.height() - 40);
+  QTRY_COMPARE(form->PreviewPicture().size(), QSize(255, 402));
+  EXPECT_EQ(form->PreviewPicture(), drawn.copy(0, 0, 255, 402));
+
+  form->resize(full);
+  QTRY_COMPARE(form->PreviewPicture().size(), QSize(355, 442));
+  const QImage widened = form->PreviewPicture();
+  EXPECT_EQ(widened.copy(0, 0, 255, 402), drawn.copy(0, 0, 255, 402));
+  const auto white = [](int w, int h) {
+    QImage blank(w, h, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return blank;
+  };
+  EXPECT_EQ(widened.copy(255, 0, 100, 442), white(100, 442));
+  EXPECT_EQ(widened.copy(0, 402, 355, 40), white(355, 40));
+}
+
+} // namespace
+} // namespace tavolin::test
