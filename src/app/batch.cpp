@@ -1,0 +1,50 @@
+#include "batch.h"
+
+#include "cmdline/commandline.h"
+#include "output/commands.h"
+#include "output/outputerror.h"
+#include "settings/numbertext.h"
+
+#include <QImage>
+#include <cstdio>
+#include <exception>
+
+namespace tavolin {
+
+namespace {
+
+// The preview area's size in the window as designed: batch mode draws into
+// a picture of that size so that it runs the same commands as the window.
+constexpr int kPreviewWidth = 355;
+constexpr int kPreviewHeight = 442;
+
+void Report(const QString &message) {
+  std::fprintf(stderr, "tavolin: %s\n", qPrintable(WithFinalStop(message)));
+}
+
+} // namespace
+
+int RunBatch(const QStringList &args, PrinterList &printers,
+             PrinterDevice *printer, int screenDpi) {
+  SheetSettings settings;
+  settings.PrinterCombo = printers.CurrentIndex();
+  ApplyCommandLine(args, settings, printers, LocaleDecimalSeparator());
+  // The window keeps the number font's size negative: a cell height.
+  if (settings.FntD.size > 0)
+    settings.FntD.size = -settings.FntD.size;
+
+  QImage preview(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+  preview.fill(Qt::white);
+  try {
+    CreateCommand(settings, preview, OutputContext{screenDpi, printer});
+  } catch (const OutputError &e) {
+    Report(e.Message());
+    return 1;
+  } catch (const std::exception &e) {
+    Report(QString::fromLocal8Bit(e.what()));
+    return 1;
+  }
+  return 0;
+}
+
+} // namespace tavolin

@@ -1,0 +1,21 @@
+#pragma once
+// The bitmap target: the grid at a pitch of BMPHexSize pixels, in the
+// preview picture and in a BMPXSize x BMPYSize BMP file.
+
+#include "settings/sheetsettings.h"
+#include "settings/stylearguments.h"
+
+#include <QImage>
+
+namespace tavolin {
+
+// The grid at the bitmap's pitch over the whole preview picture.
+void DrawBitmapPreview(const SheetSettings &settings, const StyleArguments &style,
+                       QImage &preview, int screenDpi);
+
+// Draws the bitmap and saves it under BMPFileName. Refuses a bitmap without
+// pixels; throws OutputError.
+void CreateBitmapFile(const SheetSettings &settings, const StyleArguments &style,
+                      int screenDpi);
+
+} // namespace tavolin

@@ -1,0 +1,50 @@
+#include "printeroutput.h"
+
+#include "commands.h"
+#include "hex/recordedpicture.h"
+#include "outputerror.h"
+#include "rastersurface.h"
+#include "settings/scaling.h"
+#include "textfont.h"
+
+#include <limits>
+
+namespace tavolin {
+
+namespace {
+
+constexpr int kUnbounded = std::numeric_limits<int>::max();
+
+// Records the grid over the preview area and replays it there.
+void ShowOnPreview(const StyleArguments &style, const Pitches &pitches,
+                   QImage &preview, int screenDpi) {
+  const QtTextMeasurer measurer(screenDpi);
+  RecordedPicture picture(measurer);
+  DrawSheet(picture, style, kUnbounded, kUnbounded, pitches, preview.width(),
+            preview.height());
+  RasterSurface onPreview(preview, screenDpi);
+  picture.ReplayOnto(onPreview);
+}
+
+} // namespace
+
+void PrintSheet(const SheetSettings &s, const StyleArguments &style,
+                QImage &preview, int screenDpi, PrinterDevice *printer) {
+  const double p = HundredthsPitch(s.PrtSize, s.cmbPrtUnit);
+  ShowOnPreview(style, ScreenScaling(p, screenDpi), preview, screenDpi);
+  if (!printer)
+    throw OutputError(QStringLiteral("デフォルト プリンタが存在しません"));
+  printer->PrintOnePage(QString::fromLatin1(kApplicationTitle),
+                        [&](Surface &page, int dpiX, int dpiY, int width, int height) {
+                          DrawSheet(page, style, kUnbounded, kUnbounded,
+                                    PrinterScaling(p, dpiX, dpiY), width, height);
+                        });
+}
+
+void DrawPrinterPreview(const SheetSettings &s, const StyleArguments &style,
+                        QImage &preview, int screenDpi) {
+  const double p = HundredthsPitch(s.PrtSize, s.cmbPrtUnit);
+  ShowOnPreview(style, PlainScaling(p), preview, screenDpi);
+}
+
+} // namespace tavolin
