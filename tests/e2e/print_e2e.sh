@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Batch printing end to end: "/EXEC ... PRN <part of a queue name> 25 0 0"
+# prints one page on the queue whose name holds that part, and the page that
+# reaches the queue's file device has hexes 25 mm apart from the printable
+# area's top-left corner. Uses the queue tavolin-test-600x300 of
+# scripts/cups-test-setup.sh (600 x 300 dots, Letter, 12-point margins) and
+# renders its PostScript at those dots. Exits 77 (skipped) when the print
+# service, its queues or the tools are not there.
+set -euo pipefail
+tavolin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+queue=tavolin-test-600x300
+out=${TAVOLIN_CUPS_OUT:-/var/spool/tavolin-test}
+file=$out/$queue.ps
+
+skip() { echo "print_e2e: skipped: $*" >&2; exit 77; }
+command -v lpstat >/dev/null || skip "no CUPS client (lpstat)"
+lpstat -r 2>/dev/null | grep -q 'is running' || skip "cupsd is not running (test.sh starts it as root)"
+lpstat -p "$queue" >/dev/null 2>&1 || skip "no queue $queue (run scripts/cups-test-setup.sh as root)"
+[ -w "$out" ] && [ -r "$out" ] || skip "the output folder $out is not ours"
+command -v gs >/dev/null || skip "no ghostscript"
+command -v python3 >/dev/null || skip "no python3 to measure the page"
+
+# The queues and their output files are shared with the printing unit tests.
+exec 9>"$out/.lock"
+flock 9
+rm -f "$file"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# "600x3" is held by this queue's name only.
+if ! (cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 0 0 \
+  >"$tmp/stdout" 2>"$tmp/stderr"); then
+  echo "print_e2e: tavolin failed:" >&2
+  cat "$tmp/stderr" >&2
+  exit 1
+fi
+for _ in $(seq 300); do
+  [ -s "$file" ] && [ -z "$(lpstat -W not-completed -o "$queue" 2>/dev/null)" ] && break
+  sleep 0.1
+done
+[ -s "$file" ] || { echo "print_e2e: nothing reached $queue" >&2; cat "$tmp/stderr" >&2; exit 1; }
+grep -aq '^%%Title: (Tavolin)' "$file" || { echo "print_e2e: the job is not titled Tavolin" >&2; exit 1; }
+
+# Without -r the page device takes the queue's resolution from the job.
+gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pgmraw -sOutputFile="$tmp/page.pgm" "$file"
+
+python3 - "$tmp/page.pgm" <<'EOF'
+import math, sys
+
+data = open(sys.argv[1], 'rb').read()
+# P5 header: magic, comments, width height, maxval, one whitespace byte.
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    if data[pos:pos + 1] == b'#':
+        pos = data.index(b'\n', pos)
+        continue
+    end = pos
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[pos:end])
+    pos = end
+pixels = data[pos + 1:]
+width, height = int(fields[1]), int(fields[2])
+dpi_x, dpi_y = width / 8.5, height / 11.0  # US Letter
+print(f"page {width}x{height} dots: {dpi_x:.1f} x {dpi_y:.1f} dpi")
+if abs(dpi_x - 600) > 1 or abs(dpi_y - 300) > 1:
+    sys.exit("not a Letter page at the queue's 600 x 300 dots")
+
+def dark(x, y):
+    return pixels[y * width + x] < 128
+
+def runs(values):
+    centres, start = [], None
+    for i, d in enumerate(values + [False]):
+        if d and start is None:
+            start = i
+        if not d and start is not None:
+            centres.append((start + i) / 2.0)
+            start = None
+    return centres
+
+def fit(v):
+    n = len(v)
+    sk, sv = sum(range(n)), sum(v)
+    skk = sum(k * k for k in range(n))
+    skv = sum(k * x for k, x in enumerate(v))
+    step = (n * skv - sk * sv) / (n * skk - sk * sk)
+    return (sv - step * sk) / n, step
+
+mm_per_inch = 25.4
+margin = 12 / 72  # inches
+ox, oy = margin * dpi_x, margin * dpi_y
+row_px = 25 / mm_per_inch * dpi_y
+col_px = 25 * math.sqrt(3) / 2 / mm_per_inch * dpi_x
+# Column 0's horizontal edges through its middle; the slanted edges a quarter
+# of a row below the top, at (k + 1/6) column pitches.
+x_mid = int(ox + col_px * 2 / 3)
+ys = runs([dark(x_mid, y) for y in range(height)])
+y_quarter = int(oy + row_px / 4)
+xs = runs([dark(x, y_quarter) for x in range(width)])
+if len(ys) < 8 or len(xs) < 8:
+    sys.exit(f"too few hex edges: {len(ys)} down, {len(xs)} across")
+y0, ry = fit(ys)
+x0, cx = fit(xs)
+row = ry / dpi_y * mm_per_inch
+col = cx / dpi_x * mm_per_inch
+top = y0 / dpi_y * mm_per_inch
+left = (x0 - cx / 6) / dpi_x * mm_per_inch
+neighbour = math.hypot(col, row / 2)
+margin_mm = margin * mm_per_inch
+print(f"row pitch {row:.4f} mm over {len(ys)} edges, column pitch {col:.4f} mm "
+      f"over {len(xs)} edges, neighbours {neighbour:.4f} mm apart, grid at "
+      f"({left:.3f}, {top:.3f}) mm, printable area at {margin_mm:.3f} mm")
+failures = []
+if abs(row - 25) > 0.1:
+    failures.append("row pitch")
+if abs(neighbour - 25) > 0.1:
+    failures.append("distance to the next column's hex")
+if abs(top - margin_mm) > 0.1 or abs(left - margin_mm) > 0.1:
+    failures.append("grid origin")
+if failures:
+    sys.exit("wrong " + ", ".join(failures))
+EOF
