@@ -3,6 +3,10 @@
 #include "hexnumber.h"
 #include "numeric.h"
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 namespace tavolin {
 
 namespace {
@@ -24,86 +28,137 @@ Mark MarkOf(const QString &kind) {
   return Mark::None;
 }
 
-// The rounded points of one hex. x in units of the column pitch, y in units
-// of the row pitch; each hex computes its own points from its own indices.
-struct HexPoints {
-  int lx, ly, tlx, tly, trx, try_, rx, ry, brx, bry, blx, bly;
+// The mark's sizes in extended precision, never rounded themselves: r is the
+// circle's radius, a, b and c the star's half strokes.
+struct MarkSizes {
+  Extended r, a, b, c;
 
-  HexPoints(int i, int j, Extended cp, Extended rp) {
-    const Extended x = j, y = i;
-    const bool odd = j % 2 != 0;
-    const Extended top = odd ? y + 0.5L : y;
-    const Extended mid = odd ? y + 1 : y + 0.5L;
-    const Extended bottom = odd ? y + 1.5L : y + 1;
+  MarkSizes(Extended cp, Extended rp, Extended ratio)
+      : r((ratio * 2 / 3) * cp), a((ratio / 2) * rp), b(a / 2),
+        c((ratio * cp) / 2) {}
+};
+
+// Every x coordinate of the hexes of column j. Each one depends on j and the
+// column pitch alone, so a column's values serve every row; each column
+// still computes its own points from its own index (a corner shared with the
+// next column may round differently there).
+struct Column {
+  bool odd;
+  bool last; // the last column of the sheet
+  int lx, tlx, trx, rx; // left, top-left (= bottom-left), top-right, right
+  int cx;               // the centre, as the marks use it
+  int circleLeft = 0, circleRight = 0; // the circle's box
+  int starLeft = 0, starRight = 0;     // the slanted strokes' ends
+  int labelWidth = INT_MIN;            // the last label width seen, and its x
+  int labelX = 0;
+
+  Column(int j, Extended cp, Extended limitX, int maxCols, Mark mark,
+         const MarkSizes &m) {
+    const Extended x = j;
+    odd = j % 2 != 0;
+    last = Extended(Round((Extended(j) + 1) * cp)) > limitX ||
+           (long long)j + 1 >= maxCols;
     lx = Coord(x * cp);
-    ly = Coord(mid * rp);
     tlx = Coord((x + kOneThird) * cp);
-    tly = Coord(top * rp);
     trx = Coord((x + 1) * cp);
-    try_ = tly;
     rx = Coord((x + kFourThirds) * cp);
-    ry = ly;
-    brx = trx;
-    bry = Coord(bottom * rp);
-    blx = tlx;
-    bly = bry;
+    cx = Coord((j + kTwoThirds) * cp);
+    if (mark == Mark::FilledCircle || mark == Mark::OpenCircle) {
+      circleLeft = Coord(cx - m.r);
+      circleRight = Coord(cx + m.r + 1);
+    } else if (mark == Mark::Star) {
+      starLeft = Coord(cx - m.c);
+      starRight = Coord(cx + m.c);
+    }
+  }
+
+  // Left edge of a label w units wide, centred on the unrounded centre.
+  int LabelX(int j, Extended cp, int w) {
+    if (w != labelWidth) {
+      labelWidth = w;
+      labelX = Coord((j + kTwoThirds) * cp - Extended(w - 1) / 2);
+    }
+    return labelX;
   }
 };
 
-void DrawEdges(Surface &s, const HexPoints &p, int i, int j, bool lastColumn) {
-  if (j % 2 != 0) {
-    s.MoveTo(p.tlx, p.tly);
-    s.LineTo(p.trx, p.try_);
-    s.LineTo(p.rx, p.ry);
-    s.MoveTo(p.lx, p.ly);
-    s.LineTo(p.blx, p.bly);
-    s.LineTo(p.brx, p.bry);
-    s.LineTo(p.rx, p.ry);
+// Every y coordinate of the hexes of row i in the even or the odd columns;
+// each depends on i and the row pitch alone.
+struct RowLine {
+  int top, mid, bottom; // top corners, left and right corners, bottom corners
+  int cy;               // the centre, as the marks use it
+  int label;            // the bottom line the labels stand on
+  int circleTop = 0, circleBottom = 0;
+  int strokeFrom = 0, strokeTo = 0; // the vertical stroke: cy + a to cy - a
+  int slantFrom = 0, slantTo = 0;   // the slanted strokes: cy - b to cy + b
+
+  RowLine(int i, bool odd, Extended rp, Mark mark, const MarkSizes &m) {
+    const Extended y = i;
+    top = Coord((odd ? y + 0.5L : y) * rp);
+    mid = Coord((odd ? y + 1 : y + 0.5L) * rp);
+    bottom = Coord((odd ? y + 1.5L : y + 1) * rp);
+    cy = Coord((odd ? Extended(i) + 1 : i + 0.5L) * rp);
+    label = Coord((odd ? i + 1.5L : Extended(i) + 1) * rp);
+    if (mark == Mark::FilledCircle || mark == Mark::OpenCircle) {
+      circleTop = Coord(cy - m.r);
+      circleBottom = Coord(cy + m.r + 1);
+    } else if (mark == Mark::Star) {
+      strokeFrom = Coord(cy + m.a);
+      strokeTo = Coord(cy - m.a);
+      slantFrom = Coord(cy - m.b);
+      slantTo = Coord(cy + m.b);
+    }
+  }
+};
+
+void DrawEdges(Surface &s, const Column &c, const RowLine &r, int i, int j) {
+  if (c.odd) {
+    s.MoveTo(c.tlx, r.top);
+    s.LineTo(c.trx, r.top);
+    s.LineTo(c.rx, r.mid);
+    s.MoveTo(c.lx, r.mid);
+    s.LineTo(c.tlx, r.bottom);
+    s.LineTo(c.trx, r.bottom);
+    s.LineTo(c.rx, r.mid);
     return;
   }
   if (i == 0) {
-    s.MoveTo(p.lx, p.ly);
-    s.LineTo(p.tlx, p.tly);
-    s.LineTo(p.trx, p.try_);
-    s.LineTo(p.rx, p.ry);
+    s.MoveTo(c.lx, r.mid);
+    s.LineTo(c.tlx, r.top);
+    s.LineTo(c.trx, r.top);
+    s.LineTo(c.rx, r.mid);
   } else {
     if (j == 0) {
-      s.MoveTo(p.lx, p.ly);
-      s.LineTo(p.tlx, p.tly);
+      s.MoveTo(c.lx, r.mid);
+      s.LineTo(c.tlx, r.top);
     }
-    if (lastColumn) {
-      s.MoveTo(p.trx, p.try_);
-      s.LineTo(p.rx, p.ry);
+    if (c.last) {
+      s.MoveTo(c.trx, r.top);
+      s.LineTo(c.rx, r.mid);
     }
   }
-  s.MoveTo(p.lx, p.ly);
+  s.MoveTo(c.lx, r.mid);
   if (j == 0)
-    s.LineTo(p.blx, p.bly);
+    s.LineTo(c.tlx, r.bottom);
   else
-    s.MoveTo(p.blx, p.bly);
-  s.LineTo(p.brx, p.bry);
-  s.LineTo(p.rx, p.ry);
+    s.MoveTo(c.tlx, r.bottom);
+  s.LineTo(c.trx, r.bottom);
+  s.LineTo(c.rx, r.mid);
 }
 
-void DrawMark(Surface &s, Mark mark, int cx, int cy, Extended cp, Extended rp,
-              Extended ratio) {
+void DrawMark(Surface &s, Mark mark, const Column &c, const RowLine &r) {
   if (mark == Mark::FilledCircle || mark == Mark::OpenCircle) {
     s.SetBrushColor(kBlack);
     s.SetBrushStyle(mark == Mark::FilledCircle ? BrushStyle::Solid
                                                : BrushStyle::Clear);
-    const Extended r = (ratio * 2 / 3) * cp;
-    s.Ellipse(Coord(cx - r), Coord(cy - r), Coord(cx + r + 1),
-              Coord(cy + r + 1));
+    s.Ellipse(c.circleLeft, r.circleTop, c.circleRight, r.circleBottom);
   } else if (mark == Mark::Star) {
-    const Extended a = (ratio / 2) * rp;
-    const Extended b = a / 2;
-    const Extended c = (ratio * cp) / 2;
-    s.MoveTo(cx, Coord(cy + a));
-    s.LineTo(cx, Coord(cy - a));
-    s.MoveTo(Coord(cx - c), Coord(cy - b));
-    s.LineTo(Coord(cx + c), Coord(cy + b));
-    s.MoveTo(Coord(cx + c), Coord(cy - b));
-    s.LineTo(Coord(cx - c), Coord(cy + b));
+    s.MoveTo(c.cx, r.strokeFrom);
+    s.LineTo(c.cx, r.strokeTo);
+    s.MoveTo(c.starLeft, r.slantFrom);
+    s.LineTo(c.starRight, r.slantTo);
+    s.MoveTo(c.starRight, r.slantFrom);
+    s.LineTo(c.starLeft, r.slantTo);
   }
 }
 
@@ -116,9 +171,23 @@ void DrawHexGrid(Surface &surface, int maxCols, int maxRows, double colPitch,
                  const QString &separator, int colBase, int rowBase,
                  const QString &markKind, double markRatio,
                  PenStyle hexPenStyle) {
+  DrawHexGridRows(surface, 0, INT_MAX, maxCols, maxRows, colPitch, rowPitch,
+                  limitX, limitY, numberFont, numberPos, yxOrder, xType, yType,
+                  separator, colBase, rowBase, markKind, markRatio,
+                  hexPenStyle);
+}
+
+void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
+                     int maxRows, double colPitch, double rowPitch,
+                     double limitX, double limitY, const FontSpec &numberFont,
+                     int numberPos, bool yxOrder, const QString &xType,
+                     const QString &yType, const QString &separator,
+                     int colBase, int rowBase, const QString &markKind,
+                     double markRatio, PenStyle hexPenStyle) {
   Surface &s = surface;
   const Extended cp = colPitch, rp = rowPitch, ratio = markRatio;
   const Mark mark = MarkOf(markKind);
+  const MarkSizes sizes(cp, rp, ratio);
 
   s.SetPenColor(kBlack);
   s.SetPenWidth(0);
@@ -135,36 +204,40 @@ void DrawHexGrid(Surface &surface, int maxCols, int maxRows, double colPitch,
     lift = Coord((h + rp) / 2);
   }
 
-  for (int i = 0;; ++i) {
+  // Filled in by the first row drawn, column by column as it reaches them.
+  std::vector<Column> columns;
+  for (int i = std::max(firstRow, 0); i <= lastRow; ++i) {
+    // Row k > 0 exists when Round(k * rowPitch) <= limitY and k < maxRows;
+    // both tests grow with k, so the first row that fails ends the sheet.
+    if (i > 0 && (Extended(Round(Extended((long long)i) * rp)) >
+                      Extended(limitY) ||
+                  (long long)i >= maxRows))
+      break;
+    const RowLine rows[2] = {RowLine(i, false, rp, mark, sizes),
+                             RowLine(i, true, rp, mark, sizes)};
     for (int j = 0;; ++j) {
-      s.SetPenStyle(hexPenStyle);
-      const bool lastColumn =
-          Extended(Round((Extended(j) + 1) * cp)) > Extended(limitX) ||
-          (long long)j + 1 >= maxCols;
-      const bool odd = j % 2 != 0;
-      const int cx = Coord((j + kTwoThirds) * cp);
-      const int cy = Coord((odd ? Extended(i) + 1 : i + 0.5L) * rp);
+      if (std::size_t(j) == columns.size())
+        columns.emplace_back(j, cp, Extended(limitX), maxCols, mark, sizes);
+      Column &c = columns[std::size_t(j)];
+      const RowLine &r = rows[c.odd];
 
-      DrawEdges(s, HexPoints(i, j, cp, rp), i, j, lastColumn);
+      s.SetPenStyle(hexPenStyle);
+      DrawEdges(s, c, r, i, j);
 
       s.SetBrushStyle(BrushStyle::Clear);
       if (numberPos > 0) {
         const QString label =
             HexLabel(yxOrder, colBase + j, rowBase + i, xType, yType, separator);
         const int w = s.TextWidth(label);
-        const int x = Coord((j + kTwoThirds) * cp - Extended(w - 1) / 2);
-        const int bottom = Coord((odd ? i + 1.5L : Extended(i) + 1) * rp);
-        s.TextOut(x, bottom - lift, label);
+        s.TextOut(c.LabelX(j, cp, w), r.label - lift, label);
       }
       s.SetPenStyle(PenStyle::Solid);
-      DrawMark(s, mark, cx, cy, cp, rp, ratio);
+      DrawMark(s, mark, c, r);
 
-      if (lastColumn)
+      if (c.last)
         break;
     }
-    const long long next = (long long)i + 1;
-    if (Extended(Round(Extended(next) * rp)) > Extended(limitY) ||
-        next >= maxRows)
+    if (i == lastRow)
       break;
   }
 }

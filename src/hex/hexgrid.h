@@ -34,4 +34,16 @@ void DrawHexGrid(Surface &surface, int maxCols, int maxRows, double colPitch,
                  const QString &markKind, double markRatio,
                  PenStyle hexPenStyle);
 
+// Rows firstRow to lastRow of the sheet that DrawHexGrid draws with the same
+// arguments (rows the sheet does not have are left out): the same set-up,
+// then those rows' operations, identical and in the same order. A surface
+// that shows only part of the sheet can draw just the rows that reach it.
+void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
+                     int maxRows, double colPitch, double rowPitch,
+                     double limitX, double limitY, const FontSpec &numberFont,
+                     int numberPos, bool yxOrder, const QString &xType,
+                     const QString &yType, const QString &separator,
+                     int colBase, int rowBase, const QString &markKind,
+                     double markRatio, PenStyle hexPenStyle);
+
 } // namespace tavolin

@@ -1,5 +1,6 @@
 #include "bitmapoutput.h"
 
+#include "bitmapstrips.h"
 #include "bmpfile.h"
 #include "outputerror.h"
 #include "rastersurface.h"
@@ -22,14 +23,13 @@ void CreateBitmapFile(const SheetSettings &s, const StyleArguments &style,
                       int screenDpi) {
   if (s.BMPXSize <= 0 || s.BMPYSize <= 0)
     throw OutputError(QStringLiteral("BMPの幅と高さは1ピクセル以上にしてください"));
-  QImage bitmap(s.BMPXSize, s.BMPYSize, QImage::Format_RGB32);
-  if (bitmap.isNull())
-    throw OutputError(QStringLiteral("メモリが不足しています"));
-  bitmap.fill(Qt::white);
-  RasterSurface surface(bitmap, screenDpi);
-  DrawSheet(surface, style, kMaxCount, kMaxCount, BitmapScaling(s.BMPHexSize),
-            s.BMPXSize, s.BMPYSize);
-  WriteBmpFile(s.BMPFileName, bitmap);
+  // Drawn and written a band at a time: the file is that of one drawing into
+  // the whole bitmap, but no size of sheet needs the whole bitmap's memory.
+  BmpWriter writer(s.BMPFileName, s.BMPXSize, s.BMPYSize);
+  DrawBitmapBands(writer, style, kMaxCount, kMaxCount,
+                  BitmapScaling(s.BMPHexSize), s.BMPXSize, s.BMPYSize,
+                  screenDpi, BandRows(s.BMPXSize));
+  writer.Finish();
 }
 
 } // namespace tavolin

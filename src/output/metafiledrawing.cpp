@@ -136,28 +136,18 @@ Program Translate(const std::vector<DrawOp> &operations) {
 } // namespace gdi
 
 std::vector<int> CharacterPositions(const QFont &font, const QString &text) {
-  const QFontMetricsF metrics(font);
+  CharacterAdvances advances(font);
   const int n = int(text.size());
   std::vector<int> positions(n + 1, 0);
-  for (int i = 0; i < n; ++i) {
-    const bool pair = text[i].isHighSurrogate() && i + 1 < n &&
-                      text[i + 1].isLowSurrogate();
-    const int end = pair ? i + 2 : i + 1;
-    // The prefix's advance keeps the kerning and shaping of the whole text;
-    // rounding the running position, not each advance, keeps the errors
-    // from adding up.
-    positions[i + 1] =
-        int(std::lround(metrics.horizontalAdvance(text.left(end))));
-    if (pair) {
-      positions[i + 2] = positions[i + 1];
-      ++i;
-    }
+  // Rounding the running position, not each advance, keeps the errors from
+  // adding up, and the end is the width the renderer centred the text on.
+  long long running = 0;
+  int units = 1;
+  for (int i = 0; i < n; i += units) {
+    running += advances.Advance64(CharacterAdvances::CharacterAt(text, i, units));
+    for (int k = 1; k <= units; ++k)
+      positions[i + k] = CharacterAdvances::Pixels(running);
   }
-  // The renderer centred the text on this width; end exactly there.
-  if (n > 0)
-    positions[n] = QFontMetrics(font).horizontalAdvance(text);
-  for (int i = n - 1; i > 0; --i) // never run backwards past the end
-    positions[i] = std::min(positions[i], positions[n]);
   return positions;
 }
 

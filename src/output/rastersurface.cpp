@@ -1,8 +1,7 @@
 #include "rastersurface.h"
 
-#include "textfont.h"
-
-#include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -45,23 +44,19 @@ bool Is32BitRgb(QImage::Format f) {
 } // namespace
 
 RasterSurface::RasterSurface(QImage &image, int dpi, QPoint origin)
-    : image_(image), dpi_(dpi), origin_(origin), penColor_(Opaque(kBlack)),
+    : dpi_(dpi), origin_(origin), penColor_(Opaque(kBlack)),
       brushColor_(Opaque(kWhite)), fontColor_(Opaque(kBlack)) {
   if (image.isNull())
     return; // nothing to draw on: every operation is clipped away
   if (!Is32BitRgb(image.format()))
     throw std::invalid_argument("RasterSurface needs a 32-bit RGB image");
-  painter_.begin(&image_); // detaches a shared image before we take its bits
-  bits_ = reinterpret_cast<std::uint32_t *>(image_.bits());
-  stride_ = image_.bytesPerLine() / 4;
-  width_ = image_.width();
-  height_ = image_.height();
+  bits_ = reinterpret_cast<std::uint32_t *>(image.bits()); // detaches a shared image
+  stride_ = image.bytesPerLine() / 4;
+  width_ = image.width();
+  height_ = image.height();
 }
 
-RasterSurface::~RasterSurface() {
-  if (painter_.isActive())
-    painter_.end();
-}
+RasterSurface::~RasterSurface() = default;
 
 void RasterSurface::SetPenColor(Rgb color) { penColor_ = Opaque(color); }
 void RasterSurface::SetPenWidth(int width) { penWidth_ = width; }
@@ -75,14 +70,18 @@ void RasterSurface::SetFont(const FontSpec &font) {
     return;
   fontSpec_ = font;
   font_.reset();
-  metrics_.reset();
 }
 
 const QFont &RasterSurface::Font() {
   if (!font_) {
     font_ = QtFontFor(fontSpec_, dpi_);
-    metrics_.emplace(*font_);
-    painterFontStale_ = true;
+    const QFontMetrics metrics(*font_);
+    ascent_ = metrics.ascent();
+    cell_ = metrics.ascent() + metrics.descent();
+    advances_.emplace(*font_);
+    for (Glyph &g : asciiGlyphs_)
+      g = Glyph();
+    otherGlyphs_.clear();
   }
   return *font_;
 }
@@ -214,6 +213,33 @@ RasterSurface::Span RasterSurface::EllipseRow(i64 width, i64 height, i64 t) {
   return {(width - 1 - half) / 2, (width - 1 + half) / 2};
 }
 
+RasterSurface::EllipseLine RasterSurface::LineOf(i64 width, i64 height, i64 t) {
+  const Span above = EllipseRow(width, height, t - 1);
+  const Span row = EllipseRow(width, height, t);
+  const Span below = EllipseRow(width, height, t + 1);
+  // Inner pixels: not at the row's ends and covered above and below.
+  return {row.left, row.right, std::max({row.left + 1, above.left, below.left}),
+          std::min({row.right - 1, above.right, below.right})};
+}
+
+const RasterSurface::EllipseShape *RasterSurface::ShapeFor(i64 width,
+                                                           i64 height) {
+  constexpr i64 kLargestKept = 1 << 16;
+  for (const EllipseShape &shape : shapes_)
+    if (shape.width == width && shape.height == height)
+      return &shape;
+  if (height > kLargestKept)
+    return nullptr;
+  EllipseShape &shape = shapes_[nextShape_];
+  nextShape_ = (nextShape_ + 1) % shapes_.size();
+  shape.width = width;
+  shape.height = height;
+  shape.lines.resize(std::size_t(height));
+  for (i64 t = 0; t < height; ++t)
+    shape.lines[std::size_t(t)] = LineOf(width, height, t);
+  return &shape;
+}
+
 void RasterSurface::Ellipse(int x1, int y1, int x2, int y2) {
   const bool outline = penStyle_ != PenStyle::Clear;
   const bool fill = brushStyle_ == BrushStyle::Solid;
@@ -232,60 +258,146 @@ void RasterSurface::Ellipse(int x1, int y1, int x2, int y2) {
   if (tLo > tHi)
     return;
 
-  Span above = EllipseRow(w, h, tLo - 1), row = EllipseRow(w, h, tLo);
+  const EllipseShape *shape = ShapeFor(w, h);
   for (i64 t = tLo; t <= tHi; ++t) {
-    const Span below = EllipseRow(w, h, t + 1);
+    const EllipseLine line =
+        shape ? shape->lines[std::size_t(t)] : LineOf(w, h, t);
     const i64 y = top + t;
-    // Inner pixels: not at the row's ends and covered above and below.
-    const i64 inL = std::max({row.left + 1, above.left, below.left});
-    const i64 inR = std::min({row.right - 1, above.right, below.right});
     if (!outline) {
-      PixelRun(y, left + row.left, left + row.right, brushColor_);
-    } else if (inL > inR) {
-      PixelRun(y, left + row.left, left + row.right, penColor_);
+      PixelRun(y, left + line.left, left + line.right, brushColor_);
+    } else if (line.innerLeft > line.innerRight) {
+      PixelRun(y, left + line.left, left + line.right, penColor_);
     } else {
-      PixelRun(y, left + row.left, left + inL - 1, penColor_);
+      PixelRun(y, left + line.left, left + line.innerLeft - 1, penColor_);
       if (fill)
-        PixelRun(y, left + inL, left + inR, brushColor_);
-      PixelRun(y, left + inR + 1, left + row.right, penColor_);
+        PixelRun(y, left + line.innerLeft, left + line.innerRight, brushColor_);
+      PixelRun(y, left + line.innerRight + 1, left + line.right, penColor_);
     }
-    above = row;
-    row = below;
+  }
+}
+
+RasterSurface::Glyph &RasterSurface::GlyphFor(char32_t c) {
+  Glyph &g = c < asciiGlyphs_.size() ? asciiGlyphs_[c] : otherGlyphs_[c];
+  if (g.advance64 < 0)
+    g.advance64 = advances_->Advance64(c);
+  return g;
+}
+
+// The character alone, drawn by Qt in black on a transparent image that
+// spans its ink limits, at the quarter-pixel offset; the alpha channel is
+// then its coverage.
+const RasterSurface::GlyphMask &RasterSurface::MaskFor(char32_t c, Glyph &glyph,
+                                                       int quarter) {
+  std::unique_ptr<GlyphMask> &slot = glyph.masks[std::size_t(quarter)];
+  if (slot)
+    return *slot;
+  slot = std::make_unique<GlyphMask>();
+  const int reach = std::max(cell_, 1);
+  const int advance = (glyph.advance64 + 63) / 64;
+  QImage scratch(advance + 2 * reach + 1, 3 * reach,
+                 QImage::Format_ARGB32_Premultiplied);
+  if (scratch.isNull())
+    return *slot;
+  scratch.fill(Qt::transparent);
+  {
+    QPainter painter(&scratch);
+    painter.setFont(*font_);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(reach + quarter / 4.0, reach + ascent_),
+                     QString::fromUcs4(&c, 1));
+  }
+  int left = scratch.width(), right = -1, top = scratch.height(), bottom = -1;
+  for (int y = 0; y < scratch.height(); ++y) {
+    const auto *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+    for (int x = 0; x < scratch.width(); ++x) {
+      if (qAlpha(row[x]) != 0) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+  }
+  if (right < 0)
+    return *slot; // no ink: a space
+  GlyphMask &mask = *slot;
+  mask.left = left - reach;
+  mask.top = top - reach;
+  mask.width = right - left + 1;
+  mask.height = bottom - top + 1;
+  mask.coverage.resize(std::size_t(mask.width) * std::size_t(mask.height));
+  for (int y = 0; y < mask.height; ++y) {
+    const auto *row =
+        reinterpret_cast<const QRgb *>(scratch.constScanLine(top + y));
+    for (int x = 0; x < mask.width; ++x)
+      mask.coverage[std::size_t(y) * std::size_t(mask.width) + std::size_t(x)] =
+          std::uint8_t(qAlpha(row[left + x]));
+  }
+  return mask;
+}
+
+void RasterSurface::Blend(i64 px, i64 py, const GlyphMask &mask) {
+  const i64 left = px + mask.left, top = py + mask.top;
+  const i64 x0 = std::max<i64>(left, 0);
+  const i64 x1 = std::min<i64>(left + mask.width, width_);
+  const i64 y0 = std::max<i64>(top, 0);
+  const i64 y1 = std::min<i64>(top + mask.height, height_);
+  if (x0 >= x1 || y0 >= y1)
+    return;
+  const std::uint32_t f = fontColor_;
+  const std::uint32_t fr = (f >> 16) & 0xFF, fg = (f >> 8) & 0xFF, fb = f & 0xFF;
+  for (i64 y = y0; y < y1; ++y) {
+    const std::uint8_t *cover =
+        mask.coverage.data() + (y - top) * mask.width + (x0 - left);
+    std::uint32_t *dst = bits_ + y * stride_ + x0;
+    for (i64 x = x0; x < x1; ++x, ++cover, ++dst) {
+      const std::uint32_t a = *cover;
+      if (a == 0)
+        continue;
+      if (a == 255) {
+        *dst = f;
+        continue;
+      }
+      const std::uint32_t d = *dst, na = 255 - a;
+      const std::uint32_t r = (fr * a + ((d >> 16) & 0xFF) * na + 127) / 255;
+      const std::uint32_t g = (fg * a + ((d >> 8) & 0xFF) * na + 127) / 255;
+      const std::uint32_t b = (fb * a + (d & 0xFF) * na + 127) / 255;
+      *dst = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
   }
 }
 
 void RasterSurface::TextOut(int x, int y, const QString &text) {
   if (!bits_ || text.isEmpty())
     return;
-  const QFont &font = Font();
+  Font();
   const i64 px = i64(x) - origin_.x(), py = i64(y) - origin_.y();
-  const i64 cell = metrics_->ascent() + metrics_->descent();
-  // Glyphs may reach somewhat beyond their cell; skipping only text that is
-  // a whole cell height away keeps every piece of a sheet drawn alike.
-  if (py + 2 * cell <= 0 || py - cell >= height_ || px - cell >= width_)
+  const i64 reach = std::max(cell_, 1);
+  // Nothing of the text reaches beyond its ink limits.
+  if (py + 2 * reach <= 0 || py - reach >= height_ || px - reach >= width_)
     return;
-  const i64 advance = metrics_->horizontalAdvance(text);
-  if (px + advance + cell <= 0)
-    return;
-  if (brushStyle_ == BrushStyle::Solid)
-    for (i64 row = py; row < py + cell; ++row)
-      PixelRun(row, px, px + advance - 1, brushColor_);
-  if (painterFontStale_) {
-    painter_.setFont(font);
-    painterFontStale_ = false;
+  if (brushStyle_ == BrushStyle::Solid) {
+    const i64 width = advances_->TextWidth(text);
+    for (i64 row = py; row < py + cell_; ++row)
+      PixelRun(row, px, px + width - 1, brushColor_);
   }
-  painter_.setPen(QColor::fromRgb(fontColor_));
-  painter_.drawText(QPointF(qreal(px), qreal(py + metrics_->ascent())), text);
+  long long pen64 = 0; // the running advance
+  int units = 1;
+  for (qsizetype i = 0; i < text.size(); i += units) {
+    const char32_t c = CharacterAdvances::CharacterAt(text, i, units);
+    Glyph &glyph = GlyphFor(c);
+    const long long quarters = (pen64 + 8) >> 4; // nearest quarter, halves up
+    Blend(px + quarters / 4, py, MaskFor(c, glyph, int(quarters % 4)));
+    pen64 += glyph.advance64;
+  }
 }
 
 int RasterSurface::TextWidth(const QString &text) {
   Font();
-  return metrics_->horizontalAdvance(text);
+  return advances_->TextWidth(text);
 }
 
 int RasterSurface::TextHeight(const QString &) {
   Font();
-  return metrics_->ascent() + metrics_->descent();
+  return cell_;
 }
 
 } // namespace tavolin

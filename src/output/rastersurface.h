@@ -1,8 +1,8 @@
 #pragma once
 // The raster surface: draws the renderer's operations as pixels on a 32-bit
-// image. Lines and ellipses are drawn by our own pixel code (their end-point
-// and box conventions differ from QPainter's aliased ones), text through
-// QPainter.
+// image, by our own pixel code throughout (the end-point and box conventions
+// of lines and ellipses differ from QPainter's aliased ones, and text is
+// placed character by character as CharacterAdvances measures it).
 //
 // An origin lets a large sheet be drawn in pieces: drawing coordinate (x, y)
 // lands on pixel (x - origin.x, y - origin.y) and everything outside the
@@ -26,17 +26,30 @@
 //
 // Text: antialiased, in the font colour; a solid brush first fills the
 // text's cell [x, x + TextWidth) x [y, y + TextHeight) with the brush colour,
-// a clear one leaves the background untouched.
+// a clear one leaves the background untouched. Each character is drawn from
+// its antialiased coverage, rendered once per font and quarter-pixel
+// position, at the running sum of the advances before it (rounded to a
+// quarter pixel) on the baseline, ascent below y. A character's ink is cut
+// to the rows from one cell height above the cell to one below it,
+// [y - h, y + 2h) with h = TextHeight, and to a cell height left of its
+// position and right of its advance; coverage a of 255 mixes the font colour
+// f over the pixel's colour d as (f * a + d * (255 - a)) / 255 per channel,
+// rounded to nearest.
 
 #include "hex/surface.h"
+
+#include "textfont.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 #include <QPoint>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace tavolin {
 
@@ -47,6 +60,11 @@ public:
   // copied nor changed otherwise while the surface lives.
   RasterSurface(QImage &image, int dpi, QPoint origin = {0, 0});
   ~RasterSurface() override;
+
+  // Moves the image's top-left pixel to another drawing coordinate, so that
+  // one image can take piece after piece of a sheet; pen, brush, font and
+  // current position stay.
+  void SetOrigin(QPoint origin) { origin_ = origin; }
   RasterSurface(const RasterSurface &) = delete;
   RasterSurface &operator=(const RasterSurface &) = delete;
 
@@ -69,6 +87,26 @@ private:
   struct Span {
     std::int64_t left, right; // box columns, left > right when empty
   };
+  // One row of an ellipse's box: outline from left to innerLeft - 1 and
+  // from innerRight + 1 to right, brush between (empty when the inner
+  // columns are).
+  struct EllipseLine {
+    std::int64_t left, right, innerLeft, innerRight;
+  };
+  struct EllipseShape {
+    std::int64_t width = 0, height = 0;
+    std::vector<EllipseLine> lines;
+  };
+  // A character's coverage at one quarter-pixel position: the box of its
+  // ink relative to the whole pixel of its position and the cell's top.
+  struct GlyphMask {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<std::uint8_t> coverage;
+  };
+  struct Glyph {
+    int advance64 = -1; // in 64ths of a pixel; -1 until measured
+    std::array<std::unique_ptr<GlyphMask>, 4> masks; // made when first used
+  };
 
   // One-pixel line in image pixels, (x0, y0) included, (x1, y1) excluded.
   void PixelLine(std::int64_t x0, std::int64_t y0, std::int64_t x1,
@@ -79,10 +117,14 @@ private:
   // Columns of row t of a width x height ellipse box.
   static Span EllipseRow(std::int64_t width, std::int64_t height,
                          std::int64_t t);
+  static EllipseLine LineOf(std::int64_t width, std::int64_t height,
+                            std::int64_t t);
+  const EllipseShape *ShapeFor(std::int64_t width, std::int64_t height);
   const QFont &Font();
+  Glyph &GlyphFor(char32_t c);
+  const GlyphMask &MaskFor(char32_t c, Glyph &glyph, int quarter);
+  void Blend(std::int64_t px, std::int64_t py, const GlyphMask &mask);
 
-  QImage &image_;
-  QPainter painter_;
   std::uint32_t *bits_ = nullptr;
   std::int64_t stride_ = 0; // pixels per image row
   std::int64_t width_ = 0, height_ = 0;
@@ -97,10 +139,17 @@ private:
   std::uint32_t fontColor_;
   int x_ = 0, y_ = 0; // current position, drawing coordinates
 
+  // The shapes of the last few ellipse boxes: a sheet's marks share a box
+  // size or two.
+  std::array<EllipseShape, 4> shapes_;
+  std::size_t nextShape_ = 0;
+
   FontSpec fontSpec_;
   std::optional<QFont> font_; // made from fontSpec_ when first needed
-  std::optional<QFontMetrics> metrics_;
-  bool painterFontStale_ = true;
+  std::optional<CharacterAdvances> advances_;
+  int ascent_ = 0, cell_ = 0;
+  std::array<Glyph, 128> asciiGlyphs_;
+  std::unordered_map<char32_t, Glyph> otherGlyphs_;
 };
 
 } // namespace tavolin

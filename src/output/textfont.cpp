@@ -35,6 +35,9 @@ QFont BaseFont(const FontSpec &spec) {
   // Device-independent outlines: the same glyph advances on every surface.
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setStyleStrategy(QFont::PreferOutline);
+  // Widths are sums of single characters' advances (CharacterAdvances);
+  // text laid out by Qt must not move characters against that.
+  f.setKerning(false);
   return f;
 }
 
@@ -78,11 +81,44 @@ QFont QtFontFor(const FontSpec &spec, int dpi) {
   return f;
 }
 
+CharacterAdvances::CharacterAdvances(const QFont &font) : font_(font) {
+  ascii_.fill(-1);
+}
+
+int CharacterAdvances::Advance64(char32_t c) {
+  int *known = nullptr;
+  if (c < ascii_.size()) {
+    known = &ascii_[c];
+    if (*known >= 0)
+      return *known;
+  } else if (auto it = others_.find(c); it != others_.end()) {
+    return it->second;
+  }
+  // Qt's advances are whole 64ths of a pixel.
+  const qreal advance =
+      QFontMetricsF(font_).horizontalAdvance(QString::fromUcs4(&c, 1));
+  const int v = std::max(0, int(std::lround(advance * 64)));
+  if (known)
+    *known = v;
+  else
+    others_.emplace(c, v);
+  return v;
+}
+
+int CharacterAdvances::TextWidth(const QString &text) {
+  long long sum = 0;
+  int units = 1;
+  for (qsizetype i = 0; i < text.size(); i += units)
+    sum += Advance64(CharacterAt(text, i, units));
+  return Pixels(sum);
+}
+
 QtTextMeasurer::QtTextMeasurer(int dpi) : dpi_(dpi) {}
 
 const QFont &QtTextMeasurer::FontFor(const FontSpec &spec) const {
   if (!cached_ || !(cachedSpec_ == spec)) {
     cachedFont_ = QtFontFor(spec, dpi_);
+    cachedAdvances_.emplace(cachedFont_);
     cachedSpec_ = spec;
     cached_ = true;
   }
@@ -90,7 +126,8 @@ const QFont &QtTextMeasurer::FontFor(const FontSpec &spec) const {
 }
 
 int QtTextMeasurer::TextWidth(const FontSpec &spec, const QString &text) const {
-  return QFontMetrics(FontFor(spec)).horizontalAdvance(text);
+  FontFor(spec);
+  return cachedAdvances_->TextWidth(text);
 }
 
 int QtTextMeasurer::TextHeight(const FontSpec &spec, const QString &) const {

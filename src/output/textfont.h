@@ -9,6 +9,9 @@
 
 #include <QFont>
 #include <QString>
+#include <array>
+#include <optional>
+#include <unordered_map>
 
 namespace tavolin {
 
@@ -25,6 +28,38 @@ int FontPixelHeight(const FontSpec &font, int dpi);
 // negative size, or whose em is the wanted height for a positive one.
 QFont QtFontFor(const FontSpec &font, int dpi);
 
+// Text widths as every surface measures them: the sum of the advances of
+// the text's characters (code points), each measured on its own in the font,
+// so without kerning or shaping across characters, rounded once to whole
+// pixels, halves up. Surfaces that place characters themselves put each one
+// at its running position. Each character is measured once.
+class CharacterAdvances {
+public:
+  explicit CharacterAdvances(const QFont &font);
+  // The advance of one character, in 64ths of a pixel.
+  int Advance64(char32_t c);
+  int TextWidth(const QString &text);
+  // The character that starts at text[i] and the number of UTF-16 units it
+  // takes: 2 for a surrogate pair, else 1 (a lone surrogate stands alone).
+  static char32_t CharacterAt(const QString &text, qsizetype i, int &units) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() &&
+        text[i + 1].isLowSurrogate()) {
+      units = 2;
+      return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    units = 1;
+    return c.unicode();
+  }
+  // A running advance in 64ths of a pixel as whole pixels, halves up.
+  static int Pixels(long long advance64) { return int((advance64 + 32) >> 6); }
+
+private:
+  QFont font_;
+  std::array<int, 128> ascii_;
+  std::unordered_map<char32_t, int> others_;
+};
+
 // Measures with QtFontFor at one resolution; caches the last font.
 class QtTextMeasurer : public TextMeasurer {
 public:
@@ -38,6 +73,7 @@ private:
   int dpi_;
   mutable FontSpec cachedSpec_;
   mutable QFont cachedFont_;
+  mutable std::optional<CharacterAdvances> cachedAdvances_;
   mutable bool cached_ = false;
 };
 

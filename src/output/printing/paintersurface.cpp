@@ -39,6 +39,7 @@ void PainterSurface::SetFont(const FontSpec &font) {
     return;
   fontSpec_ = font;
   font_.reset();
+  advances_.reset();
 }
 
 const QFont &PainterSurface::Font() {
@@ -98,7 +99,9 @@ void PainterSurface::TextOut(int x, int y, const QString &text) {
 }
 
 int PainterSurface::TextWidth(const QString &text) {
-  return QFontMetrics(Font()).horizontalAdvance(text);
+  if (!advances_)
+    advances_.emplace(Font());
+  return advances_->TextWidth(text);
 }
 
 int PainterSurface::TextHeight(const QString &) {

@@ -25,6 +25,7 @@
 // brush, black font colour.
 
 #include "hex/surface.h"
+#include "output/textfont.h"
 
 #include <QFont>
 #include <QPainter>
@@ -70,6 +71,7 @@ private:
   int x_ = 0, y_ = 0;
   FontSpec fontSpec_;
   std::optional<QFont> font_; // made from fontSpec_ when first needed
+  std::optional<CharacterAdvances> advances_; // of font_
 };
 
 } // namespace tavolin

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Times the batch command on BMP sheets from a small one to the largest the
+# settings allow, against a plain write of as many bytes to the same folder
+# with the same durability (the program flushes its file to disk before it
+# puts it in place, so the plain write is dd with conv=fdatasync).
+#
+# Usage: bench/bmp_sheets.sh TAVOLIN [FOLDER [RUNS [SHEET...]]]
+#   TAVOLIN  the program, e.g. build/src/app/tavolin (a release build)
+#   FOLDER   where the files go (default: a new folder under /var/tmp); each
+#            file is deleted right after its measurement, but the largest
+#            sheets need 4.1 GB free there while they run
+#   RUNS     runs of each sheet (default 3); the table gives the medians
+#   SHEET    names from: small a0 big dense dense-numbered (default: all)
+#
+# For each sheet it prints the program's wall time, its peak resident memory,
+# the plain write's wall time and the ratio of the two times, and checks that
+# the file is a BMP whose header sizes agree with the file's own size.
+set -euo pipefail
+
+tavolin=${1:?usage: bmp_sheets.sh TAVOLIN [FOLDER [RUNS [SHEET...]]]}
+tavolin=$(realpath "$tavolin")
+folder=${2:-}
+runs=${3:-3}
+shift $(($# < 3 ? $# : 3))
+if [ -z "$folder" ]; then
+  folder=$(mktemp -d /var/tmp/tavolin-bench.XXXXXX)
+  trap 'rm -rf "$folder"' EXIT
+fi
+mkdir -p "$folder"
+command -v /usr/bin/time >/dev/null || {
+  echo "needs GNU time (/usr/bin/time; Debian package 'time')" >&2
+  exit 1
+}
+# Batch mode; without a display the program takes the offscreen platform.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# name | arguments 2 to 10 | pitch | width | height | target ratio
+sheets=(
+  "small|T T XY D 01 01 - 0 0|32|640|480|-"
+  "a0|T T XY D 01 01 - 3 50|590|19866|28087|1.5"
+  "big|T T XY C 01 01 - 0 0|32|32000|32000|1.5"
+  "dense|T F XY C 01 01 - 1 50|4|32000|32000|2"
+  "dense-numbered|T T XY C 01 01 - 1 50|4|32000|32000|-"
+)
+wanted=("$@")
+
+le32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
+now() { date +%s.%N; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Checks the headers of a 32-bit BMP of w x h pixels against its size.
+check_bmp() {
+  local file=$1 w=$2 h=$3 size
+  size=$(stat -c %s "$file")
+  [ "$(head -c2 "$file")" = BM ] || { echo "not a BMP file" >&2; return 1; }
+  [ "$size" -eq $((54 + w * h * 4)) ] || { echo "size $size" >&2; return 1; }
+  [ "$(le32 "$file" 2)" -eq "$size" ] || { echo "file size field" >&2; return 1; }
+  [ "$(le32 "$file" 10)" -eq 54 ] || { echo "pixel offset" >&2; return 1; }
+  [ "$(le32 "$file" 18)" -eq "$w" ] && [ "$(le32 "$file" 22)" -eq "$h" ] ||
+    { echo "dimensions" >&2; return 1; }
+  [ "$(le32 "$file" 34)" -eq $((size - 54)) ] || { echo "image size field" >&2; return 1; }
+}
+
+printf '%-15s %-13s %5s %10s %9s %10s %7s %7s\n' sheet pixels runs time_s peak_MB plain_s ratio target
+for entry in "${sheets[@]}"; do
+  IFS='|' read -r name args pitch width height target <<<"$entry"
+  if [ ${#wanted[@]} -gt 0 ] && [[ " ${wanted[*]} " != *" $name "* ]]; then
+    continue
+  fi
+  read -ra settings <<<"$args"
+  # "-" stands for the empty separator.
+  [ "${settings[6]}" = - ] && settings[6]=""
+  bytes=$((54 + width * height * 4))
+  out=$folder/sheet.bmp plain=$folder/plain.bin
+  times=() rss=() plains=()
+  for ((run = 0; run < runs; ++run)); do
+    sync
+    start=$(now)
+    /usr/bin/time -f %M -o "$folder/rss" "$tavolin" /EXEC "${settings[@]}" BMP "$out" \
+      "$pitch" "$width" "$height"
+    end=$(now)
+    check_bmp "$out" "$width" "$height"
+    rm -f "$out"
+    times+=("$(echo "$end - $start" | bc -l)")
+    rss+=("$(cat "$folder/rss")")
+    sync
+    start=$(now)
+    dd if=/dev/zero of="$plain" bs=4M count="$bytes" iflag=count_bytes conv=fdatasync status=none
+    end=$(now)
+    rm -f "$plain"
+    plains+=("$(echo "$end - $start" | bc -l)")
+  done
+  t=$(printf '%s\n' "${times[@]}" | median)
+  m=$(printf '%s\n' "${rss[@]}" | sort -n | tail -1)
+  p=$(printf '%s\n' "${plains[@]}" | median)
+  printf '%-15s %-13s %5d %10.3f %9.1f %10.3f %7.2f %7s\n' "$name" "${width}x${height}" \
+    "$runs" "$t" "$(echo "$m / 1024" | bc -l)" "$p" "$(echo "$t / $p" | bc -l)" "$target"
+  echo "  times: ${times[*]}  plain: ${plains[*]}  peak KB: ${rss[*]}" >&2
+done

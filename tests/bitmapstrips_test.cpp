@@ -1,0 +1,230 @@
+// Large bitmaps drawn and written band by band: the file must be byte for
+// byte the one that drawing the whole bitmap at once and writing it gives,
+// whatever the bands cut through (hex edges, marks, labels).
+
+#include "hex/hexgrid.h"
+#include "hex/recordedpicture.h"
+#include "output/bitmapoutput.h"
+#include "output/bitmapstrips.h"
+#include "output/bmpfile.h"
+#include "output/outputerror.h"
+#include "output/rastersurface.h"
+#include "output/textfont.h"
+#include "settings/scaling.h"
+#include "settings/stylearguments.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace tavolin {
+namespace {
+
+constexpr int kDpi = 96;
+constexpr int kCount = 9999;
+
+QByteArray ReadAll(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return "<missing>";
+  return f.readAll();
+}
+
+// The straightforward drawing: the whole bitmap at once, then the file.
+QByteArray WholeDrawing(const QString &path, const StyleArguments &style,
+                        const Pitches &pitches, int width, int height,
+                        QImage *image = nullptr) {
+  QImage bitmap(width, height, QImage::Format_RGB32);
+  bitmap.fill(Qt::white);
+  {
+    RasterSurface surface(bitmap, kDpi);
+    DrawSheet(surface, style, kCount, kCount, pitches, width, height);
+  }
+  WriteBmpFile(path, bitmap);
+  if (image)
+    *image = bitmap;
+  return ReadAll(path);
+}
+
+QByteArray InBands(const QString &path, const StyleArguments &style,
+                   const Pitches &pitches, int width, int height, int bandRows) {
+  BmpWriter writer(path, width, height);
+  DrawBitmapBands(writer, style, kCount, kCount, pitches, width, height, kDpi,
+                  bandRows);
+  writer.Finish();
+  return ReadAll(path);
+}
+
+StyleArguments Style(int numberPos, const QString &mark, double ratio,
+                     int fontSize, bool edges = true, bool bold = false) {
+  StyleArguments s;
+  s.HexPenStyle = edges ? PenStyle::Solid : PenStyle::Clear;
+  s.NumberPos = numberPos;
+  s.XType = QStringLiteral("A,B...Z,AA,AB...");
+  s.YType = QStringLiteral("01,02...");
+  s.Separator = QStringLiteral("-");
+  s.MarkKind = mark;
+  s.MarkRatio = ratio;
+  s.NumberFont.size = fontSize;
+  s.NumberFont.bold = bold;
+  return s;
+}
+
+struct Sheet {
+  const char *name;
+  StyleArguments style;
+  int pitch, width, height;
+};
+
+// Labels taller than a hex, marks as large as they get, pitches that round
+// differently from row to row, and bands from one row to more than the
+// sheet: every border cuts through edges, marks and text somewhere.
+TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
+  StyleArguments tall = Style(kNumbersCentre, kMarkOpenCircle, 1.0, -26, true, true);
+  tall.XType.clear(); // row numbers alone: short labels that still show
+  tall.Separator.clear();
+  StyleArguments huge = Style(kNumbersBelow, QString(), 0, -40);
+  huge.XType.clear();
+  huge.Separator.clear();
+  StyleArguments hugeAbove = huge;
+  hugeAbove.NumberPos = kNumbersAbove;
+  const std::vector<Sheet> sheets = {
+      {"numbers below, filled circles", Style(kNumbersBelow, kMarkFilledCircle, 0.5, -9), 32, 230, 170},
+      {"numbers above, open circles", Style(kNumbersAbove, kMarkOpenCircle, 1.0, -15), 27, 211, 157},
+      {"numbers centred, stars", Style(kNumbersCentre, kMarkStar, 0.8, -24), 19, 197, 183},
+      {"labels taller than the hexes", tall, 16, 173, 121},
+      {"labels standing far above their hexes", huge, 10, 151, 139},
+      {"labels hanging far below their hexes", hugeAbove, 10, 151, 139},
+      {"no edges, star, positive font size", Style(kNumbersBelow, kMarkStar, 1.0, 14, false), 45, 160, 150},
+      {"edges only", Style(kNoNumbers, QString(), 0, -9), 4, 150, 130},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString wholePath = dir.filePath("whole.bmp"), bandsPath = dir.filePath("bands.bmp");
+  for (const Sheet &sheet : sheets) {
+    const Pitches pitches = BitmapScaling(sheet.pitch);
+    QImage image;
+    const QByteArray whole =
+        WholeDrawing(wholePath, sheet.style, pitches, sheet.width, sheet.height, &image);
+    // The sheet really holds ink: black edges or marks, and grey text edges.
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        colours.insert(image.pixel(x, y));
+    ASSERT_GT(colours.size(), sheet.style.NumberPos > 0 ? 20u : 1u) << sheet.name;
+    for (const int bandRows : {1, 2, 7, 13, 64, sheet.height - 1, sheet.height, 1000}) {
+      EXPECT_EQ(InBands(bandsPath, sheet.style, pitches, sheet.width, sheet.height, bandRows),
+                whole)
+          << sheet.name << ", bands of " << bandRows << " rows";
+    }
+  }
+}
+
+// The Create command's bitmap branch end to end: the file is that of the
+// whole drawing, with the bands it picks for itself.
+TEST(BitmapBands, CreateBitmapFileWritesTheWholeDrawing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  SheetSettings settings;
+  settings.chkUseNum = true;
+  settings.cmbUDFlg = 2;
+  settings.chkStar = true;
+  settings.cmbStarType = 2;
+  settings.StarUpDown = 600;
+  settings.BMPHexSize = 21;
+  settings.BMPXSize = 301;
+  settings.BMPYSize = 203;
+  settings.BMPFileName = dir.filePath("sheet.bmp");
+  settings.FntD.size = -9;
+  const StyleArguments style = StyleArgumentsOf(settings);
+  CreateBitmapFile(settings, style, kDpi);
+  EXPECT_EQ(ReadAll(settings.BMPFileName),
+            WholeDrawing(dir.filePath("whole.bmp"), style, BitmapScaling(21), 301, 203));
+}
+
+TEST(BitmapBands, BandsHoldBoundedMemoryWhateverTheWidth) {
+  EXPECT_EQ(BandRows(32000), 524); // 64 MB of pixels
+  EXPECT_EQ(BandRows(640), 26214);
+  EXPECT_EQ(BandRows(1), 16 * 1024 * 1024);
+  EXPECT_EQ(BandRows(0), 16 * 1024 * 1024);
+}
+
+std::vector<DrawOp> Geometry(const std::vector<DrawOp> &ops) {
+  std::vector<DrawOp> out;
+  for (const DrawOp &o : ops)
+    if (std::holds_alternative<op::MoveTo>(o) || std::holds_alternative<op::LineTo>(o) ||
+        std::holds_alternative<op::Ellipse>(o) || std::holds_alternative<op::TextOut>(o))
+      out.push_back(o);
+  return out;
+}
+
+// Row windows that cover the sheet draw together exactly what the whole
+// sheet draws, each after the same set-up.
+TEST(DrawHexGridRows, WindowsAddUpToTheWholeSheet) {
+  const QtTextMeasurer measurer(kDpi);
+  const StyleArguments style = Style(kNumbersCentre, kMarkStar, 0.7, -9);
+  auto draw = [&](int first, int last) {
+    RecordedPicture picture(measurer);
+    DrawHexGridRows(picture, first, last, kCount, 9, 20.5, 23.7, 300, 1e9,
+                    style.NumberFont, style.NumberPos, style.YXOrder, style.XType,
+                    style.YType, style.Separator, style.ColBase, style.RowBase,
+                    style.MarkKind, style.MarkRatio, style.HexPenStyle);
+    return picture.Operations();
+  };
+  RecordedPicture whole(measurer);
+  DrawHexGrid(whole, kCount, 9, 20.5, 23.7, 300, 1e9, style.NumberFont, style.NumberPos,
+              style.YXOrder, style.XType, style.YType, style.Separator, style.ColBase,
+              style.RowBase, style.MarkKind, style.MarkRatio, style.HexPenStyle);
+  const std::vector<DrawOp> all = whole.Operations();
+
+  std::vector<DrawOp> pieces;
+  for (const auto &[first, last] : {std::pair{-5, 0}, {1, 3}, {4, 4}, {5, 40}}) {
+    const std::vector<DrawOp> ops = draw(first, last);
+    ASSERT_GE(ops.size(), 4u);
+    EXPECT_TRUE(std::equal(ops.begin(), ops.begin() + 4, all.begin())) << "set-up first";
+    const std::vector<DrawOp> g = Geometry(ops);
+    pieces.insert(pieces.end(), g.begin(), g.end());
+  }
+  EXPECT_EQ(pieces, Geometry(all));
+  // Rows past the sheet's nine, or a window the wrong way round, draw nothing.
+  EXPECT_TRUE(Geometry(draw(9, 20)).empty());
+  EXPECT_TRUE(Geometry(draw(3, 2)).empty());
+  EXPECT_EQ(draw(0, -1).size(), 4u); // the set-up alone
+}
+
+// The file and image size fields are 32-bit: 32000 x 32000 pixels make
+// 4,096,000,054 bytes; the first height that no longer fits at that width
+// is refused rather than wrapped.
+TEST(BmpHeader, SizeFieldsAtTheFourGigabyteEdge) {
+  auto le32 = [](const QByteArray &b, int at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+      v = v << 8 | std::uint8_t(b[at + i]);
+    return v;
+  };
+  const struct {
+    int width, height;
+    std::uint32_t fileSize;
+  } fits[] = {{32000, 32000, 4096000054u}, {32000, 33554, 4294912054u},
+              {65535, 16383, 4294639674u}};
+  for (const auto &c : fits) {
+    const QByteArray h = BmpHeader(c.width, c.height);
+    EXPECT_EQ(BmpFileSize(c.width, c.height), std::int64_t(c.fileSize));
+    EXPECT_EQ(le32(h, 2), c.fileSize) << c.height;
+    EXPECT_EQ(le32(h, 10), 54u);
+    EXPECT_EQ(le32(h, 18), std::uint32_t(c.width));
+    EXPECT_EQ(le32(h, 22), std::uint32_t(c.height));
+    EXPECT_EQ(le32(h, 34), c.fileSize - 54) << c.height;
+  }
+  EXPECT_THROW(BmpHeader(32000, 33555), std::length_error); // 4,295,040,054 bytes
+  QTemporaryDir dir;
+  EXPECT_THROW(BmpWriter(dir.filePath("x.bmp"), 32000, 33555), OutputError);
+  EXPECT_FALSE(QFile::exists(dir.filePath("x.bmp")));
+}
+
+} // namespace
+} // namespace tavolin
