@@ -33,6 +33,11 @@ TAbout::TAbout(QWidget *parent)
   setFont(WindowFont(12));
   Label5->setFont(WindowFont(32, true));
   Label1->setFont(WindowFont(21));
+  // The design's label boxes fit its own face; a wider substitute face
+  // widens them rather than cut the text.
+  for (QLabel *label : {Label5, Label7, Label1, Label2, Label3})
+    if (label->sizeHint().width() > label->width())
+      label->resize(label->sizeHint().width(), label->height());
 
   // The contact fields read like labels but their text can be copied.
   for (QLineEdit *edit : {Edit1, Edit2}) {

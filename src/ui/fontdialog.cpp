@@ -58,17 +58,23 @@ FontDialog::FontDialog(QWidget *parent)
   sample_->setFrameShape(QFrame::StyledPanel);
   sample_->setMinimumSize(240, 64);
 
+  const auto caption = [this](const char *text, QWidget *buddy) {
+    auto *label = new QLabel(QString::fromUtf8(text), this);
+    label->setBuddy(buddy); // the mnemonic moves the focus there
+    return label;
+  };
   auto *grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("フォント名(&F):"), this), 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("スタイル(&Y):"), this), 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("サイズ(&S):"), this), 0, 2);
-  grid->addWidget(faces_, 1, 0, 3, 1);
+  grid->addWidget(caption("フォント名(&F):", faces_), 0, 0);
+  grid->addWidget(caption("スタイル(&Y):", styles_), 0, 1);
+  grid->addWidget(caption("サイズ(&S):", sizes_), 0, 2);
+  grid->addWidget(faces_, 1, 0, 4, 1);
   grid->addWidget(styles_, 1, 1);
   grid->addWidget(sizes_, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("文字セット(&R):"), this), 2, 1);
-  grid->addWidget(scripts_, 3, 1, Qt::AlignTop);
-  grid->addWidget(sample_, 4, 0, 1, 3);
-  grid->addWidget(buttons_, 5, 0, 1, 3);
+  grid->addWidget(caption("文字セット(&R):", scripts_), 2, 1);
+  grid->addWidget(scripts_, 3, 1);
+  grid->setRowStretch(4, 1);
+  grid->addWidget(sample_, 5, 0, 1, 3);
+  grid->addWidget(buttons_, 6, 0, 1, 3);
 
   connect(buttons_, &QDialogButtonBox::accepted, this, &FontDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &FontDialog::reject);

@@ -17,8 +17,29 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QShowEvent>
+#include <QStyleOptionComboBox>
 
 namespace tavolin {
+
+namespace {
+
+// The design's boxes fit its own face; where the substitute face is wider,
+// a list is widened to show its longest item, as far as its page allows.
+void WidenToItems(QComboBox *list, int pageWidth) {
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  const QRect field = list->style()->subControlRect(
+      QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+  int longest = 0;
+  for (int k = 0; k < list->count(); ++k)
+    longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(k)));
+  const int wanted = list->width() - field.width() + longest + 4;
+  const int room = pageWidth - list->x();
+  if (wanted > list->width())
+    list->resize(std::min(wanted, room), list->height());
+}
+
+} // namespace
 
 TMainForm::TMainForm(PrinterList &printers, PrinterDevice *printer,
                      int screenDpi, const QStringList &args, QWidget *parent)
@@ -181,6 +202,10 @@ QList<THelpWindow *> TMainForm::HelpWindows() const {
 
 void TMainForm::showEvent(QShowEvent *event) {
   if (!event->spontaneous()) {
+    // The pages have their size once the window is shown (hidden pages
+    // only when they are first shown: all share the visible one's size).
+    for (QComboBox *units : {ui_->cmbPrtUnit, ui_->cmbWMFunit})
+      WidenToItems(units, ui_->OutPutTab->currentWidget()->width());
     const bool shown = RunGuarded([this] { FormShow(); });
     if (!shown && IsBatchRequest(args_))
       batchFailed_ = true;

@@ -2,7 +2,9 @@
 
 #include "settings/printerlist.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 
 namespace tavolin {
@@ -15,9 +17,14 @@ bool RunPrinterSetUp(QWidget *parent, PrinterList &printers) {
     printer.setPrinterName(names[current]);
 
   QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
   // Page range, selection and printing to a file are not offered.
   dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
                     QAbstractPrintDialog::PrintCollateCopies);
+  // Nothing is printed here: the confirming button says so.
+  if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+    if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(QStringLiteral("OK"));
   if (dialog.exec() != QDialog::Accepted)
     return false;
 

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -29,6 +31,7 @@ TEST_F(MainFormTest, ControlsSitWhereTheDesignPutsThem) {
     const char *name, *parent;
     int x, y, w, h; // w = 0: sized to its text
   } rows[] = {
+      // The unit lists are widened where their longest item needs it.
       {"chkDrawHex", "ScrollBox1Contents", 8, 8, 105, 17},
       {"chkUseNum", "ScrollBox1Contents", 8, 28, 177, 17},
       {"UseNumGroup", "ScrollBox1Contents", 6, 52, 281, 129},
@@ -57,12 +60,12 @@ TEST_F(MainFormTest, ControlsSitWhereTheDesignPutsThem) {
       {"btnPrinterSetUp", "PrinterTab", 216, 32, 49, 17},
       {"Label7", "PrinterTab", 8, 64, 0, 0},
       {"PrtSize", "PrinterTab", 136, 56, 57, 21},
-      {"cmbPrtUnit", "PrinterTab", 192, 56, 81, 20},
+      {"cmbPrtUnit", "PrinterTab", 192, 56, 0, 20},
       {"wmfFileName", "WMFTab", 8, 8, 249, 20},
       {"btnFileSelect", "WMFTab", 256, 8, 17, 17},
       {"Label2", "WMFTab", 8, 32, 0, 0},
       {"wmfSize", "WMFTab", 136, 32, 57, 21},
-      {"cmbWMFunit", "WMFTab", 192, 32, 81, 20},
+      {"cmbWMFunit", "WMFTab", 192, 32, 0, 20},
       {"Label13", "WMFTab", 32, 64, 0, 0},
       {"wmfXSize", "WMFTab", 80, 64, 65, 21},
       {"Label12", "WMFTab", 152, 64, 0, 0},
@@ -107,6 +110,16 @@ TEST_F(MainFormTest, WindowClientAreaAndMenus) {
   EXPECT_EQ(W<QWidget>("Image1")->geometry(), QRect(313, 0, 355, 442));
   EXPECT_EQ(W<QWidget>("ScrollBox1Contents")->height(), 433);
   EXPECT_EQ(QFontInfo(form->font()).pixelSize(), 12);
+  for (const char *name : {"cmbPrtUnit", "cmbWMFunit"}) {
+    const QComboBox *units = W<QComboBox>(name);
+    QStyleOptionComboBox option;
+    option.initFrom(units);
+    const QRect field = units->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, units);
+    EXPECT_GE(units->width(), 81) << name;
+    EXPECT_GE(field.width(), units->fontMetrics().horizontalAdvance("1/100インチ")) << name;
+    EXPECT_LE(units->geometry().right() + 1, W<QTabWidget>("OutPutTab")->currentWidget()->width()) << name;
+  }
 
   const QMenuBar *bar = W<QMenuBar>("MainMenu1");
   QStringList seen;
@@ -343,6 +356,53 @@ TEST_F(MainFormTest, PrinterListFollowsTheCurrentPrinter) {
   emit combo->activated(2); // what a choice of the user's raises
   EXPECT_EQ(printers.CurrentIndex(), 2);
   EXPECT_EQ(form->ReadSettings().PrinterCombo, 2);
+}
+
+} // namespace
+} // namespace tavolin::test
+
+namespace tavolin::test {
+namespace {
+
+TEST_F(MainFormTest, SaveDialogsFillTheNameField) {
+  ScratchDirectory scratch;
+  Open();
+  W<QTabWidget>("OutPutTab")->setCurrentWidget(W<QWidget>("BMPTab"));
+  auto *name = W<QLineEdit>("BMPFileName");
+  QString offered = "unset";
+  QStringList filters;
+  AnswerModal<QFileDialog>([&](QFileDialog *dialog) {
+    offered = Child<QLineEdit>(*dialog, "fileNameEdit")->text();
+    filters = dialog->nameFilters();
+    dialog->selectFile("sheet"); // typed without an extension
+    static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+  });
+  QTest::mouseClick(W<QPushButton>("Button2"), Qt::LeftButton);
+  EXPECT_EQ(offered, "");
+  EXPECT_EQ(filters, QStringList({"BMPファイル(*.bmp)", "すべてのファイル (*)"}));
+  EXPECT_EQ(name->text(), scratch.Path("sheet.bmp"));
+
+  AnswerModal<QFileDialog>([&](QFileDialog *dialog) {
+    offered = Child<QLineEdit>(*dialog, "fileNameEdit")->text();
+    dialog->reject();
+  });
+  QTest::mouseClick(W<QPushButton>("Button2"), Qt::LeftButton);
+  EXPECT_EQ(offered, "sheet.bmp");
+  EXPECT_EQ(name->text(), scratch.Path("sheet.bmp")) << "Cancel keeps the field";
+
+  // The metafile dialog follows the filter entry chosen for the extension.
+  W<QTabWidget>("OutPutTab")->setCurrentWidget(W<QWidget>("WMFTab"));
+  AnswerModal<QFileDialog>([&](QFileDialog *dialog) {
+    filters = dialog->nameFilters();
+    dialog->selectNameFilter(filters.value(0));
+    emit dialog->filterSelected(filters.value(0));
+    dialog->selectFile("map");
+    static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+  });
+  QTest::mouseClick(W<QPushButton>("btnFileSelect"), Qt::LeftButton);
+  EXPECT_EQ(filters, QStringList({"Windowsメタファイル(*.wmf)", "拡張Windowsメタファイル(*.emf)",
+                                  "すべてのファイル (*)"}));
+  EXPECT_EQ(W<QLineEdit>("wmfFileName")->text(), scratch.Path("map.wmf"));
 }
 
 } // namespace

@@ -66,15 +66,17 @@ private:
   QString previous_;
 };
 
-// Runs `answer` on the modal dialog of type T once it is open (looking for
-// it a few times while the event loop turns).
+// Runs `answer` on the open dialog of type T once it is shown (looking for
+// it every 10 ms for up to 10 s while the dialog's own loop turns).
 template <class T>
-void AnswerModal(std::function<void(T *)> answer, int tries = 50) {
+void AnswerModal(std::function<void(T *)> answer, int tries = 1000) {
   QTimer::singleShot(10, [answer, tries] {
-    auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-    if (dialog != nullptr)
-      answer(dialog);
-    else if (tries > 1)
+    for (QWidget *window : QApplication::topLevelWidgets())
+      if (auto *dialog = qobject_cast<T *>(window); dialog && dialog->isVisible()) {
+        answer(dialog);
+        return;
+      }
+    if (tries > 1)
       AnswerModal<T>(answer, tries - 1);
   });
 }
