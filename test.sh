@@ -8,8 +8,11 @@ top=$(cd "$(dirname "$0")" && pwd)
 # needs root; without it those tests skip and say why.
 if [ "$(id -u)" -eq 0 ]; then
   "$top/scripts/deps.sh" cups cups-client cups-bsd cups-filters ghostscript
-  "$top/scripts/cups-test-setup.sh" ||
+  if ! "$top/scripts/cups-test-setup.sh"; then
+    # In CI the printing tests must run, not skip quietly.
+    [ -n "${CI:-}" ] && { echo "test.sh: the print service did not start" >&2; exit 1; }
     echo "test.sh: no print service; the printing tests will skip" >&2
+  fi
 else
   echo "test.sh: not root, no print service started; the printing tests will skip" >&2
 fi
