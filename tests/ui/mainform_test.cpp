@@ -358,12 +358,6 @@ TEST_F(MainFormTest, PrinterListFollowsTheCurrentPrinter) {
   EXPECT_EQ(form->ReadSettings().PrinterCombo, 2);
 }
 
-} // namespace
-} // namespace tavolin::test
-
-namespace tavolin::test {
-namespace {
-
 TEST_F(MainFormTest, SaveDialogsFillTheNameField) {
   ScratchDirectory scratch;
   Open();

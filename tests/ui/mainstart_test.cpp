@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +122,10 @@ TEST_F(MainFormTest, MenuCreateUsesThePositionBeforeTheTypedSize) {
   size->selectAll();
   QTest::keyClicks(size, "50");
 
+  // Opening the menu takes the focus to the popup for a moment; that is no
+  // exit from the field.
+  QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(size, &toMenu);
   Child<QAction>(*form, "N2")->trigger();
   EXPECT_EQ(W<UpDown>("StarUpDown")->position(), 0);
   EXPECT_EQ(size->text(), "50");
