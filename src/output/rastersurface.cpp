@@ -4,8 +4,12 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tavolin {
 
@@ -35,6 +39,48 @@ std::uint64_t SquareRoot(std::uint64_t v) {
     ++root;
   return root;
 }
+
+// Coverage a of 255 mixes colour f over colour d, each of the four
+// channels as (f * a + d * (255 - a)) / 255 rounded to nearest: with
+// t = f * a + d * (255 - a) + 128 (at most 65153, so two channels share a
+// 32-bit word), that is (t + (t >> 8)) >> 8. Coverage 0 leaves d and 255
+// gives f.
+inline std::uint32_t Mix(std::uint32_t f, std::uint32_t d, std::uint32_t a) {
+  const std::uint32_t na = 255 - a;
+  std::uint32_t rb = (f & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t ag =
+      ((f >> 8) & 0xFF00FFu) * a + ((d >> 8) & 0xFF00FFu) * na + 0x800080u;
+  ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+#ifdef __SSE2__
+// Mix for four pixels at once, in 16-bit lanes.
+inline void MixFour(std::uint32_t f, std::uint32_t *dst,
+                    const std::uint8_t *cover) {
+  std::uint32_t four;
+  std::memcpy(&four, cover, 4);
+  if (four == 0)
+    return;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+  const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(f)), zero);
+  __m128i a = _mm_cvtsi32_si128(int(four));
+  a = _mm_unpacklo_epi8(a, a);
+  a = _mm_unpacklo_epi16(a, a); // each coverage byte four times
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst));
+  auto mix = [&](__m128i a16, __m128i d16) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(colour, a16),
+                              _mm_mullo_epi16(d16, _mm_sub_epi16(full, a16)));
+    t = _mm_add_epi16(t, half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(d, zero));
+  const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(d, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(low, high));
+}
+#endif
 
 bool Is32BitRgb(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
@@ -160,9 +206,12 @@ void RasterSurface::PixelLine(i64 x0, i64 y0, i64 x1, i64 y1,
   }
 
   const i64 n2 = 2 * n, d2 = 2 * d;
-  const i128 v = i128(2) * kLo * d + n;
-  const i64 q = i64(FloorDiv<i128>(v, n2));
-  i64 r = i64(v - i128(q) * n2); // 0 <= r < 2n
+  i64 q = 0, r = n; // at k = 0
+  if (kLo != 0) {
+    const i128 v = i128(2) * kLo * d + n;
+    q = i64(FloorDiv<i128>(v, n2));
+    r = i64(v - i128(q) * n2); // 0 <= r < 2n
+  }
   const i64 a = a0 + s * kLo, b = b0 + q;
   i64 at = xMajor ? b * stride_ + a : a * stride_ + b;
   const i64 majorStep = xMajor ? s : s * stride_;
@@ -321,13 +370,16 @@ const RasterSurface::GlyphMask &RasterSurface::MaskFor(char32_t c, Glyph &glyph,
   GlyphMask &mask = *slot;
   mask.left = left - reach;
   mask.top = top - reach;
-  mask.width = right - left + 1;
+  // Rows are padded with no coverage to whole groups of four pixels, which
+  // leave the pixels under them as they were.
+  const int inked = right - left + 1;
+  mask.width = (inked + 3) / 4 * 4;
   mask.height = bottom - top + 1;
-  mask.coverage.resize(std::size_t(mask.width) * std::size_t(mask.height));
+  mask.coverage.assign(std::size_t(mask.width) * std::size_t(mask.height), 0);
   for (int y = 0; y < mask.height; ++y) {
     const auto *row =
         reinterpret_cast<const QRgb *>(scratch.constScanLine(top + y));
-    for (int x = 0; x < mask.width; ++x)
+    for (int x = 0; x < inked; ++x)
       mask.coverage[std::size_t(y) * std::size_t(mask.width) + std::size_t(x)] =
           std::uint8_t(qAlpha(row[left + x]));
   }
@@ -343,24 +395,21 @@ void RasterSurface::Blend(i64 px, i64 py, const GlyphMask &mask) {
   if (x0 >= x1 || y0 >= y1)
     return;
   const std::uint32_t f = fontColor_;
-  const std::uint32_t fr = (f >> 16) & 0xFF, fg = (f >> 8) & 0xFF, fb = f & 0xFF;
   for (i64 y = y0; y < y1; ++y) {
     const std::uint8_t *cover =
         mask.coverage.data() + (y - top) * mask.width + (x0 - left);
     std::uint32_t *dst = bits_ + y * stride_ + x0;
-    for (i64 x = x0; x < x1; ++x, ++cover, ++dst) {
+    i64 n = x1 - x0;
+#ifdef __SSE2__
+    for (; n >= 4; n -= 4, cover += 4, dst += 4)
+      MixFour(f, dst, cover);
+#endif
+    for (; n > 0; --n, ++cover, ++dst) {
       const std::uint32_t a = *cover;
-      if (a == 0)
-        continue;
-      if (a == 255) {
+      if (a == 255)
         *dst = f;
-        continue;
-      }
-      const std::uint32_t d = *dst, na = 255 - a;
-      const std::uint32_t r = (fr * a + ((d >> 16) & 0xFF) * na + 127) / 255;
-      const std::uint32_t g = (fg * a + ((d >> 8) & 0xFF) * na + 127) / 255;
-      const std::uint32_t b = (fb * a + (d & 0xFF) * na + 127) / 255;
-      *dst = 0xFF000000u | (r << 16) | (g << 8) | b;
+      else if (a != 0)
+        *dst = Mix(f, *dst, a);
     }
   }
 }

@@ -32,9 +32,9 @@
 // quarter pixel) on the baseline, ascent below y. A character's ink is cut
 // to the rows from one cell height above the cell to one below it,
 // [y - h, y + 2h) with h = TextHeight, and to a cell height left of its
-// position and right of its advance; coverage a of 255 mixes the font colour
-// f over the pixel's colour d as (f * a + d * (255 - a)) / 255 per channel,
-// rounded to nearest.
+// position and right of its advance. Coverage a of 255 mixes the (opaque)
+// font colour f over the pixel's colour d as (f * a + d * (255 - a)) / 255
+// in each channel, alpha included, rounded to nearest.
 
 #include "hex/surface.h"
 
