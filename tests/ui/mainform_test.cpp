@@ -368,7 +368,8 @@ TEST_F(MainFormTest, SaveDialogsFillTheNameField) {
   AnswerModal<QFileDialog>([&](QFileDialog *dialog) {
     offered = Child<QLineEdit>(*dialog, "fileNameEdit")->text();
     filters = dialog->nameFilters();
-    dialog->selectFile("sheet"); // typed without an extension
+    // Typed without an extension. (selectFile() leaves a focused field alone.)
+    Child<QLineEdit>(*dialog, "fileNameEdit")->setText("sheet");
     static_cast<QDialog *>(dialog)->accept(); // as the Save button does
   });
   QTest::mouseClick(W<QPushButton>("Button2"), Qt::LeftButton);
@@ -390,7 +391,7 @@ TEST_F(MainFormTest, SaveDialogsFillTheNameField) {
     filters = dialog->nameFilters();
     dialog->selectNameFilter(filters.value(0));
     emit dialog->filterSelected(filters.value(0));
-    dialog->selectFile("map");
+    Child<QLineEdit>(*dialog, "fileNameEdit")->setText("map");
     static_cast<QDialog *>(dialog)->accept(); // as the Save button does
   });
   QTest::mouseClick(W<QPushButton>("btnFileSelect"), Qt::LeftButton);

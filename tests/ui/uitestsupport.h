@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QWidget>
@@ -66,16 +67,18 @@ private:
   QString previous_;
 };
 
-// Runs `answer` on the open dialog of type T once it is shown (looking for
-// it every 10 ms for up to 10 s while the dialog's own loop turns).
+// Runs `answer` on the open dialog of type T from inside the dialog's own
+// event loop (looking for it every 10 ms for up to 10 s), so that closing it
+// ends that loop.
 template <class T>
 void AnswerModal(std::function<void(T *)> answer, int tries = 1000) {
   QTimer::singleShot(10, [answer, tries] {
-    for (QWidget *window : QApplication::topLevelWidgets())
-      if (auto *dialog = qobject_cast<T *>(window); dialog && dialog->isVisible()) {
-        answer(dialog);
-        return;
-      }
+    if (QThread::currentThread()->loopLevel() > 0)
+      for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<T *>(window); dialog && dialog->isVisible()) {
+          answer(dialog);
+          return;
+        }
     if (tries > 1)
       AnswerModal<T>(answer, tries - 1);
   });
