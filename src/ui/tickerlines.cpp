@@ -26,7 +26,7 @@ constexpr const char *kReports[4] = {
     "不具合に気づいたら",
     "ぜひお知らせください",
     "設定のコピーを添えると助かります",
-    "連絡先は README にあります",
+    "連絡先は README をご覧ください",
 };
 
 std::array<QString, kTickerLineCount> BuildLines() {
