@@ -1,5 +1,6 @@
 #include "printersetup.h"
 
+#include "output/printing/qtprinting.h"
 #include "settings/printerlist.h"
 
 #include <QDialogButtonBox>
@@ -9,13 +10,9 @@
 
 namespace tavolin {
 
-bool RunPrinterSetUp(QWidget *parent, PrinterList &printers) {
-  QPrinter printer(QPrinter::HighResolution);
-  const QStringList names = printers.Names();
-  const int current = printers.CurrentIndex();
-  if (current >= 0 && current < names.size())
-    printer.setPrinterName(names[current]);
+namespace {
 
+bool RunDialog(QWidget *parent, QPrinter &printer) {
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
   // Page range, selection and printing to a file are not offered.
@@ -25,9 +22,27 @@ bool RunPrinterSetUp(QWidget *parent, PrinterList &printers) {
   if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
     if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
       ok->setText(QStringLiteral("OK"));
-  if (dialog.exec() != QDialog::Accepted)
-    return false;
+  return dialog.exec() == QDialog::Accepted;
+}
 
+} // namespace
+
+bool RunPrinterSetUp(QWidget *parent, PrinterList &printers) {
+  // The real printing system keeps the current printer with its paper,
+  // orientation and copies, which the dialog edits in place.
+  if (auto *printing = dynamic_cast<QtPrinting *>(&printers)) {
+    if (!RunDialog(parent, printing->CurrentPrinter()))
+      return false;
+    printing->AdoptPrinter(printing->CurrentPrinter());
+    return true;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  const QStringList names = printers.Names();
+  const int current = printers.CurrentIndex();
+  if (current >= 0 && current < names.size())
+    printer.setPrinterName(names[current]);
+  if (!RunDialog(parent, printer))
+    return false;
   const int chosen = names.indexOf(printer.printerName());
   if (chosen >= 0)
     printers.SetCurrentIndex(chosen);
