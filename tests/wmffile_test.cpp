@@ -93,7 +93,7 @@ Text TextOf(const Record &r) {
   return t;
 }
 
-// The pitches of the spec's worked example: regular hexes 32 units high.
+// Regular hexes 32 units high, the bitmap's default pitch.
 constexpr double kColPitch = 27.712812921102035;
 constexpr double kRowPitch = 32;
 

@@ -49,7 +49,7 @@ int main(int argc, char **argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Scripts read stderr: keep it to the program's own messages, without
-    // Qt's notes about the session it found (no runtime directory and such).
+    // Qt's notes about the desktop it found (no runtime directory and such).
     QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tavolin"));

@@ -68,22 +68,22 @@ private:
   U_RECTL rect_{};
 };
 
-char *FontRecord(int handle, const FontSpec &spec, int height) {
+char *FontRecord(int handle, const FontSpec &fontSpec, int height) {
   U_LOGFONT_PANOSE elfw;
   std::memset(&elfw, 0, sizeof elfw);
   U_LOGFONT &lf = elfw.elfLogFont;
   lf.lfHeight = height;
-  lf.lfWeight = spec.bold ? U_FW_BOLD : U_FW_NORMAL;
-  lf.lfItalic = spec.italic ? 1 : 0;
-  lf.lfCharSet = uint8_t(spec.charset);
+  lf.lfWeight = fontSpec.bold ? U_FW_BOLD : U_FW_NORMAL;
+  lf.lfItalic = fontSpec.italic ? 1 : 0;
+  lf.lfCharSet = uint8_t(fontSpec.charset);
   lf.lfOutPrecision = U_OUT_DEFAULT_PRECIS;
   lf.lfClipPrecision = U_CLIP_DEFAULT_PRECIS;
   lf.lfQuality = U_DEFAULT_QUALITY;
   lf.lfPitchAndFamily = U_DEFAULT_PITCH | U_FF_DONTCARE;
   // The face is NUL-terminated within its 32 units.
-  const int units = std::min<int>(int(spec.face.size()), U_LF_FACESIZE - 1);
-  std::memcpy(lf.lfFaceName, spec.face.utf16(), size_t(units) * 2);
-  std::memcpy(elfw.elfFullName, spec.face.utf16(), size_t(units) * 2);
+  const int units = std::min<int>(int(fontSpec.face.size()), U_LF_FACESIZE - 1);
+  std::memcpy(lf.lfFaceName, fontSpec.face.utf16(), size_t(units) * 2);
+  std::memcpy(elfw.elfFullName, fontSpec.face.utf16(), size_t(units) * 2);
   return U_EMREXTCREATEFONTINDIRECTW_set(
       uint32_t(handle), nullptr, reinterpret_cast<const char *>(&elfw));
 }

@@ -151,18 +151,18 @@ std::vector<int> CharacterPositions(const QFont &font, const QString &text) {
   return positions;
 }
 
-const QFont &MetafileFonts::FontFor(const FontSpec &spec) {
-  if (!cached_ || !(spec_ == spec)) {
-    font_ = QtFontFor(spec, dpi_);
-    spec_ = spec;
+const QFont &MetafileFonts::FontFor(const FontSpec &fontSpec) {
+  if (!cached_ || !(fontSpec_ == fontSpec)) {
+    font_ = QtFontFor(fontSpec, dpi_);
+    fontSpec_ = fontSpec;
     cached_ = true;
   }
   return font_;
 }
 
-int MetafileFonts::LogicalHeight(const FontSpec &spec) const {
-  const int pixels = FontPixelHeight(spec, dpi_);
-  return spec.size < 0 ? pixels : -pixels;
+int MetafileFonts::LogicalHeight(const FontSpec &fontSpec) const {
+  const int pixels = FontPixelHeight(fontSpec, dpi_);
+  return fontSpec.size < 0 ? pixels : -pixels;
 }
 
 Cp932Text ToCp932(const QString &text) {

@@ -103,20 +103,20 @@ Program Translate(const std::vector<DrawOp> &operations);
 // surrogate pair carries the character's advance, the second none.
 std::vector<int> CharacterPositions(const QFont &font, const QString &text);
 
-// Caches the Qt font of the last font spec at one resolution.
+// Caches the Qt font of the last number font at one resolution.
 class MetafileFonts {
 public:
   explicit MetafileFonts(int dpi) : dpi_(dpi) {}
-  const QFont &FontFor(const FontSpec &spec);
+  const QFont &FontFor(const FontSpec &fontSpec);
   int Dpi() const { return dpi_; }
   // The signed LOGFONT height: the cell height for a negative point size,
   // the negated character height for a positive one.
-  int LogicalHeight(const FontSpec &spec) const;
+  int LogicalHeight(const FontSpec &fontSpec) const;
 
 private:
   int dpi_;
   bool cached_ = false;
-  FontSpec spec_;
+  FontSpec fontSpec_;
   QFont font_;
 };
 

@@ -28,10 +28,10 @@ int FontPixelHeight(const FontSpec &font, int dpi) {
 
 namespace {
 
-QFont BaseFont(const FontSpec &spec) {
-  QFont f(spec.face);
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
+QFont BaseFont(const FontSpec &fontSpec) {
+  QFont f(fontSpec.face);
+  f.setBold(fontSpec.bold);
+  f.setItalic(fontSpec.italic);
   // Device-independent outlines: the same glyph advances on every surface.
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setStyleStrategy(QFont::PreferOutline);
@@ -48,15 +48,15 @@ int CellHeight(const QFont &f) {
 
 } // namespace
 
-QFont QtFontFor(const FontSpec &spec, int dpi) {
+QFont QtFontFor(const FontSpec &fontSpec, int dpi) {
   RegisterFontSubstitutions();
-  QFont f = BaseFont(spec);
-  const int wanted = FontPixelHeight(spec, dpi);
+  QFont f = BaseFont(fontSpec);
+  const int wanted = FontPixelHeight(fontSpec, dpi);
   if (wanted <= 0) {
     f.setPixelSize(1);
     return f;
   }
-  if (spec.size > 0) { // character height: the em itself
+  if (fontSpec.size > 0) { // character height: the em itself
     f.setPixelSize(wanted);
     return f;
   }
@@ -115,23 +115,23 @@ int CharacterAdvances::TextWidth(const QString &text) {
 
 QtTextMeasurer::QtTextMeasurer(int dpi) : dpi_(dpi) {}
 
-const QFont &QtTextMeasurer::FontFor(const FontSpec &spec) const {
-  if (!cached_ || !(cachedSpec_ == spec)) {
-    cachedFont_ = QtFontFor(spec, dpi_);
+const QFont &QtTextMeasurer::FontFor(const FontSpec &fontSpec) const {
+  if (!cached_ || !(cachedSpec_ == fontSpec)) {
+    cachedFont_ = QtFontFor(fontSpec, dpi_);
     cachedAdvances_.emplace(cachedFont_);
-    cachedSpec_ = spec;
+    cachedSpec_ = fontSpec;
     cached_ = true;
   }
   return cachedFont_;
 }
 
-int QtTextMeasurer::TextWidth(const FontSpec &spec, const QString &text) const {
-  FontFor(spec);
+int QtTextMeasurer::TextWidth(const FontSpec &fontSpec, const QString &text) const {
+  FontFor(fontSpec);
   return cachedAdvances_->TextWidth(text);
 }
 
-int QtTextMeasurer::TextHeight(const FontSpec &spec, const QString &) const {
-  return CellHeight(FontFor(spec));
+int QtTextMeasurer::TextHeight(const FontSpec &fontSpec, const QString &) const {
+  return CellHeight(FontFor(fontSpec));
 }
 
 } // namespace tavolin
