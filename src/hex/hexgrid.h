@@ -4,7 +4,7 @@
 // a hex lower. Every coordinate is worked out in extended precision and
 // rounded half to even once, where it is handed to the surface.
 
-#include "fontspec.h"
+#include "numberfont.h"
 #include "surface.h"
 
 #include <QString>

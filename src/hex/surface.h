@@ -11,7 +11,7 @@
 // - TextOut puts the top-left corner of the text's character cell at (x, y);
 //   a clear brush leaves the text's background as it was.
 
-#include "fontspec.h"
+#include "numberfont.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Measures text in a font on a device of a given resolution; used by
 // surfaces that do not draw pixels themselves (the recorded picture).
 
-#include "fontspec.h"
+#include "numberfont.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 // creating the new one, selecting it and deleting the old one, so at most one
 // object of each kind lives beside its successor.
 
-#include "hex/fontspec.h"
+#include "hex/numberfont.h"
 #include "hex/recordedpicture.h"
 #include "hex/surface.h"
 

@@ -4,7 +4,7 @@
 // positive one the character height) at a resolution, and text measured with
 // it.
 
-#include "hex/fontspec.h"
+#include "hex/numberfont.h"
 #include "hex/textmeasurer.h"
 
 #include <QFont>

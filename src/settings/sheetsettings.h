@@ -3,7 +3,7 @@
 // window's control that shows it; the window reads them afresh for every
 // command, and the command line writes them at start-up.
 
-#include "hex/fontspec.h"
+#include "hex/numberfont.h"
 
 #include <QString>
 #include <array>

@@ -2,7 +2,7 @@
 // The renderer arguments that come from the look of the sheet; the same for
 // every surface of one command.
 
-#include "hex/fontspec.h"
+#include "hex/numberfont.h"
 #include "hex/surface.h"
 #include "scaling.h"
 #include "sheetsettings.h"

@@ -5,7 +5,7 @@
 // while the dialog stays open. Cancel keeps what Apply already copied. The
 // dialog always hands back a positive size (the character height).
 
-#include "hex/fontspec.h"
+#include "hex/numberfont.h"
 
 #include <QDialog>
 
