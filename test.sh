@@ -3,7 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev \
-  fonts-ipafont-gothic libgtest-dev
+  fonts-ipafont-gothic libgtest-dev emf2svg libwmf-bin
 # A local print service with file-device queues for the printing tests. It
 # needs root; without it those tests skip and say why.
 if [ "$(id -u)" -eq 0 ]; then
