@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The batch command on unusual input, one row per kind of input: odd targets,
+# odd file names, odd set-ups, failures. Each row runs the program once and
+# checks its exit status, its message on stderr, and what became of the
+# output; every row also checks that the run ended by itself, that nothing
+# appeared in the folder besides the files its checks name (no temporary
+# file left behind, nothing written under another name), and that stdout
+# stayed empty unless a check reads it.
+#
+# Usage: badinput_e2e.sh PATH_TO_TAVOLIN
+#
+# A row:
+#   row NAME STATUS MESSAGE [CHECK...] -- [VAR=VALUE...] [@LIMIT=N...] ARG...
+#   STATUS   the exit status expected.
+#   MESSAGE  an extended regular expression that stderr must match; "" for
+#            a run that must say nothing.
+#   CHECK    KIND:ARGUMENT, checked after the run by check_KIND (below);
+#            the file name @stdout stands for what the program wrote to
+#            its standard output.
+#   VAR=VALUE  set in the program's environment (DISPLAY, LC_ALL...). The
+#            rows start with no display: DISPLAY, WAYLAND_DISPLAY and
+#            QT_QPA_PLATFORM are unset.
+#   @fsize=N   ulimit -f N (blocks of 1024 bytes) for this run.
+#   @vmem=N    ulimit -v N (KiB) for this run.
+# Prepare what a row needs (a FIFO and its reader, a node, an existing file)
+# right before it.
+set -u
+tavolin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+mkdir .e2e # the runner's own files; not part of the folder under test
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+export LC_ALL=C.UTF-8
+failures=0
+rows=0
+current=""
+fail() { echo "FAIL: $current: $*"; failures=$((failures + 1)); }
+is_root() { [ "$(id -u)" -eq 0 ]; }
+
+# What a check's file name stands for.
+path_of() { if [ "$1" = @stdout ]; then echo .e2e/stdout; else echo "$1"; fi; }
+le32() { od -An -tu4 -j"$2" -N4 -- "$1" | tr -d ' '; }
+
+# A BMP whose size field matches its length.
+check_bmp() {
+  local f; f=$(path_of "$1")
+  [ -f "$f" ] || { fail "no BMP $1"; return; }
+  [ "$(head -c2 -- "$f")" = BM ] || { fail "$1 is no BMP"; return; }
+  [ "$(le32 "$f" 2)" -eq "$(stat -c %s -- "$f")" ] || fail "$1: size field is not the length"
+}
+# An EMF: header record first, " EMF" signature.
+check_emf() {
+  local f; f=$(path_of "$1")
+  [ -f "$f" ] && [ "$(le32 "$f" 0)" -eq 1 ] && [ "$(tail -c +41 -- "$f" | head -c4)" = " EMF" ] ||
+    fail "$1 is no EMF"
+}
+# A placeable WMF.
+check_wmf() {
+  local f; f=$(path_of "$1")
+  [ -f "$f" ] && [ "$(od -An -tx4 -N4 -- "$f" | tr -d ' ')" = 9ac6cdd7 ] || fail "$1 is no placeable WMF"
+}
+# No such file.
+check_none() { [ ! -e "$1" ] && [ ! -L "$1" ] || fail "$1 was made"; }
+# The file's bytes, kind, mode and owner are as they were before the run.
+check_same() {
+  local snap=.e2e/same.$rows.$(printf %s "$1" | od -An -tx1 | tr -d ' \n')
+  [ "$(stat -c '%F %a %U %G' -- "$1" 2>&1)" = "$(cat "$snap.stat")" ] ||
+    fail "$1 changed kind, mode or owner: $(stat -c '%F %a %U %G' -- "$1" 2>&1)"
+  if [ -f "$1" ] && ! cmp -s -- "$1" "$snap"; then fail "$1 changed"; fi
+}
+# The name is still a node of this kind (stat's words: fifo, character, directory, socket, block).
+check_kind() {
+  local f=${1%:*} kind=${1##*:}
+  stat -c %F -- "$f" 2>/dev/null | grep -qi "$kind" || fail "$f is no longer a $kind: $(stat -c %F -- "$f" 2>&1)"
+}
+# Owner and group, as USER:GROUP.
+check_owner() {
+  local f=${1%%:*} who=${1#*:}
+  [ "$(stat -c %U:%G -- "$f")" = "$who" ] || fail "$f belongs to $(stat -c %U:%G -- "$f"), not $who"
+}
+# Permission bits, in octal.
+check_mode() {
+  local f=${1%:*} mode=${1##*:}
+  [ "$(stat -c %a -- "$f")" = "$mode" ] || fail "$f has mode $(stat -c %a -- "$f"), not $mode"
+}
+# The number of lines on stderr.
+check_lines() {
+  [ "$(wc -l <.e2e/stderr)" -eq "$1" ] || fail "stderr has $(wc -l <.e2e/stderr) lines, not $1"
+}
+
+row() {
+  current=$1
+  local want=$2 message=$3
+  shift 3
+  rows=$((rows + 1))
+  local checks=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do checks+=("$1"); shift; done
+  [ $# -gt 0 ] || { fail "the row has no --"; return; }
+  shift
+  local envs=() limits=()
+  while [ $# -gt 0 ]; do
+    case $1 in
+    @fsize=*) limits+=("-f" "${1#@fsize=}") ;;
+    @vmem=*) limits+=("-v" "${1#@vmem=}") ;;
+    [A-Z_]*=*) envs+=("$1") ;;
+    *) break ;;
+    esac
+    shift
+  done
+
+  local c named=()
+  for c in "${checks[@]}"; do
+    case $c in
+    same:*)
+      local f=${c#same:}
+      local snap=.e2e/same.$rows.$(printf %s "$f" | od -An -tx1 | tr -d ' \n')
+      stat -c '%F %a %U %G' -- "$f" >"$snap.stat" 2>&1
+      [ -f "$f" ] && cp -- "$f" "$snap"
+      named+=("$f") ;;
+    bmp:* | emf:* | wmf:*) named+=("${c#*:}") ;;
+    kind:* | mode:*) local r=${c#*:}; named+=("${r%:*}") ;;
+    owner:*) local o=${c#owner:}; named+=("${o%%:*}") ;;
+    esac
+  done
+  local before; before=$(ls -A | grep -v '^\.e2e$')
+
+  (
+    while [ ${#limits[@]} -gt 0 ]; do ulimit "${limits[0]}" "${limits[1]}"; limits=("${limits[@]:2}"); done
+    exec env "${envs[@]}" timeout 60 "$tavolin" "$@"
+  ) 2>.e2e/stderr | cat >.e2e/stdout
+  local status=${PIPESTATUS[0]}
+  wait # for the readers of FIFOs
+
+  if [ "$status" -eq 124 ]; then
+    fail "did not end within 60 s"
+  elif [ "$status" -ne "$want" ]; then
+    fail "exit status $status, not $want; stderr: $(cat .e2e/stderr)"
+  fi
+  if [ -z "$message" ]; then
+    [ -s .e2e/stderr ] && fail "said: $(cat .e2e/stderr)"
+  elif ! grep -Eq -- "$message" .e2e/stderr; then
+    fail "stderr does not match /$message/: $(cat .e2e/stderr)"
+  fi
+  local reads_stdout=0
+  for c in "${checks[@]}"; do
+    [[ $c == *:@stdout ]] && reads_stdout=1
+    "check_${c%%:*}" "${c#*:}"
+  done
+  [ $reads_stdout -eq 1 ] || [ ! -s .e2e/stdout ] || fail "wrote $(stat -c %s .e2e/stdout) bytes to stdout"
+  local after n stray=()
+  after=$(ls -A | grep -v '^\.e2e$')
+  while IFS= read -r n; do
+    [ -n "$n" ] || continue
+    grep -Fxq -- "$n" <<<"$before" && continue
+    local known=0 f
+    for f in "${named[@]}"; do [ "$f" = "$n" ] && known=1; done
+    [ $known -eq 1 ] || stray+=("$n")
+  done <<<"$after"
+  [ ${#stray[@]} -eq 0 ] || fail "left in the folder: $(printf '%q ' "${stray[@]}")"
+}
+
+# The settings of a small sheet; each row names its target after them.
+S=(/EXEC T T XY D 01 01 "-" 1 50)
+
+# ---- Rows -------------------------------------------------------------
+
+row "plain bitmap" 0 "" bmp:sheet.bmp -- "${S[@]}" BMP sheet.bmp 32 64 48
+row "plain EMF" 0 "" emf:sheet.emf -- "${S[@]}" WMF sheet.emf 25 3 3
+row "plain WMF" 0 "" wmf:sheet.wmf -- "${S[@]}" WMF sheet.wmf 25 3 3
+
+row "folder that does not exist" 1 "ファイル missing/x\.bmp を作成できません" none:missing \
+  -- "${S[@]}" BMP missing/x.bmp 32 64 48
+
+cp sheet.bmp keep.bmp
+row "bitmap without pixels onto an existing file" 1 "." same:keep.bmp \
+  -- "${S[@]}" BMP keep.bmp 32 0 48
+
+row "window start without a display" 2 "." -- /SET T F XY D 01 01 "" 0 0 BMP x.bmp 32 64 48
+
+echo "$rows rows, $failures failures"
+[ "$failures" -eq 0 ]
