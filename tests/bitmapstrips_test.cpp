@@ -124,6 +124,42 @@ TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
   }
 }
 
+// A writer that stores rows top-down, as PNG does, gets the top band first
+// and, band after band, exactly the rows of the whole drawing.
+class TopDownRows : public BandWriter {
+public:
+  Order BandOrder() const override { return Order::TopDown; }
+  void WriteBand(const QImage &band) override {
+    bandHeights.push_back(band.height());
+    for (int y = 0; y < band.height(); ++y)
+      rows.push_back(band.copy(0, y, band.width(), 1).convertToFormat(QImage::Format_RGB32));
+  }
+  std::vector<int> bandHeights;
+  std::vector<QImage> rows;
+};
+
+TEST(BitmapBands, TopDownWriterGetsTheTopBandFirst) {
+  const StyleArguments style = Style(kNumbersCentre, kMarkStar, 0.8, -12);
+  const Pitches pitches = BitmapScaling(19);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage whole;
+  WholeDrawing(dir.filePath("whole.bmp"), style, pitches, 157, 101, &whole);
+  for (const int bandRows : {1, 10, 101, 500}) {
+    TopDownRows writer;
+    DrawBitmapBands(writer, style, kCount, kCount, pitches, 157, 101, kDpi, bandRows);
+    const int full = std::min(bandRows, 101);
+    ASSERT_FALSE(writer.bandHeights.empty());
+    EXPECT_EQ(writer.bandHeights.front(), full) << bandRows;
+    EXPECT_EQ(writer.bandHeights.back(), 101 - (int(writer.bandHeights.size()) - 1) * full)
+        << "the short band comes last";
+    ASSERT_EQ(writer.rows.size(), 101u);
+    for (int y = 0; y < 101; ++y)
+      ASSERT_EQ(writer.rows[std::size_t(y)], whole.copy(0, y, 157, 1))
+          << "row " << y << ", bands of " << bandRows;
+  }
+}
+
 // The Create command's bitmap branch end to end: the file is that of the
 // whole drawing, with the bands it picks for itself.
 TEST(BitmapBands, CreateBitmapFileWritesTheWholeDrawing) {

@@ -63,7 +63,7 @@ int BandRows(int width) {
   return int(std::max<std::int64_t>(1, kBandPixels / std::max(width, 1)));
 }
 
-void DrawBitmapBands(BmpWriter &writer, const StyleArguments &style,
+void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
                      int maxCols, int maxRows, const Pitches &pitches,
                      int width, int height, int dpi, int bandRows) {
   if (width <= 0 || height <= 0)
@@ -85,7 +85,9 @@ void DrawBitmapBands(BmpWriter &writer, const StyleArguments &style,
   const RowReach reach = ReachOf(style, pitches, cell);
 
   const int bands = (height - 1) / bandRows + 1;
-  for (int k = bands - 1; k >= 0; --k) { // the file holds the bottom first
+  const bool bottomUp = writer.BandOrder() == BandWriter::Order::BottomUp;
+  for (int n = 0; n < bands; ++n) {
+    const int k = bottomUp ? bands - 1 - n : n;
     const int top = k * bandRows;
     const int rows = std::min(bandRows, height - top);
     std::fill_n(pixels, bandPixels, 0xFFFFFFFFu);

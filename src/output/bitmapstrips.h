@@ -1,11 +1,11 @@
 #pragma once
-// A sheet drawn into a BMP file band by band, so that a bitmap of any size
+// A sheet drawn into a bitmap file band by band, so that a bitmap of any size
 // is made in bounded memory: one band of rows is drawn, written and drawn
 // over again for the next. Each band is drawn by the rows of the sheet that
 // can reach it, with the same operations as one drawing into the whole
 // bitmap, so the file comes out pixel for pixel the same as that drawing.
 
-#include "bmpfile.h"
+#include "bandwriter.h"
 #include "settings/scaling.h"
 #include "settings/stylearguments.h"
 
@@ -17,11 +17,11 @@ int BandRows(int width);
 
 // Draws the grid of a width x height bitmap (counts, pitches and style as
 // DrawSheet takes them, fonts at dpi) in bands of bandRows rows on a white
-// ground and hands the bands to the writer, bottom band first. The writer
-// must be made for width x height pixels; the caller finishes it. Throws
+// ground and hands the bands to the writer in the order it asks for. The
+// writer must be made for width x height pixels; the caller finishes it. Throws
 // OutputError when the band's memory cannot be had, and whatever the writer
 // throws.
-void DrawBitmapBands(BmpWriter &writer, const StyleArguments &style,
+void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
                      int maxCols, int maxRows, const Pitches &pitches,
                      int width, int height, int dpi, int bandRows);
 

@@ -8,6 +8,7 @@
 // FileCreateError(path) and leaves an existing file of that name untouched.
 
 #include "atomicfile.h"
+#include "bandwriter.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -34,15 +35,16 @@ void WriteBmpFile(const QString &path, const QImage &image);
 // bands without holding the whole bitmap: the constructor writes the headers,
 // WriteBand appends bands in file order (the bottom band first) and Finish
 // puts the file in place. A writer destroyed before Finish leaves no file.
-class BmpWriter {
+class BmpWriter : public BandWriter {
 public:
   // Throws FileCreateError when the file cannot be made or is too large.
   BmpWriter(const QString &path, int width, int height);
 
+  Order BandOrder() const override { return Order::BottomUp; }
   // Appends the band's rows, its bottom row first. The band must be as wide
   // as the file and may not hold more rows than remain. Throws
   // FileCreateError on a failed write.
-  void WriteBand(const QImage &band);
+  void WriteBand(const QImage &band) override;
   int RowsLeft() const { return rowsLeft_; }
   // Throws FileCreateError, or std::logic_error when rows are missing.
   void Finish();

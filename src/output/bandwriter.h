@@ -1,0 +1,24 @@
+#pragma once
+// Where a bitmap drawn band by band goes: a file format that takes the
+// bitmap's rows a band at a time, in the order the format stores them.
+
+#include <QImage>
+
+namespace tavolin {
+
+class BandWriter {
+public:
+  enum class Order { TopDown, BottomUp };
+
+  virtual ~BandWriter() = default;
+
+  // The order in which the bands must arrive: top band first or bottom band
+  // first. Within a band the rows are always the image's, top to bottom.
+  virtual Order BandOrder() const = 0;
+
+  // Appends one band, as wide as the bitmap, in BandOrder. Throws
+  // FileCreateError on a failed write.
+  virtual void WriteBand(const QImage &band) = 0;
+};
+
+} // namespace tavolin
