@@ -348,6 +348,28 @@ TEST(WmfFile, TextIsCp932WithOneAdvancePerByte) {
   }
 }
 
+// Characters that the code page writes differently from Linux's mapping go
+// in as the code page's own; characters it lacks as "?", one byte that
+// carries the character's advance.
+TEST(WmfFile, TextCharactersOutsideTheCodePage) {
+  QtTextMeasurer measurer(96);
+  RecordedPicture picture(measurer);
+  picture.SetFont(NumberFont());
+  const QString label = QString::fromUtf16(u"1\u301C2\u00E9\U0001F6003");
+  picture.TextOut(10, 10, label);
+  const std::vector<Record> texts =
+      OfType(Records(BuildWmf(picture, SheetFrame())), {kExtTextOut});
+  ASSERT_EQ(texts.size(), 1u);
+  const Text t = TextOf(texts[0]);
+  EXPECT_EQ(t.bytes, QByteArray::fromHex("318160323f3f33"));
+  ASSERT_EQ(t.dx.size(), 7u);
+  EXPECT_EQ(t.dx[2], 0) << "trail byte";
+  int sum = 0;
+  for (int d : t.dx)
+    sum += d;
+  EXPECT_EQ(sum, measurer.TextWidth(NumberFont(), label));
+}
+
 long RoundHalfUp(long v, long k) { return (2 * v + k) / (2 * k); }
 
 // A sheet beyond 32767 units goes in at S / k units per inch with the

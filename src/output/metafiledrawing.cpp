@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QStringEncoder>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -163,25 +162,6 @@ const QFont &MetafileFonts::FontFor(const FontSpec &fontSpec) {
 int MetafileFonts::LogicalHeight(const FontSpec &fontSpec) const {
   const int pixels = FontPixelHeight(fontSpec, dpi_);
   return fontSpec.size < 0 ? pixels : -pixels;
-}
-
-Cp932Text ToCp932(const QString &text) {
-  Cp932Text out;
-  QStringEncoder encoder("CP932");
-  const int n = int(text.size());
-  out.unitBytes.assign(n, 0);
-  for (int i = 0; i < n; ++i) {
-    int units = 1;
-    if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
-      units = 2;
-    // Code page 932 is stateless: character by character gives the bytes of
-    // the whole text and tells lead and trail bytes apart.
-    const QByteArray bytes = encoder.encode(QStringView(text).mid(i, units));
-    out.bytes += bytes;
-    out.unitBytes[i] = int(bytes.size());
-    i += units - 1;
-  }
-  return out;
 }
 
 } // namespace tavolin

@@ -13,6 +13,7 @@
 #include "hex/numberfont.h"
 #include "hex/recordedpicture.h"
 #include "hex/surface.h"
+#include "settings/cp932.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -119,13 +120,5 @@ private:
   FontSpec fontSpec_;
   QFont font_;
 };
-
-// The text in the Windows Japanese code page, and the number of bytes of
-// each UTF-16 code unit in it (the second unit of a surrogate pair takes 0).
-struct Cp932Text {
-  QByteArray bytes;
-  std::vector<int> unitBytes;
-};
-Cp932Text ToCp932(const QString &text);
 
 } // namespace tavolin

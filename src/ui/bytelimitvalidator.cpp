@@ -1,14 +1,10 @@
 #include "bytelimitvalidator.h"
 
+#include "settings/cp932.h"
+
 #include <QLineEdit>
-#include <QStringEncoder>
 
 namespace tavolin {
-
-int Cp932Length(const QString &text) {
-  QStringEncoder encode("CP932");
-  return int(QByteArray(encode(text)).size());
-}
 
 ByteLimitValidator::ByteLimitValidator(int maxBytes, QLineEdit *edit)
     : QValidator(edit), maxBytes_(maxBytes) {

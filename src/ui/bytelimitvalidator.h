@@ -1,17 +1,15 @@
 #pragma once
 // Limits what can be typed into a field to a number of bytes in the CP932
-// code page: two bytes are one double-byte character or two single-byte
-// ones. Text set by the program through SetText may be longer; while it is,
-// typing can only shorten it.
+// code page, counted as the files receive the text (Cp932Length): two bytes
+// are one double-byte character or two single-byte ones. Text set by the
+// program through SetText may be longer; while it is, typing can only
+// shorten it.
 
 #include <QValidator>
 
 class QLineEdit;
 
 namespace tavolin {
-
-// The length of the text in CP932 bytes.
-int Cp932Length(const QString &text);
 
 class ByteLimitValidator : public QValidator {
   Q_OBJECT

@@ -284,6 +284,9 @@ TEST_F(MainFormTest, SeparatorTakesTwoBytesWhenTyped) {
   EXPECT_EQ(typed("あい"), "あ");
   EXPECT_EQ(typed("aあ"), "a");
   EXPECT_EQ(typed("::"), "::");
+  // Counted as the metafile receives them: "〜" is two bytes, "é" ("?") one.
+  EXPECT_EQ(typed("〜a"), "〜");
+  EXPECT_EQ(typed("éèê"), "éè");
   // A longer text from the command line stays and can only be shortened.
   SheetSettings settings = form->ReadSettings();
   settings.cmbSep = "abcd";
