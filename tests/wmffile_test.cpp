@@ -370,6 +370,50 @@ TEST(WmfFile, TextCharactersOutsideTheCodePage) {
   EXPECT_EQ(sum, measurer.TextWidth(NumberFont(), label));
 }
 
+// A text record counts its bytes in 16 signed bits: a label of more bytes
+// is refused with advice, before any file is touched.
+TEST(WmfFile, TextTooLongForATextRecordIsRefused) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("sheet.wmf"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  const struct {
+    int doubleByte, singleByte;
+    bool fits;
+  } cases[] = {{16383, 1, true}, {16384, 0, false}, {0, 65536, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.doubleByte + c.singleByte);
+    QtTextMeasurer measurer(96);
+    RecordedPicture picture(measurer);
+    picture.SetFont(NumberFont());
+    const QString label =
+        QString(c.doubleByte, QChar(u'あ')) + QString(c.singleByte, u'-');
+    picture.TextOut(0, 0, label);
+    const MetafileFrame frame = SheetFrame();
+    if (c.fits) {
+      const std::vector<Record> texts =
+          OfType(Records(BuildWmf(picture, frame)), {kExtTextOut});
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0].P(2), 32767);
+      continue;
+    }
+    try {
+      WriteWmfFile(path, picture, frame);
+      ADD_FAILURE() << "a text record took more than 32767 bytes";
+    } catch (const OutputError &e) {
+      EXPECT_EQ(e.Message(),
+                QStringLiteral("番号の文字列が長すぎて WMF ファイルに書けません。"
+                               "ファイル名の拡張子を .EMF にしてください"));
+    }
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+  }
+}
+
 long RoundHalfUp(long v, long k) { return (2 * v + k) / (2 * k); }
 
 // A sheet beyond 32767 units goes in at S / k units per inch with the

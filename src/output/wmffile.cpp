@@ -20,6 +20,8 @@ constexpr int kMaxCoordinate = std::numeric_limits<int16_t>::max();
 constexpr int kMinCoordinate = std::numeric_limits<int16_t>::min();
 // A LOGFONT face holds 32 bytes with its terminating NUL.
 constexpr int kMaxFaceBytes = 31;
+// A text record counts its bytes in a signed 16-bit field.
+constexpr int kMaxTextBytes = std::numeric_limits<int16_t>::max();
 
 U_COLORREF ColorOf(Rgb rgb) {
   return colorref3_set(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
@@ -138,12 +140,19 @@ private:
         for (int v : {e->x1, e->y1, e->x2, e->y2})
           extent.Add(v);
       } else if (const auto *t = std::get_if<gdi::TextOut>(&call)) {
+        if (Cp932Length(t->text) > kMaxTextBytes)
+          throw OutputError(QStringLiteral(
+              "番号の文字列が長すぎて WMF ファイルに書けません。"
+              "ファイル名の拡張子を .EMF にしてください"));
         const QFont &font = fonts_.FontFor(t->font);
         const QFontMetrics metrics(font);
+        const int width = CharacterPositions(font, t->text).back();
         extent.Add(t->x);
         extent.Add(t->y);
-        extent.Add(int64_t(t->x) + metrics.horizontalAdvance(t->text));
+        extent.Add(int64_t(t->x) + width);
         extent.Add(int64_t(t->y) + metrics.ascent() + metrics.descent());
+        // Each advance is a 16-bit length, and none is longer than the text.
+        extent.Add(width);
       }
     }
     for (int k = 1; k <= frame_.dpi; ++k)

@@ -18,12 +18,13 @@
 
 namespace tavolin {
 
-// The whole file. Throws OutputError when no k makes the sheet fit.
+// The whole file. Throws OutputError when no k makes the sheet fit, or when
+// a text has more CP932 bytes than a text record can count (32767).
 QByteArray BuildWmf(const RecordedPicture &picture, const MetafileFrame &frame);
 
 // Writes the file whole or not at all; throws OutputError before anything is
-// written when the sheet cannot fit, FileCreateError when the file cannot be
-// made.
+// written when the sheet or a text cannot fit, FileCreateError when the file
+// cannot be made.
 void WriteWmfFile(const QString &path, const RecordedPicture &picture,
                   const MetafileFrame &frame);
 
