@@ -33,7 +33,7 @@ THelpWindow::THelpWindow(QWidget *parent)
 }
 
 void THelpWindow::FormShow() {
-  Memo1->setPlainText(LoadUsageText(QStringLiteral("hex.txt")).join(u'\n'));
+  Memo1->setPlainText(LoadUsageTextOrInstalled(InstalledUsageTextPath()).join(u'\n'));
 }
 
 void THelpWindow::FormClose() {

@@ -1,10 +1,109 @@
 #include "usagetext.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#ifndef TAVOLIN_DATA_FROM_BIN
+#define TAVOLIN_DATA_FROM_BIN "../share/tavolin"
+#endif
 
 namespace tavolin {
+
+namespace {
+
+struct ReadResult {
+  QByteArray bytes;
+  int error = 0;     // errno of a failed open or read, else 0
+  QString reason;    // why the file was refused, when it was
+};
+
+class Descriptor {
+public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  int get() const { return fd_; }
+
+private:
+  int fd_;
+};
+
+ReadResult ReadRegularFile(const QString &fileName) {
+  ReadResult result;
+  // O_NONBLOCK: opening a FIFO for reading must not wait for a writer. It
+  // changes nothing for a regular file, the only kind that is read.
+  Descriptor fd(::open(QFile::encodeName(fileName).constData(),
+                       O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) {
+    result.error = errno;
+    return result;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    result.error = errno;
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    result.reason = S_ISDIR(st.st_mode) ? QStringLiteral("フォルダです")
+                                         : QStringLiteral("通常のファイルではありません");
+    return result;
+  }
+  const QString tooLarge = QStringLiteral("%1 MB を超えています")
+                               .arg(kUsageTextLimit / (1024 * 1024));
+  if (st.st_size > kUsageTextLimit) {
+    result.reason = tooLarge;
+    return result;
+  }
+  // The file may grow while it is read: read one byte past the limit to
+  // know.
+  result.bytes.resize(kUsageTextLimit + 1);
+  qint64 have = 0;
+  while (have < result.bytes.size()) {
+    const ssize_t n = ::read(fd.get(), result.bytes.data() + have,
+                             size_t(result.bytes.size() - have));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      result.error = errno;
+      result.bytes.clear();
+      return result;
+    }
+    if (n == 0)
+      break;
+    have += n;
+  }
+  if (have > kUsageTextLimit) {
+    result.bytes.clear();
+    result.reason = tooLarge;
+    return result;
+  }
+  result.bytes.resize(have);
+  return result;
+}
+
+[[noreturn]] void Refuse(const QString &fileName, const ReadResult &result) {
+  const QString reason = result.error != 0
+                             ? QString::fromLocal8Bit(std::strerror(result.error))
+                             : result.reason;
+  throw std::runtime_error(QStringLiteral("ファイル %1 は開けません（%2）")
+                               .arg(fileName, reason)
+                               .toStdString());
+}
+
+} // namespace
 
 QStringList UsageLines(const QByteArray &bytes) {
   QStringDecoder decode("CP932");
@@ -28,11 +127,33 @@ QStringList UsageLines(const QByteArray &bytes) {
 }
 
 QStringList LoadUsageText(const QString &fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(
-        QStringLiteral("ファイル %1 は開けません").arg(fileName).toStdString());
-  return UsageLines(file.readAll());
+  const ReadResult result = ReadRegularFile(fileName);
+  if (result.error != 0 || !result.reason.isEmpty())
+    Refuse(fileName, result);
+  return UsageLines(result.bytes);
+}
+
+QString InstalledUsageTextPath() {
+  return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/" TAVOLIN_DATA_FROM_BIN "/hex.txt"));
+}
+
+QStringList LoadUsageTextOrInstalled(const QString &installedCopy) {
+  const QString local = QStringLiteral("hex.txt");
+  ReadResult result = ReadRegularFile(local);
+  QString name = local;
+  if (result.error == ENOENT && !installedCopy.isEmpty()) {
+    ReadResult installed = ReadRegularFile(installedCopy);
+    // With no installed copy either, the user is told about the file the
+    // usage text is known by, not about a path inside the installation.
+    if (installed.error != ENOENT) {
+      result = std::move(installed);
+      name = installedCopy;
+    }
+  }
+  if (result.error != 0 || !result.reason.isEmpty())
+    Refuse(name, result);
+  return UsageLines(result.bytes);
 }
 
 } // namespace tavolin

@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QStringEncoder>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavolin::test {
 namespace {
@@ -42,6 +47,96 @@ TEST(UsageTextTest, ProjectUsageTextReadsAsCp932) {
   EXPECT_TRUE(text.contains("/EXEC T T XY D 01 01 \"-\" 1 50 BMP sheet.bmp 32 640 480"));
 }
 
+// The failure's message, or "" when there was none.
+template <class Load>
+QString FailureOf(Load load) {
+  try {
+    load();
+  } catch (const std::runtime_error &e) {
+    return QString::fromStdString(e.what());
+  }
+  return {};
+}
+
+QString SystemReason(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
+}
+
+// Only a regular file of a sane size is read: anything else would block the
+// window (a FIFO waits for a writer) or freeze it and fill the memory.
+TEST(UsageTextTest, OnlyARegularFileOfASaneSizeIsRead) {
+  ScratchDirectory scratch;
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  QDir().mkdir(QStringLiteral("folder"));
+  ASSERT_EQ(symlink("loop", "loop"), 0);
+  WriteFile(QStringLiteral("largest"), QByteArray(kUsageTextLimit, 'x'));
+  WriteFile(QStringLiteral("too-large"), {});
+  ASSERT_EQ(truncate("too-large", kUsageTextLimit + 1), 0);
+  WriteFile(QStringLiteral("locked"), "x\r\n");
+  ASSERT_EQ(chmod("locked", 0), 0);
+  const bool root = geteuid() == 0;
+
+  struct Row {
+    const char *name;
+    QString reason; // empty: read
+  } rows[] = {
+      {"fifo", "通常のファイルではありません"},
+      {"folder", "フォルダです"},
+      {"missing", SystemReason(ENOENT)},
+      {"loop", SystemReason(ELOOP)},
+      {"too-large", "4 MB を超えています"},
+      {"largest", ""},
+      // Root reads any file whatever its permissions.
+      {"locked", root ? QString() : SystemReason(EACCES)},
+  };
+  for (const Row &row : rows) {
+    const QString name = QString::fromUtf8(row.name);
+    const QString failure = FailureOf([&] { LoadUsageText(name); });
+    if (row.reason.isEmpty())
+      EXPECT_EQ(failure, "") << row.name;
+    else
+      EXPECT_EQ(failure, QStringLiteral("ファイル %1 は開けません（%2）").arg(name, row.reason))
+          << row.name;
+  }
+  EXPECT_EQ(LoadUsageText(QStringLiteral("largest")).size(), 1);
+}
+
+// "hex.txt" from the current directory first; the installed copy only when
+// there is none, so the program started from a menu shows its usage text.
+TEST(UsageTextTest, CurrentDirectoryFirstThenTheInstalledCopy) {
+  ScratchDirectory scratch;
+  const QString installed = scratch.Path(QStringLiteral("installed.txt"));
+  WriteFile(installed, "installed\r\n");
+  const QString absent = scratch.Path(QStringLiteral("absent.txt"));
+
+  EXPECT_EQ(LoadUsageTextOrInstalled(installed), QStringList{"installed"});
+  EXPECT_EQ(FailureOf([&] { LoadUsageTextOrInstalled(absent); }),
+            QStringLiteral("ファイル hex.txt は開けません（%1）").arg(SystemReason(ENOENT)))
+      << "missing in both places names the file the user knows";
+
+  WriteFile(QStringLiteral("hex.txt"), "local\r\n");
+  EXPECT_EQ(LoadUsageTextOrInstalled(installed), QStringList{"local"});
+
+  // One that is there but cannot be read is reported, not passed over.
+  QFile::remove(QStringLiteral("hex.txt"));
+  ASSERT_EQ(mkfifo("hex.txt", 0600), 0);
+  EXPECT_EQ(FailureOf([&] { LoadUsageTextOrInstalled(installed); }),
+            "ファイル hex.txt は開けません（通常のファイルではありません）");
+
+  // An installed copy that cannot be read is reported under its own path.
+  QFile::remove(QStringLiteral("hex.txt"));
+  const QString folder = scratch.Path(QStringLiteral("installed-folder"));
+  QDir().mkdir(folder);
+  EXPECT_EQ(FailureOf([&] { LoadUsageTextOrInstalled(folder); }),
+            QStringLiteral("ファイル %1 は開けません（フォルダです）").arg(folder));
+}
+
 TEST_F(MainFormTest, EachUsageWindowHasItsOwnText) {
   Open();
   const QString previous = QDir::currentPath();
@@ -75,7 +170,9 @@ TEST_F(MainFormTest, MissingUsageTextIsReportedAndTheWindowOpensEmpty) {
   ScratchDirectory scratch;
   Open();
   Child<QAction>(*form, "U1")->trigger();
-  EXPECT_EQ(reports.texts, QStringList{"ファイル hex.txt は開けません."});
+  EXPECT_EQ(reports.texts,
+            QStringList{QStringLiteral("ファイル hex.txt は開けません（%1）.")
+                            .arg(SystemReason(ENOENT))});
   ASSERT_EQ(form->HelpWindows().size(), 1);
   EXPECT_TRUE(form->HelpWindows()[0]->isVisible());
   EXPECT_TRUE(form->HelpWindows()[0]->Memo1->toPlainText().isEmpty());
