@@ -4,6 +4,7 @@
 #include "batch.h"
 #include "cmdline/commandline.h"
 #include "guardedapplication.h"
+#include "infoarguments.h"
 #include "output/printing/qtprinting.h"
 #include "output/textfont.h"
 #include "windowstart.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -39,6 +41,8 @@ QStringList Arguments(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+  if (const std::optional<int> answered = tavolin::AnswerInfoArgument(argc, argv))
+    return *answered;
   const QStringList args = Arguments(argc, argv);
   if (Headless()) {
     if (!tavolin::IsBatchRequest(args)) {

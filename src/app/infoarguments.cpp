@@ -1,0 +1,72 @@
+#include "infoarguments.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tavolin {
+
+namespace {
+
+constexpr const char kVersion[] = "tavolin " TAVOLIN_VERSION "\n";
+
+constexpr const char kUsage[] = R"(Usage: tavolin [/SET|/EXEC hex num order place xtype ytype sep mark size
+                target name pitch x y [font [points [style]]]]
+       tavolin --help | --version
+
+Draws hexagon grids for tabletop games. With no arguments, or with /SET, the
+window opens (a display is needed). /EXEC makes the output and ends; it needs
+no display. /SET and /EXEC take at least 15 arguments in all.
+
+  2 hex     T draw the hex edges, F do not
+  3 num     T number the hexes, F do not
+  4 order   XY or YX: which number comes first
+  5 place   D below, U above, C centre
+  6 xtype   column number type: 01 001 1 A AA 0x0 0x00
+  7 ytype   row number type, as xtype
+  8 sep     text between the two numbers ("" for none)
+  9 mark    0 none, 1 filled circle, 2 open circle, 3 star
+ 10 size    mark size in percent of the hex, 0 to 100 (12.5)
+ 11 target  PRN printer, WMF or EMF metafile, BMP bitmap
+ 12 name    printer (any part of its name) or file; a metafile whose name
+            ends in .emf is an EMF, any other a placeable WMF
+ 13 pitch   distance between hex centres: millimetres, or hundredths of an
+            inch with i (25, 100i); pixels for BMP
+ 14 x       metafile: columns; BMP: width in pixels; printer: 0
+ 15 y       metafile: rows; BMP: height in pixels; printer: 0
+ 16 font    number font name
+ 17 points  number font size in points
+ 18 style   i italic, b bold, ib both
+
+Example:
+  tavolin /EXEC T T XY D 01 01 "-" 1 50 BMP sheet.bmp 32 640 480
+
+Exit status: 0 done; 1 the output could not be made (the reason is on
+standard error); 2 no display to open the window on.
+The usage window shows hex.txt from the current folder, or the installed copy.
+See tavolin(1) for the details.
+)";
+
+bool Is(const char *argument, const char *option) {
+  return std::strcmp(argument, option) == 0;
+}
+
+} // namespace
+
+std::optional<int> AnswerInfoArgument(int argc, char **argv) {
+  if (argc < 2)
+    return std::nullopt;
+  const char *first = argv[1];
+  const char *answer = nullptr;
+  if (Is(first, "--help") || Is(first, "-h"))
+    answer = kUsage;
+  else if (Is(first, "--version"))
+    answer = kVersion;
+  else
+    return std::nullopt;
+  // A closed or full stdout (tavolin --help >&-) is a failure to answer.
+  if (std::fputs(answer, stdout) < 0 || std::fflush(stdout) != 0)
+    return 1;
+  return 0;
+}
+
+} // namespace tavolin
