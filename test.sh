@@ -4,6 +4,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev \
   fonts-ipafont-gothic libgtest-dev emf2svg libwmf-bin
+# The installation check: the validators of the menu entry and the metadata,
+# man to render the manual pages, and what cpack needs to work out the
+# package's dependencies.
+"$top/scripts/deps.sh" desktop-file-utils appstream man-db dpkg-dev file
 # A local print service with file-device queues for the printing tests. It
 # needs root; without it those tests skip and say why.
 if [ "$(id -u)" -eq 0 ]; then

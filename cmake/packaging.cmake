@@ -1,0 +1,25 @@
+# A Debian package: cpack -G DEB in the build folder. Its dependencies are
+# worked out from the libraries the program links (dpkg-shlibdeps), plus what
+# it needs at run time that no link shows: the Japanese fonts its texts and
+# default number font are drawn in, and Qt's Japanese translations of the
+# standard dialogs.
+set(CPACK_PACKAGE_NAME tavolin)
+set(CPACK_PACKAGE_VENDOR "Tavolin project")
+set(CPACK_PACKAGE_CONTACT "Tavolin project")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hexagon grids for tabletop games")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Tavolin draws sheets of flat-topped hexagons for wargames, board games and
+role-playing maps, with optional hex numbers and centre marks. A sheet is
+printed at its true size or saved as an EMF, placeable WMF or BMP file.
+Every setting can be given on the command line, so sheets can be made in
+scripts without a display. The user interface is in Japanese.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+
+include(CPack)
