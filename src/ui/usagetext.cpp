@@ -12,10 +12,6 @@
 #include <unistd.h>
 #include <utility>
 
-#ifndef TAVOLIN_DATA_FROM_BIN
-#define TAVOLIN_DATA_FROM_BIN "../share/tavolin"
-#endif
-
 namespace tavolin {
 
 namespace {
@@ -67,13 +63,12 @@ ReadResult ReadRegularFile(const QString &fileName) {
     result.reason = tooLarge;
     return result;
   }
-  // The file may grow while it is read: read one byte past the limit to
-  // know.
-  result.bytes.resize(kUsageTextLimit + 1);
-  qint64 have = 0;
-  while (have < result.bytes.size()) {
-    const ssize_t n = ::read(fd.get(), result.bytes.data() + have,
-                             size_t(result.bytes.size() - have));
+  // The file may grow while it is read: read to its end, but stop as soon
+  // as more than the limit has come.
+  result.bytes.reserve(qsizetype(st.st_size));
+  char chunk[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0) {
@@ -82,16 +77,14 @@ ReadResult ReadRegularFile(const QString &fileName) {
       return result;
     }
     if (n == 0)
-      break;
-    have += n;
+      return result;
+    result.bytes.append(chunk, n);
+    if (result.bytes.size() > kUsageTextLimit) {
+      result.bytes.clear();
+      result.reason = tooLarge;
+      return result;
+    }
   }
-  if (have > kUsageTextLimit) {
-    result.bytes.clear();
-    result.reason = tooLarge;
-    return result;
-  }
-  result.bytes.resize(have);
-  return result;
 }
 
 [[noreturn]] void Refuse(const QString &fileName, const ReadResult &result) {
