@@ -4,6 +4,7 @@
 #include "output/bmpfile.h"
 #include "output/outputerror.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -155,7 +156,8 @@ TEST_F(BmpFileTest, MissingFolderIsAFileCreateError) {
     WriteBmpFile(path, Pattern(2, 2));
     FAIL() << "no error";
   } catch (const OutputError &e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("ファイル %1 を作成できません").arg(path));
+    EXPECT_EQ(e.Message(), QStringLiteral("ファイル %1 を作成できません（%2）")
+                               .arg(path, SystemReason(ENOENT)));
   }
   EXPECT_THROW(WriteBmpFile(QString(), Pattern(2, 2)), OutputError);
 }

@@ -8,6 +8,7 @@
 #include "output/outputerror.h"
 #include "output/textfont.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -440,7 +441,8 @@ TEST(EmfFile, WritesTheFileOrFailsWithTheFileCreationMessage) {
     WriteEmfFile(bad, picture, frame);
     ADD_FAILURE() << "no failure for a folder that does not exist";
   } catch (const OutputError &e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("ファイル %1 を作成できません").arg(bad));
+    EXPECT_EQ(e.Message(), QStringLiteral("ファイル %1 を作成できません（%2）")
+                               .arg(bad, SystemReason(ENOENT)));
   }
   EXPECT_FALSE(QFile::exists(bad));
 }

@@ -8,6 +8,7 @@
 #include "output/textfont.h"
 #include "output/wmffile.h"
 
+#include <cerrno>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -503,7 +504,8 @@ TEST(WmfFile, WritesTheFileOrFailsWithTheFileCreationMessage) {
     WriteWmfFile(QString(), picture, SheetFrame());
     ADD_FAILURE() << "no failure for an empty name";
   } catch (const OutputError &e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("ファイル  を作成できません"));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("ファイル  を作成できません（%1）").arg(SystemReason(ENOENT)));
   }
 }
 

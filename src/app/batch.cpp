@@ -3,6 +3,7 @@
 #include "cmdline/commandline.h"
 #include "output/commands.h"
 #include "output/outputerror.h"
+#include "settings/nativetext.h"
 #include "settings/numbertext.h"
 
 #include <QImage>
@@ -19,7 +20,8 @@ constexpr int kPreviewWidth = 355;
 constexpr int kPreviewHeight = 442;
 
 void Report(const QString &message) {
-  std::fprintf(stderr, "tavolin: %s\n", qPrintable(WithFinalStop(message)));
+  // A file name in the message reads as the bytes the user gave.
+  std::fprintf(stderr, "tavolin: %s\n", NativeForMessage(WithFinalStop(message)).constData());
 }
 
 } // namespace
@@ -37,11 +39,8 @@ int RunBatch(const QStringList &args, PrinterList &printers,
   preview.fill(Qt::white);
   try {
     CreateCommand(settings, preview, OutputContext{screenDpi, printer});
-  } catch (const OutputError &e) {
-    Report(e.Message());
-    return 1;
   } catch (const std::exception &e) {
-    Report(QString::fromLocal8Bit(e.what()));
+    Report(FailureMessage(e));
     return 1;
   }
   return 0;

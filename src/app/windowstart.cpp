@@ -3,6 +3,7 @@
 #include "cmdline/commandline.h"
 #include "output/commands.h"
 #include "output/textfont.h"
+#include "settings/nativetext.h"
 #include "ui/failurereport.h"
 #include "ui/mainform.h"
 #include "ui/windowfont.h"
@@ -45,7 +46,7 @@ int RunWindowProgram(QApplication &app, const QStringList &args,
   if (batch)
     // A batch run also leaves its failure where a script can see it.
     previous = SetFailureReporter([](const QString &text) {
-      std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+      std::fprintf(stderr, "%s\n", NativeForMessage(text).constData());
       std::fflush(stderr);
       if (HasDisplay())
         ShowFailure(text);

@@ -19,6 +19,16 @@ private:
 
 // "ファイル %s を作成できません" with the path put in.
 OutputError FileCreateError(const QString &path);
+// The same, followed by why, in full-width parentheses.
+OutputError FileCreateError(const QString &path, const QString &reason);
+
+// The system's text for an errno value, in the locale's language.
+QString SystemReason(int error);
+
+// The message of any failure: OutputError's own text, "メモリが不足しています"
+// for memory that could not be had (in place of the library's
+// "std::bad_alloc"), else what().
+QString FailureMessage(const std::exception &failure);
 
 // A message as the error box shows it: a "." is added when the last
 // character sorts after ".".

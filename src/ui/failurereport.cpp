@@ -2,6 +2,7 @@
 
 #include "output/commands.h"
 #include "output/outputerror.h"
+#include "settings/nativetext.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,7 +12,7 @@ namespace tavolin {
 
 void ShowFailure(const QString &text) {
   if (!HasDisplay()) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fprintf(stderr, "%s\n", NativeForMessage(text).constData());
     std::fflush(stderr);
     return;
   }
@@ -28,11 +29,7 @@ FailureReporter &CurrentReporter() {
 
 } // namespace
 
-QString MessageOf(const std::exception &failure) {
-  if (const auto *output = dynamic_cast<const OutputError *>(&failure))
-    return output->Message();
-  return QString::fromUtf8(failure.what());
-}
+QString MessageOf(const std::exception &failure) { return FailureMessage(failure); }
 
 FailureReporter SetFailureReporter(FailureReporter reporter) {
   FailureReporter previous = std::move(CurrentReporter());

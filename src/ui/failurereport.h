@@ -10,7 +10,7 @@
 
 namespace tavolin {
 
-// The message a failure carries (OutputError's own text, else what()).
+// The message a failure carries (FailureMessage).
 QString MessageOf(const std::exception &failure);
 
 // Receives the text of every report: the failure's message with a final

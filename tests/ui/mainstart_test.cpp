@@ -99,7 +99,8 @@ TEST_F(MainFormTest, FailedBatchReportsAndStaysOpen) {
   ScratchDirectory scratch;
   Open(Args("/EXEC T T YX D 01 01 - 0 0 BMP  32 64 48")); // empty file name
   ASSERT_EQ(reports.texts.size(), 1);
-  EXPECT_TRUE(reports.texts[0].endsWith(u"を作成できません.")) << reports.texts[0].toStdString();
+  EXPECT_TRUE(reports.texts[0].startsWith(u"ファイル  を作成できません（"))
+      << reports.texts[0].toStdString();
   EXPECT_TRUE(form->BatchFailed());
   QTest::qWait(50);
   EXPECT_TRUE(form->isVisible());

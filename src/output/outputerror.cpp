@@ -1,0 +1,36 @@
+#include "outputerror.h"
+
+#include <cstring>
+#include <new>
+
+namespace tavolin {
+
+OutputError FileCreateError(const QString &path) {
+  return OutputError(QStringLiteral("ファイル %1 を作成できません").arg(path));
+}
+
+OutputError FileCreateError(const QString &path, const QString &reason) {
+  return OutputError(
+      QStringLiteral("ファイル %1 を作成できません（%2）").arg(path, reason));
+}
+
+QString SystemReason(int error) {
+  // strerror speaks the language of the user's locale.
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString WithFinalStop(const QString &message) {
+  if (!message.isEmpty() && message.back() > QChar(u'.'))
+    return message + u'.';
+  return message;
+}
+
+QString FailureMessage(const std::exception &failure) {
+  if (const auto *output = dynamic_cast<const OutputError *>(&failure))
+    return output->Message();
+  if (dynamic_cast<const std::bad_alloc *>(&failure))
+    return QStringLiteral("メモリが不足しています");
+  return QString::fromUtf8(failure.what());
+}
+
+} // namespace tavolin

@@ -1,0 +1,258 @@
+// Output files by the kind of target: a regular file or a new name is
+// replaced when complete, keeping what it was (mode, owner, links); a FIFO or
+// character device is written into; anything else is refused with a reason.
+// File names are the exact bytes given, whatever the locale makes of them.
+
+#include "output/atomicfile.h"
+#include "output/outputerror.h"
+#include "settings/nativetext.h"
+
+#include <QTemporaryDir>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tavolin {
+namespace {
+
+bool IsRoot() { return ::geteuid() == 0; }
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+  // The path of a name in the scratch folder, as bytes and as the text that
+  // carries them.
+  std::string Raw(const std::string &name) const {
+    return dir_.path().toStdString() + "/" + name;
+  }
+  QString Path(const std::string &name) const {
+    return DecodeNative(QByteArray::fromStdString(Raw(name)));
+  }
+  std::string Read(const std::string &name) const {
+    std::string out;
+    const int fd = ::open(Raw(name).c_str(), O_RDONLY);
+    if (fd < 0)
+      return "<missing>";
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+      out.append(buf, size_t(n));
+    ::close(fd);
+    return out;
+  }
+  void Put(const std::string &name, const std::string &bytes, mode_t mode = 0644) {
+    const int fd = ::open(Raw(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fd);
+    ASSERT_EQ(::chmod(Raw(name).c_str(), mode), 0);
+  }
+  // Every name in the folder, hidden ones included, as raw bytes.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    DIR *d = ::opendir(dir_.path().toStdString().c_str());
+    while (const dirent *e = ::readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        names.insert(e->d_name);
+    ::closedir(d);
+    return names;
+  }
+  struct stat Stat(const std::string &name) const {
+    struct stat st {};
+    EXPECT_EQ(::lstat(Raw(name).c_str(), &st), 0) << name;
+    return st;
+  }
+  static void WriteWhole(const QString &path, const std::string &bytes) {
+    AtomicFile file(path);
+    file.Write(bytes.data(), qint64(bytes.size()));
+    file.Commit();
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(AtomicFileTest, NewNameIsCreatedWithTheUsualModeAndNothingElse) {
+  const mode_t mask = ::umask(022);
+  WriteWhole(Path("new.bmp"), "new sheet");
+  ::umask(mask);
+  EXPECT_EQ(Read("new.bmp"), "new sheet");
+  EXPECT_EQ(Stat("new.bmp").st_mode & 07777, 0644u);
+  EXPECT_EQ(Names(), std::set<std::string>({"new.bmp"}));
+}
+
+TEST_F(AtomicFileTest, ExistingFileIsReplacedOnlyOnCommitAndKeepsItsMode) {
+  Put("keep.bmp", "old sheet", 0640);
+  {
+    AtomicFile file(Path("keep.bmp"));
+    EXPECT_FALSE(file.IsStream());
+    file.Write("half", 4);
+    EXPECT_EQ(Read("keep.bmp"), "old sheet"); // not before the commit
+  } // abandoned
+  EXPECT_EQ(Read("keep.bmp"), "old sheet");
+  EXPECT_EQ(Names(), std::set<std::string>({"keep.bmp"}));
+
+  WriteWhole(Path("keep.bmp"), "new sheet");
+  EXPECT_EQ(Read("keep.bmp"), "new sheet");
+  EXPECT_EQ(Stat("keep.bmp").st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(), std::set<std::string>({"keep.bmp"}));
+}
+
+TEST_F(AtomicFileTest, ReplacedFileKeepsItsOwnerAndGroup) {
+  if (!IsRoot())
+    GTEST_SKIP() << "giving a file to another user needs root";
+  Put("theirs.bmp", "their sheet", 0664);
+  ASSERT_EQ(::chown(Raw("theirs.bmp").c_str(), 65534, 65534), 0);
+  WriteWhole(Path("theirs.bmp"), "new sheet");
+  const struct stat st = Stat("theirs.bmp");
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(Read("theirs.bmp"), "new sheet");
+}
+
+TEST_F(AtomicFileTest, SymbolicLinkStaysALinkAndItsFileIsReplaced) {
+  ASSERT_EQ(::mkdir(Raw("real").c_str(), 0755), 0);
+  Put("real/sheet.bmp", "old sheet");
+  ASSERT_EQ(::symlink("real/sheet.bmp", Raw("link.bmp").c_str()), 0);
+  ASSERT_EQ(::symlink("real/later.bmp", Raw("dangling.bmp").c_str()), 0);
+
+  WriteWhole(Path("link.bmp"), "through the link");
+  WriteWhole(Path("dangling.bmp"), "made through the link");
+
+  EXPECT_TRUE(S_ISLNK(Stat("link.bmp").st_mode));
+  EXPECT_TRUE(S_ISLNK(Stat("dangling.bmp").st_mode));
+  EXPECT_EQ(Read("real/sheet.bmp"), "through the link");
+  EXPECT_EQ(Read("real/later.bmp"), "made through the link");
+  EXPECT_EQ(Names(), std::set<std::string>({"real", "link.bmp", "dangling.bmp"}));
+}
+
+TEST_F(AtomicFileTest, FifoIsWrittenIntoInOrder) {
+  ASSERT_EQ(::mkfifo(Raw("pipe").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    const int fd = ::open(Raw("pipe").c_str(), O_RDONLY);
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+      received.append(buf, size_t(n));
+    ::close(fd);
+  });
+  // More than a pipe holds, so that writing waits for the reader.
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i)
+    bytes += char('a' + i % 26);
+  {
+    AtomicFile file(Path("pipe"));
+    EXPECT_TRUE(file.IsStream());
+    file.Write(bytes.data(), 100000);
+    file.Write(bytes.data() + 100000, qint64(bytes.size()) - 100000);
+    file.Commit();
+  }
+  reader.join();
+  EXPECT_EQ(received, bytes);
+  EXPECT_TRUE(S_ISFIFO(Stat("pipe").st_mode));
+  EXPECT_EQ(Names(), std::set<std::string>({"pipe"}));
+}
+
+TEST_F(AtomicFileTest, CharacterDeviceIsWrittenIntoAndItsFailuresSayWhy) {
+  if (!IsRoot())
+    GTEST_SKIP() << "making device nodes needs root";
+  // Copies of /dev/null and /dev/full, never the system's own nodes.
+  ASSERT_EQ(::mknod(Raw("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  ASSERT_EQ(::mknod(Raw("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  WriteWhole(Path("null"), "gone");
+  EXPECT_TRUE(S_ISCHR(Stat("null").st_mode));
+  try {
+    WriteWhole(Path("full"), "no room");
+    ADD_FAILURE() << "a full device took the bytes";
+  } catch (const OutputError &e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("ファイル %1 を作成できません（%2）")
+                               .arg(Path("full"), SystemReason(ENOSPC)));
+  }
+  EXPECT_TRUE(S_ISCHR(Stat("full").st_mode));
+  EXPECT_EQ(Names(), std::set<std::string>({"null", "full"}));
+}
+
+// Makes a listening Unix socket's node; returns false when it cannot.
+bool MakeSocket(const std::string &path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (fd < 0 || path.size() >= sizeof address.sun_path)
+    return false;
+  path.copy(address.sun_path, path.size());
+  const bool made = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  ::close(fd);
+  return made;
+}
+
+TEST_F(AtomicFileTest, TargetsThatCannotTakeAFileAreRefusedAndKept) {
+  struct Case {
+    std::string name;
+    QString reason;
+  };
+  std::vector<Case> cases;
+  ASSERT_EQ(::mkdir(Raw("folder").c_str(), 0755), 0);
+  cases.push_back({"folder", QStringLiteral("フォルダです")});
+  if (MakeSocket(Raw("socket")))
+    cases.push_back({"socket", QStringLiteral("ソケットには書き込めません")});
+  // A node of a block device no driver serves.
+  if (IsRoot() && ::mknod(Raw("block").c_str(), S_IFBLK | 0600, makedev(240, 0)) == 0)
+    cases.push_back({"block", QStringLiteral("ブロックデバイスには書き込みません")});
+  cases.push_back({"folder/missing/x.bmp", SystemReason(ENOENT)});
+  cases.push_back({"", SystemReason(ENOENT)});
+  if (!IsRoot()) {
+    Put("readonly.bmp", "kept", 0444);
+    cases.push_back({"readonly.bmp", SystemReason(EACCES)});
+  }
+  const std::set<std::string> before = Names();
+  for (const Case &c : cases) {
+    const QString path = c.name.empty() ? QString() : Path(c.name);
+    const mode_t kind = c.name.empty() ? 0 : Stat(c.name.substr(0, c.name.find('/'))).st_mode;
+    try {
+      AtomicFile file(path);
+      ADD_FAILURE() << c.name << " was taken";
+    } catch (const OutputError &e) {
+      EXPECT_EQ(e.Message(),
+                QStringLiteral("ファイル %1 を作成できません（%2）").arg(path, c.reason));
+    }
+    if (!c.name.empty()) {
+      EXPECT_EQ(Stat(c.name.substr(0, c.name.find('/'))).st_mode, kind) << c.name;
+    }
+  }
+  EXPECT_EQ(Names(), before);
+}
+
+TEST_F(AtomicFileTest, NameThatStandsForNoBytesIsRefused) {
+  const QString name = dir_.path() + u'/' + QChar(char16_t(0xD800)) + QStringLiteral(".bmp");
+  try {
+    AtomicFile file(name);
+    ADD_FAILURE() << "a lone high surrogate was taken as a name";
+  } catch (const OutputError &e) {
+    EXPECT_TRUE(e.Message().endsWith(QStringLiteral("（%1）").arg(SystemReason(EILSEQ))));
+  }
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(AtomicFileTest, NamesInvalidInUtf8AreWrittenUnderTheirOwnBytes) {
+  // Latin-1 "café", the same in UTF-8, Latin-1 "cafè", and Shift-JIS
+  // "ヘックス" (whose second bytes are no UTF-8).
+  const std::vector<std::string> names = {"caf\xe9.bmp", "caf\xc3\xa9.bmp", "caf\xe8.bmp",
+                                          "\x83\x77\x83\x62\x83\x4e\x83\x58.bmp"};
+  for (const std::string &name : names)
+    WriteWhole(Path(name), name);
+  EXPECT_EQ(Names(), std::set<std::string>(names.begin(), names.end()));
+  for (const std::string &name : names)
+    EXPECT_EQ(Read(name), name);
+}
+
+} // namespace
+} // namespace tavolin
