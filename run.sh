@@ -3,7 +3,7 @@
 # from the repository root (where the usage text hex.txt lies).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-"$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev \
+"$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev libxcb1-dev \
   fonts-ipafont-gothic
 "$top/scripts/build.sh" >&2
 cd "$top"

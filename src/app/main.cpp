@@ -3,38 +3,30 @@
 // and the settings) can run, on Qt's offscreen platform, reporting on stderr.
 #include "batch.h"
 #include "cmdline/commandline.h"
+#include "displayprobe.h"
 #include "guardedapplication.h"
 #include "infoarguments.h"
+#include "nodisplay.h"
 #include "output/printing/qtprinting.h"
 #include "output/textfont.h"
+#include "settings/nativetext.h"
 #include "windowstart.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace {
 
-bool Set(const char *name) {
-  const char *v = std::getenv(name);
-  return v && *v;
-}
-
-// No display to open a window on: no X or Wayland display and no platform
-// named, or the offscreen platform named.
-bool Headless() {
-  if (Set("QT_QPA_PLATFORM"))
-    return qgetenv("QT_QPA_PLATFORM").startsWith("offscreen");
-  return !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
-}
-
+// The arguments as the system handed them over: a file name reaches the
+// file system as the same bytes, valid UTF-8 or not.
 QStringList Arguments(int argc, char **argv) {
   QStringList args;
   for (int i = 1; i < argc; ++i)
-    args << QString::fromLocal8Bit(argv[i]);
+    args << tavolin::DecodeNative(argv[i]);
   return args;
 }
 
@@ -43,25 +35,36 @@ QStringList Arguments(int argc, char **argv) {
 int main(int argc, char **argv) {
   if (const std::optional<int> answered = tavolin::AnswerInfoArgument(argc, argv))
     return *answered;
+  // A file-size limit shows as a failed write with its reason, instead of
+  // killing the program half-way.
+  std::signal(SIGXFSZ, SIG_IGN);
   const QStringList args = Arguments(argc, argv);
-  if (Headless()) {
+  // The arguments are the settings: Qt gets none of them, or it would act on
+  // a file name such as "-platform" as on an option of its own.
+  int qtArgc = 1;
+  char *qtArgv[] = {argv[0], nullptr};
+
+  const tavolin::DisplayChoice display = tavolin::ChooseDisplay();
+  if (!display.reachable) {
     if (!tavolin::IsBatchRequest(args)) {
-      std::fprintf(stderr,
-                   "tavolin: no display; without one only a batch run works:\n"
-                   "  tavolin /EXEC <settings>  (see README.md)\n");
+      std::fprintf(stderr, "tavolin: %s\n",
+                   tavolin::NativeForMessage(tavolin::NoDisplayMessage(args, display.tried))
+                       .constData());
       return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Scripts read stderr: keep it to the program's own messages, without
     // Qt's notes about the desktop it found (no runtime directory and such).
     QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
-    QGuiApplication app(argc, argv);
+    QGuiApplication app(qtArgc, qtArgv);
     QGuiApplication::setApplicationName(QStringLiteral("Tavolin"));
     tavolin::RegisterFontSubstitutions();
     tavolin::QtPrinting printing;
     return tavolin::RunBatch(args, printing, &printing, 96);
   }
-  tavolin::GuardedApplication app(argc, argv);
+  if (!display.platform.isEmpty())
+    qputenv("QT_QPA_PLATFORM", display.platform);
+  tavolin::GuardedApplication app(qtArgc, qtArgv);
   tavolin::QtPrinting printing;
   return tavolin::RunWindowProgram(app, args, printing, &printing);
 }

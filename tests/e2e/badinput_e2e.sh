@@ -123,7 +123,7 @@ row() {
     owner:*) local o=${c#owner:}; named+=("${o%%:*}") ;;
     esac
   done
-  local before; before=$(ls -A | grep -v '^\.e2e$')
+  local before; before=$(ls -A | grep -av '^\.e2e$')
 
   (
     while [ ${#limits[@]} -gt 0 ]; do ulimit "${limits[0]}" "${limits[1]}"; limits=("${limits[@]:2}"); done
@@ -139,7 +139,7 @@ row() {
   fi
   if [ -z "$message" ]; then
     [ -s .e2e/stderr ] && fail "said: $(cat .e2e/stderr)"
-  elif ! grep -Eq -- "$message" .e2e/stderr; then
+  elif ! grep -aEq -- "$message" .e2e/stderr; then
     fail "stderr does not match /$message/: $(cat .e2e/stderr)"
   fi
   local reads_stdout=0
@@ -149,10 +149,10 @@ row() {
   done
   [ $reads_stdout -eq 1 ] || [ ! -s .e2e/stdout ] || fail "wrote $(stat -c %s .e2e/stdout) bytes to stdout"
   local after n stray=()
-  after=$(ls -A | grep -v '^\.e2e$')
+  after=$(ls -A | grep -av '^\.e2e$')
   while IFS= read -r n; do
     [ -n "$n" ] || continue
-    grep -Fxq -- "$n" <<<"$before" && continue
+    grep -aFxq -- "$n" <<<"$before" && continue
     local known=0 f
     for f in "${named[@]}"; do [ "$f" = "$n" ] && known=1; done
     [ $known -eq 1 ] || stray+=("$n")
@@ -176,7 +176,65 @@ cp sheet.bmp keep.bmp
 row "bitmap without pixels onto an existing file" 1 "." same:keep.bmp \
   -- "${S[@]}" BMP keep.bmp 32 0 48
 
-row "window start without a display" 2 "." -- /SET T F XY D 01 01 "" 0 0 BMP x.bmp 32 64 48
+# Targets that are not regular files: streams are written into, in order,
+# and stay what they are; what cannot take a file is refused and kept.
+mkfifo fifo
+cat fifo >fifo.out &
+row "FIFO with a reader" 0 "" kind:fifo:fifo bmp:fifo.out -- "${S[@]}" BMP fifo 32 64 48
+row "/dev/stdout into a pipe" 0 "" bmp:@stdout -- "${S[@]}" BMP /dev/stdout 32 64 48
+if is_root; then
+  mknod null c 1 3 # a copy of /dev/null, never the system's own
+  row "character device" 0 "" kind:null:character -- "${S[@]}" WMF null 25 3 3
+  mknod blockdev b 240 0 # a block device no driver serves
+  row "block device" 1 "ファイル blockdev を作成できません（.+）" kind:blockdev:block \
+    -- "${S[@]}" BMP blockdev 32 64 48
+fi
+mkdir folder
+row "folder" 1 "ファイル folder を作成できません（.+）" kind:folder:directory \
+  -- "${S[@]}" BMP folder 32 64 48
+if perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Local => "socket", Listen => 1) or exit 1'; then
+  row "socket" 1 "ファイル socket を作成できません（.+）" kind:socket:socket \
+    -- "${S[@]}" WMF socket 25 3 3
+fi
+
+# Regular files are replaced whole, keeping what they were.
+cp sheet.bmp real.bmp
+ln -s real.bmp link.bmp
+row "symbolic link" 0 "" kind:link.bmp:link bmp:real.bmp -- "${S[@]}" BMP link.bmp 24 32 32
+if is_root; then
+  cp sheet.bmp theirs.bmp
+  chown nobody:nogroup theirs.bmp
+  chmod 640 theirs.bmp
+  row "file of another user" 0 "" owner:theirs.bmp:nobody:nogroup mode:theirs.bmp:640 bmp:theirs.bmp \
+    -- "${S[@]}" BMP theirs.bmp 24 32 32
+fi
+row "file too large for the limit" 1 "ファイル keep\.bmp を作成できません（.+）" same:keep.bmp \
+  -- @fsize=4 "${S[@]}" BMP keep.bmp 32 640 480
+row "metafile out of memory" 1 "メモリが不足しています" none:huge.emf \
+  -- @vmem=250000 "${S[@]}" WMF huge.emf 2 320 320
+
+# File names are the bytes given, valid in the locale's encoding or not.
+row "Latin-1 name" 0 "" bmp:$'caf\xe9.bmp' -- "${S[@]}" BMP $'caf\xe9.bmp' 32 64 48
+row "another Latin-1 name" 0 "" bmp:$'caf\xe8.bmp' -- "${S[@]}" BMP $'caf\xe8.bmp' 32 64 48
+row "Shift-JIS name" 0 "" wmf:$'\x83\x77\x83\x62\x83\x4e\x83\x58.wmf' \
+  -- "${S[@]}" WMF $'\x83\x77\x83\x62\x83\x4e\x83\x58.wmf' 25 3 3
+row "Latin-1 name in the C locale" 0 "" emf:$'\xe9t\xe9.emf' -- LC_ALL=C "${S[@]}" WMF $'\xe9t\xe9.emf' 25 3 3
+row "message names the bytes given" 1 $'ファイル caf\xe9/x\\.bmp を作成できません' \
+  -- "${S[@]}" BMP $'caf\xe9/x.bmp' 32 64 48
+row "name that is a Qt option" 0 "" bmp:-platform -- "${S[@]}" BMP -platform 32 64 48
+
+# Displays: a batch run needs none, a window start says in one line why it
+# cannot open.
+row "stale X display, batch" 0 "" bmp:x11.bmp -- DISPLAY=:97 "${S[@]}" BMP x11.bmp 32 64 48
+row "stale Wayland display, batch" 0 "" bmp:wl.bmp \
+  -- WAYLAND_DISPLAY=wayland-97 XDG_RUNTIME_DIR=. "${S[@]}" BMP wl.bmp 32 64 48
+row "stale X display, window" 2 "ディスプレイ :97 に接続できない" lines:1 \
+  -- DISPLAY=:97 /SET T F XY D 01 01 "" 0 0 BMP x.bmp 32 64 48
+row "window start without a display" 2 "ディスプレイがない" lines:1 \
+  -- /SET T F XY D 01 01 "" 0 0 BMP x.bmp 32 64 48
+row "no arguments" 2 "ディスプレイがない" lines:1 --
+row "too few arguments" 2 "15個以上の引数が必要です（14個" lines:1 \
+  -- /EXEC T F XY D 01 01 "" 0 0 BMP x.bmp 32 64
 
 echo "$rows rows, $failures failures"
 [ "$failures" -eq 0 ]

@@ -1,0 +1,27 @@
+#include "nodisplay.h"
+
+#include "cmdline/commandline.h"
+#include "cmdline/numtype.h"
+
+namespace tavolin {
+
+QString NoDisplayMessage(const QStringList &args, const QString &tried) {
+  const QString noWindow =
+      tried.isEmpty()
+          ? QStringLiteral("ディスプレイがないため、ウィンドウを開けません")
+          : QStringLiteral("ディスプレイ %1 に接続できないため、ウィンドウを開けません").arg(tried);
+  const QString command = args.isEmpty() ? QString() : Capitalised(args[0]);
+  if (!IsSettingsCommandLine(args) && (command == u"/EXEC" || command == u"/SET"))
+    return QStringLiteral("設定のコマンドラインには %1 を含めて15個以上の引数が必要です"
+                          "（%2個しかありません）。%3")
+        .arg(args[0])
+        .arg(args.size())
+        .arg(noWindow);
+  if (command == u"/SET")
+    return noWindow + QStringLiteral("。/SET の代わりに /EXEC を使うと、"
+                                     "ウィンドウなしで出力を作ります");
+  return noWindow + QStringLiteral("。ウィンドウなしで使えるのは "
+                                   "\"/EXEC 設定...\" の一括実行だけです（README.md を参照）");
+}
+
+} // namespace tavolin
