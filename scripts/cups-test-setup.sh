@@ -15,6 +15,18 @@
 #   tavolin-reject     refuses every job (cupsreject)
 #   tavolin-stopped    accepts jobs but is stopped (cupsdisable)
 #   tavolin-broken     its device cannot be opened; a job there is aborted
+# Queues whose own defaults would change a page's size or turn it, unless a
+# job names those options itself (PostScript, 300 dpi, A4):
+#   tavolin-fit        print-scaling-default=fit, fit-to-page-default=true
+#   tavolin-landscape  orientation-requested-default=4 (landscape)
+#   tavolin-2up        number-up-default=2 (two pages per sheet)
+# and a printer without margins, described the way a driverless (IPP
+# Everywhere) queue is: A4 as 210 x 297 mm exactly (595.28 x 841.89 points,
+# where the generic description rounds to 595 x 842), imageable to the edges:
+#   tavolin-nomargin   PostScript, 600 dpi, A4, no margins
+# and a printer that cannot be reached, so that its jobs stay unfinished:
+#   tavolin-unreachable  sends to 192.0.2.1 (TEST-NET-1, never routed); the
+#                        tests cancel the jobs they leave there
 # Output lands in $TAVOLIN_CUPS_OUT (default /var/spool/tavolin-test), one
 # file per queue named after it with ".ps".
 set -euo pipefail
@@ -71,11 +83,27 @@ resolution_option='*OpenUI *Resolution/Resolution: PickOne
 *Resolution 600x300dpi/600x300 DPI: "<</HWResolution[600 300]>>setpagedevice"
 *CloseUI: *Resolution'
 
-make_queue() { # name resolution page-size [device-uri]
+# The paper sizes of a printer without margins: every imageable area is the
+# whole sheet, and A4 is exact.
+no_margins='
+/^\*(PageSize|PageRegion) A4\// { sub(/\[595 842\]/, "[595.28 841.89]") }
+/^\*PaperDimension A4\// { sub(/"595 842"/, "\"595.28 841.89\"") }
+{ split($0, q, "\""); key = q[1]; sub(/^\*[A-Za-z]+ /, "", key) }
+/^\*PaperDimension / { dim[key] = q[2] }
+/^\*ImageableArea / { area[NR] = key }
+{ lines[NR] = $0 }
+END {
+  for (i = 1; i <= NR; i++)
+    print (i in area) ? "*ImageableArea " area[i] "\"0 0 " dim[area[i]] "\"" : lines[i]
+}'
+
+make_queue() { # name resolution page-size [device-uri [no-margins]]
   local name=$1 uri=${4:-file://$out/$1.ps} ppd_file=/etc/cups/ppd/$1.ppd
+  local margins=${5:-}
   # A queue left by an earlier run is kept only when it is still as wanted.
   if exists "$name" && grep -qx "\*DefaultResolution: $2" "$ppd_file" &&
     grep -qx "\*DefaultPageSize: $3" "$ppd_file" &&
+    { [ -z "$margins" ] || grep -q '^\*ImageableArea A4/A4: "0 0 595.28 841.89"' "$ppd_file"; } &&
     lpstat -v "$name" | grep -q "${uri#file://}\$"; then
     return 0
   fi
@@ -86,6 +114,11 @@ make_queue() { # name resolution page-size [device-uri]
   awk -v opt="$resolution_option" \
     '/^\*OpenUI \*PageSize/ && !done { print opt; done = 1 } { print }' \
     "/etc/cups/ppd/$name.ppd" >"$tmp"
+  if [ -n "$margins" ]; then
+    # The paper dimensions follow the imageable areas: rewritten at the end.
+    awk "$no_margins" "$tmp" >"$tmp.2"
+    mv "$tmp.2" "$tmp"
+  fi
   lpadmin -p "$name" -E -P "$tmp" -o "Resolution=$2" -o "PageSize=$3" \
     -o printer-error-policy=abort-job 2>/dev/null
   rm -f "$tmp"
@@ -96,14 +129,26 @@ make_queue tavolin-test-600x300 600x300dpi Letter
 make_queue tavolin-reject 600dpi A4
 make_queue tavolin-stopped 600dpi A4
 make_queue tavolin-broken 600dpi A4 "file://$out/no-such-folder/out.ps"
+make_queue tavolin-fit 300dpi A4
+make_queue tavolin-landscape 300dpi A4
+make_queue tavolin-2up 300dpi A4
+make_queue tavolin-nomargin 600dpi A4 "" no-margins
+make_queue tavolin-unreachable 600dpi A4 socket://192.0.2.1:9100
+
+# The defaults that a job must override to keep its true size; setting them
+# again is cheap and undoes a change made by hand.
+lpadmin -p tavolin-fit -o print-scaling-default=fit -o fit-to-page-default=true
+lpadmin -p tavolin-landscape -o orientation-requested-default=4
+lpadmin -p tavolin-2up -o number-up-default=2
 
 # Put the three special queues in their state each time: a test run may have
 # been stopped half-way, and the state is cheap to set.
 cupsreject tavolin-reject
-cupsaccept tavolin-stopped tavolin-broken
-cupsenable tavolin-broken
+cupsaccept tavolin-stopped tavolin-broken tavolin-unreachable
+cupsenable tavolin-broken tavolin-unreachable
 cupsdisable tavolin-stopped
-for q in tavolin-test tavolin-test-600x300; do
+for q in tavolin-test tavolin-test-600x300 tavolin-fit tavolin-landscape \
+  tavolin-2up tavolin-nomargin; do
   cupsaccept "$q"
   cupsenable "$q"
 done

@@ -21,12 +21,15 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QImageReader>
 #include <QPainterPath>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -137,6 +140,7 @@ std::optional<Page> Render(const QString &queue) {
             "-sOutputFile=" + png, OutputOf(queue)});
   if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
     return std::nullopt;
+  QImageReader::setAllocationLimit(512); // MB: A4 at 600 dpi, as 32 bits
   if (!page.image.load(png))
     return std::nullopt;
   page.image = page.image.convertToFormat(QImage::Format_Grayscale8);
@@ -203,9 +207,10 @@ struct SheetMeasure {
 // The grid of flat-topped hexes in columns: column 0's horizontal edges lie
 // at y = k * rowPitch through the column's middle; at a quarter of a row
 // pitch below the top, the slanted edges cross at x = (k + 1/6) * colPitch.
-SheetMeasure Measure(const Page &page, double nominalPitchMm) {
+SheetMeasure Measure(const Page &page, double nominalPitchMm,
+                     double marginPt = kMarginPt) {
   const QImage &im = page.image;
-  const double ox = kMarginPt / 72 * page.dpiX, oy = kMarginPt / 72 * page.dpiY;
+  const double ox = marginPt / 72 * page.dpiX, oy = marginPt / 72 * page.dpiY;
   const double rowPx = nominalPitchMm / kMmPerInch * page.dpiY;
   const double colPx = nominalPitchMm * std::sqrt(3.0) / 2 / kMmPerInch * page.dpiX;
   const int right = int(std::lround(im.width() - ox));   // printable edges
@@ -247,6 +252,41 @@ void DrawSheet(Surface &page, int dpiX, int dpiY, int width, int height) {
   DrawHexGrid(page, 2147483647, 2147483647, p.ColPitch, p.RowPitch, width,
               height, FontSpec{}, kNoNumbers, false, "01,02...", "01,02...",
               "", 0, 0, "", 0.0, PenStyle::Solid);
+}
+
+// What the print service recorded of a job: one attribute's first value as
+// text (numbers in decimal, booleans 0 or 1), empty when it has none.
+QString JobAttribute(int jobId, const char *name) {
+  ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr,
+                   "localhost", ippPort(), "/jobs/%d", jobId);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+               nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD,
+               "requested-attributes", nullptr, name);
+  ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  QString value;
+  if (ipp_attribute_t *attr = ippFindAttribute(response, name, IPP_TAG_ZERO)) {
+    switch (ippGetValueTag(attr)) {
+    case IPP_TAG_INTEGER:
+    case IPP_TAG_ENUM:
+    case IPP_TAG_BOOLEAN:
+      value = QString::number(ippGetInteger(attr, 0));
+      break;
+    case IPP_TAG_RANGE: {
+      int upper = 0;
+      const int lower = ippGetRange(attr, 0, &upper);
+      value = QStringLiteral("%1-%2").arg(lower).arg(upper);
+      break;
+    }
+    default:
+      value = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+    }
+  }
+  ippDelete(response);
+  return value;
 }
 
 // ---------------------------------------------------------------------------
@@ -397,6 +437,151 @@ TEST_F(PrintingTest, PrintsTheSheetAtTrueSizeFromThePrintableTopLeft) {
     EXPECT_LT(m.rightGap, 25.0 / 2);
     EXPECT_LT(m.bottomGap, 25.0 / 2);
   }
+}
+
+// Queues whose own defaults would fit the page to the sheet, turn it, or put
+// two pages on one sheet, and a printer without margins whose A4 is a
+// fraction of a point smaller than Qt's: the sheet must come out at true
+// size, upright, from the printable area's top-left all the same.
+struct DefaultsCase {
+  const char *queue;
+  double dpi;
+  double marginPt;
+};
+
+TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
+  REQUIRE_OUTPUT();
+  const DefaultsCase cases[] = {
+      {"tavolin-fit", 300, kMarginPt},       // print-scaling / fit-to-page
+      {"tavolin-landscape", 300, kMarginPt}, // orientation-requested 4
+      {"tavolin-2up", 300, kMarginPt},       // number-up 2
+      {"tavolin-nomargin", 600, 0},          // 595.28 x 841.89 pt, no margins
+  };
+  for (const DefaultsCase &c : cases) {
+    SCOPED_TRACE(c.queue);
+    if (QPrinterInfo::printerInfo(c.queue).isNull()) {
+      ADD_FAILURE() << "no queue " << c.queue
+                    << " (run scripts/cups-test-setup.sh as root)";
+      continue;
+    }
+    auto printing = PrintingOn(c.queue);
+    printing->PrintOnePage(kTitle, DrawSheet);
+    const int job = printing->LastJobId();
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(JobAttribute(job, "document-name-supplied"), kTitle);
+    EXPECT_EQ(JobAttribute(job, "print-scaling"), "none");
+    EXPECT_EQ(JobAttribute(job, "number-up"), "1");
+    EXPECT_EQ(JobAttribute(job, "orientation-requested"), "3"); // portrait
+
+    const std::optional<Page> page = Render(c.queue);
+    ASSERT_TRUE(page) << "no readable output from " << c.queue;
+    // Portrait A4 at the queue's dots, to within a point: neither turned nor
+    // shrunk onto half a sheet.
+    EXPECT_NEAR(page->dpiX, c.dpi, 0.5);
+    EXPECT_NEAR(page->image.width(), 595.28 / 72 * c.dpi, c.dpi / 72 + 1);
+    EXPECT_NEAR(page->image.height(), 841.89 / 72 * c.dpi, c.dpi / 72 + 1);
+
+    const SheetMeasure m = Measure(*page, 25, c.marginPt);
+    const double marginMm = c.marginPt / 72 * kMmPerInch;
+    std::printf("[ measured ] %s: grid at (%.3f, %.3f) mm, printable area at "
+                "%.3f mm; row pitch %.4f mm over %d edges, column pitch %.4f "
+                "mm over %d edges\n",
+                c.queue, m.left, m.top, marginMm, m.rowPitch, m.rows,
+                m.colPitch, m.columns);
+    EXPECT_GE(m.rows, 10);
+    EXPECT_GE(m.columns, 8);
+    EXPECT_NEAR(m.rowPitch, 25, 0.05);
+    EXPECT_NEAR(m.colPitch, 25 * std::sqrt(3.0) / 2, 0.05);
+    // Upright: the grid starts at the top-left; a sheet turned half round
+    // would start at the bottom-right, one turned a quarter would have its
+    // pitches swapped.
+    EXPECT_NEAR(m.top, marginMm, 0.1);
+    EXPECT_NEAR(m.left, marginMm, 0.1);
+    EXPECT_FALSE(m.inkOutsidePrintable);
+    EXPECT_LT(m.rightGap, 25.0 / 2);
+    EXPECT_LT(m.bottomGap, 25.0 / 2);
+  }
+}
+
+// Options chosen in the print dialog that would print the page smaller or not
+// at all are not sent; those that do not touch the scale are.
+TEST_F(PrintingTest, DialogChoicesCannotImposeOrSkipThePage) {
+  REQUIRE_OUTPUT();
+  auto printing = PrintingOn(kQueue);
+  QPrinter chosen(QPrinter::HighResolution);
+  chosen.setPrinterName(kQueue);
+  ASSERT_TRUE(printing->AdoptPrinter(chosen));
+  QPrinter &printer = printing->CurrentPrinter();
+  ASSERT_NE(printer.printEngine(), nullptr);
+  // What Qt's dialog leaves for its CUPS engine after "Pages per sheet: 2",
+  // "Pages from 2 to 3" and "Page set: even".
+  printer.printEngine()->setProperty(
+      QPrintEngine::PrintEnginePropertyKey(0xfe00),
+      QStringList{"number-up", "2", "number-up-layout", "btlr", "page-ranges",
+                  "2-3", "page-set", "even", "job-priority", "60"});
+  printing->PrintOnePage(kTitle, DrawSheet);
+  const int job = printing->LastJobId();
+  ASSERT_GT(job, 0);
+  EXPECT_EQ(JobAttribute(job, "number-up"), "1");
+  EXPECT_EQ(JobAttribute(job, "page-ranges"), "");
+  EXPECT_EQ(JobAttribute(job, "page-set"), "");
+  EXPECT_EQ(JobAttribute(job, "job-priority"), "60"); // the rest is kept
+  const std::optional<Page> page = Render(kQueue);
+  ASSERT_TRUE(page) << "nothing printed";
+  const SheetMeasure m = Measure(*page, 25);
+  EXPECT_NEAR(m.rowPitch, 25, 0.05);
+  EXPECT_NEAR(m.top, kMarginPt / 72 * kMmPerInch, 0.1);
+}
+
+// A page drawn landscape is sent as landscape, so that a queue printing
+// portrait by default does not turn it: the grid runs along the sheet's long
+// side from the top-left of the page as drawn.
+TEST_F(PrintingTest, ALandscapePageComesOutLandscape) {
+  REQUIRE_OUTPUT();
+  auto printing = PrintingOn(kQueue);
+  printing->CurrentPrinter().setPageOrientation(QPageLayout::Landscape);
+  int width = 0, height = 0;
+  printing->PrintOnePage(kTitle, [&](Surface &page, int dx, int dy, int w, int h) {
+    width = w, height = h;
+    DrawSheet(page, dx, dy, w, h);
+  });
+  EXPECT_GT(width, height);
+  EXPECT_EQ(JobAttribute(printing->LastJobId(), "orientation-requested"), "4");
+  const std::optional<Page> page = Render(kQueue);
+  ASSERT_TRUE(page);
+  std::printf("[ measured ] landscape: %dx%d dots\n", page->image.width(), page->image.height());
+  Page upright = *page;
+  // A portrait sheet carries the page turned a quarter anticlockwise (IPP's
+  // landscape): turn it back.
+  if (upright.image.height() > upright.image.width())
+    upright.image = upright.image.transformed(QTransform().rotate(90));
+  const SheetMeasure m = Measure(upright, 25);
+  std::printf("[ measured ] landscape: grid at (%.3f, %.3f) mm, row pitch %.4f, column pitch %.4f mm\n",
+              m.left, m.top, m.rowPitch, m.colPitch);
+  EXPECT_NEAR(m.rowPitch, 25, 0.05);
+  EXPECT_NEAR(m.colPitch, 25 * std::sqrt(3.0) / 2, 0.05);
+  EXPECT_NEAR(m.top, kMarginPt / 72 * kMmPerInch, 0.1);
+  EXPECT_NEAR(m.left, kMarginPt / 72 * kMmPerInch, 0.1);
+}
+
+// A job that the printer has not finished when the watch ends is reported
+// once, with its number and state, and is no failure.
+TEST_F(PrintingTest, AJobStillWaitingAfterTheWatchIsReported) {
+  const QString queue = QStringLiteral("tavolin-unreachable");
+  if (QPrinterInfo::printerInfo(queue).isNull())
+    GTEST_SKIP() << "no queue " << queue.toStdString();
+  auto printing = PrintingOn(queue);
+  printing->SetJobWatchTime(1500);
+  QStringList notices;
+  printing->SetWaitingNotice([&](const QString &text) { notices << text; });
+  EXPECT_NO_THROW(printing->PrintOnePage(kTitle, DrawSheet));
+  const int job = printing->LastJobId();
+  cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), job, 1);
+  ASSERT_EQ(notices.size(), 1);
+  std::printf("[ message  ] %s\n", qPrintable(notices[0]));
+  EXPECT_TRUE(notices[0].contains(QStringLiteral(" %1 ").arg(job)));
+  EXPECT_TRUE(notices[0].contains(queue));
+  EXPECT_TRUE(notices[0].contains("pending") || notices[0].contains("processing"));
 }
 
 TEST_F(PrintingTest, TextCellKeepsItsSizeInPointsOnPaper) {

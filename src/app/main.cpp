@@ -30,6 +30,13 @@ QStringList Arguments(int argc, char **argv) {
   return args;
 }
 
+// A print job the printer has not finished by the end of a batch run is no
+// failure, but a script should see that nothing has come out yet.
+void ReportWaitingJob(const QString &message) {
+  std::fprintf(stderr, "tavolin: %s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -60,11 +67,14 @@ int main(int argc, char **argv) {
     QGuiApplication::setApplicationName(QStringLiteral("Tavolin"));
     tavolin::RegisterFontSubstitutions();
     tavolin::QtPrinting printing;
+    printing.SetWaitingNotice(ReportWaitingJob);
     return tavolin::RunBatch(args, printing, &printing, 96);
   }
   if (!display.platform.isEmpty())
     qputenv("QT_QPA_PLATFORM", display.platform);
   tavolin::GuardedApplication app(qtArgc, qtArgv);
   tavolin::QtPrinting printing;
+  if (tavolin::IsBatchRequest(args))
+    printing.SetWaitingNotice(ReportWaitingJob);
   return tavolin::RunWindowProgram(app, args, printing, &printing);
 }

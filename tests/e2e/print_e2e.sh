@@ -2,7 +2,8 @@
 # Batch printing end to end: "/EXEC ... PRN <part of a queue name> 25 0 0"
 # prints one page on the queue whose name holds that part, and the page that
 # reaches the queue's file device has hexes 25 mm apart from the printable
-# area's top-left corner. Uses the queue tavolin-test-600x300 of
+# area's top-left corner; a job still waiting when the program ends is
+# reported on stderr without failing the run. Uses the queue tavolin-test-600x300 of
 # scripts/cups-test-setup.sh (600 x 300 dots, Letter, 12-point margins) and
 # renders its PostScript at those dots. Exits 77 (skipped) when the print
 # service, its queues or the tools are not there.
@@ -123,3 +124,19 @@ if abs(top - margin_mm) > 0.1 or abs(left - margin_mm) > 0.1:
 if failures:
     sys.exit("wrong " + ", ".join(failures))
 EOF
+
+# A job the printer has not finished after the follow-up is no failure, but a
+# script is told: exit 0 and one line on stderr with the job's number and
+# state. The queue tavolin-unreachable sends to an address nobody answers.
+unreachable=tavolin-unreachable
+if lpstat -p "$unreachable" >/dev/null 2>&1; then
+  status=0
+  (cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN "$unreachable" 25 0 0 \
+    >"$tmp/stdout" 2>"$tmp/stderr") || status=$?
+  cancel -a "$unreachable" 2>/dev/null || true
+  cat "$tmp/stderr" >&2
+  [ "$status" -eq 0 ] || { echo "print_e2e: a waiting job ended with status $status" >&2; exit 1; }
+  [ "$(wc -l <"$tmp/stderr")" -eq 1 ] &&
+    grep -Eq "$unreachable の印刷ジョブ [0-9]+ はまだ終わっていません（(pending|processing)" "$tmp/stderr" ||
+    { echo "print_e2e: the waiting job was not reported on one line" >&2; exit 1; }
+fi

@@ -2,6 +2,7 @@
 
 #include "output/outputerror.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cups/cups.h>
@@ -97,6 +98,30 @@ Resolution DefaultResolution(const QString &queue) {
   return {x, y};
 }
 
+std::optional<Medium> MediumOf(const QString &queue, const QString &paper) {
+  const QByteArray name = paper.toUtf8();
+  const pwg_media_t *pwg = pwgMediaForPPD(name.constData());
+  if (!pwg)
+    pwg = pwgMediaForLegacy(name.constData());
+  if (!pwg)
+    return std::nullopt;
+  cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr);
+  if (!dest)
+    return std::nullopt;
+  cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+  cups_size_t size{};
+  const bool found = info && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, pwg->pwg,
+                                                    CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  cupsFreeDestInfo(info);
+  cupsFreeDests(1, dest);
+  if (!found || size.width <= 0 || size.length <= 0)
+    return std::nullopt;
+  // The service measures in hundredths of a millimetre.
+  const auto points = [](int hundredthsMm) { return hundredthsMm * 72.0 / 2540.0; };
+  return Medium{points(size.width), points(size.length), points(size.left),
+                points(size.right), points(size.top),   points(size.bottom)};
+}
+
 int SubmitJob(const QString &queue, const QString &file, const QString &title,
               const JobOptions &options) {
   std::vector<cups_option_t> list;
@@ -104,14 +129,43 @@ int SubmitJob(const QString &queue, const QString &file, const QString &title,
   for (const auto &[name, value] : options)
     list.push_back({const_cast<char *>(name.constData()),
                     const_cast<char *>(value.constData())});
-  const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(),
-                                file.toLocal8Bit().constData(),
-                                title.toUtf8().constData(), int(list.size()),
-                                list.empty() ? nullptr : list.data());
-  if (id <= 0)
-    throw OutputError(
+  const QByteArray name = queue.toUtf8();
+  const QByteArray titleText = title.toUtf8();
+  const auto refused = [&queue] {
+    return OutputError(
         QStringLiteral("プリンタ %1 は印刷ジョブを受け付けませんでした（%2）")
             .arg(queue, QString::fromUtf8(cupsLastErrorString())));
+  };
+  QFile document(file);
+  if (!document.open(QIODevice::ReadOnly))
+    throw OutputError(QStringLiteral("印刷データを読めません（%1）")
+                          .arg(document.errorString()));
+  const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(),
+                               titleText.constData(), int(list.size()),
+                               list.empty() ? nullptr : list.data());
+  if (id <= 0)
+    throw refused();
+  // The document is named like the job: the service would otherwise record
+  // the spool file's name.
+  const bool started =
+      cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), id,
+                        titleText.constData(), CUPS_FORMAT_AUTO,
+                        /*last_document=*/1) == HTTP_STATUS_CONTINUE;
+  bool sent = started;
+  while (sent && !document.atEnd()) {
+    const QByteArray chunk = document.read(64 * 1024);
+    sent = !chunk.isEmpty() &&
+           cupsWriteRequestData(CUPS_HTTP_DEFAULT, chunk.constData(),
+                                size_t(chunk.size())) == HTTP_STATUS_CONTINUE;
+  }
+  const bool finished =
+      started && cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) <=
+                     IPP_STATUS_OK_EVENTS_COMPLETE;
+  if (!sent || !finished) {
+    const OutputError failure = refused();
+    CancelJob(queue, id);
+    throw failure;
+  }
   return id;
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 namespace tavolin::cups {
 
@@ -21,10 +22,22 @@ Resolution DefaultResolution(const QString &queue);
 // dots per centimetre ("dpcm") are turned into dots per inch.
 Resolution ParseResolution(const QString &text);
 
+// A paper as the queue describes it, in points: its size, and the margins
+// of what the printer can print on it (the printable area).
+struct Medium {
+  double width = 0, height = 0;
+  double left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// The queue's description of the paper of that name ("A4", "Letter", the
+// names of the print dialog's paper list); nothing when the queue has no
+// such paper or cannot be asked.
+std::optional<Medium> MediumOf(const QString &queue, const QString &paper);
+
 using JobOptions = QList<QPair<QByteArray, QByteArray>>;
 
-// Hands the file to the queue as one job titled `title` and returns the
-// job's id. Throws OutputError with the server's reason when the queue does
+// Hands the file to the queue as one job titled `title`, its one document
+// named the same, and returns the job's id. Throws OutputError with the server's reason when the queue does
 // not take it (not accepting jobs, no such queue, server not running).
 int SubmitJob(const QString &queue, const QString &file, const QString &title,
               const JobOptions &options);

@@ -1,6 +1,7 @@
 #include "qtprinting.h"
 
 #include "cupsjobs.h"
+#include "joboptions.h"
 #include "output/outputerror.h"
 #include "paintersurface.h"
 
@@ -14,6 +15,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <thread>
 
@@ -46,41 +48,17 @@ QStringList CupsOptionList(QPrinter &printer) {
   return engine ? engine->property(kCupsOptions).toStringList() : QStringList();
 }
 
-// The job options Qt's CUPS engine would send with the page, so that a job
-// handed over here prints as a job Qt sends itself.
+// The job options for the page as it was drawn on the current printer.
 cups::JobOptions JobOptionsOf(QPrinter &printer) {
-  cups::JobOptions options;
-  const auto add = [&options](const QByteArray &name, const QByteArray &value) {
-    options.append(qMakePair(name, value));
-  };
+  cups::JobSettings job;
   const QPageLayout layout = printer.pageLayout();
-  add("media", layout.pageSize().key().toUtf8());
-  if (printer.copyCount() > 1) {
-    add("copies", QByteArray::number(printer.copyCount()));
-    if (printer.collateCopies())
-      add("Collate", "True");
-  }
-  const bool portrait = layout.orientation() == QPageLayout::Portrait;
-  switch (printer.duplex()) {
-  case QPrinter::DuplexNone:
-    add("sides", "one-sided");
-    break;
-  case QPrinter::DuplexAuto:
-    add("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge");
-    break;
-  case QPrinter::DuplexLongSide:
-    add("sides", "two-sided-long-edge");
-    break;
-  case QPrinter::DuplexShortSide:
-    add("sides", "two-sided-short-edge");
-    break;
-  }
-  if (!portrait)
-    add("landscape", "");
-  const QStringList more = CupsOptionList(printer);
-  for (qsizetype i = 0; i + 1 < more.size(); i += 2)
-    add(more[i].toUtf8(), more[i + 1].toUtf8());
-  return options;
+  job.media = layout.pageSize().key().toUtf8();
+  job.copies = printer.copyCount();
+  job.collate = printer.collateCopies();
+  job.duplex = printer.duplex();
+  job.landscape = layout.orientation() == QPageLayout::Landscape;
+  job.chosen = CupsOptionList(printer);
+  return cups::JobOptionsFor(job);
 }
 
 // Waits, handling the application's events meanwhile.
@@ -96,6 +74,10 @@ void Pause(int ms) {
 
 QString StateName(cups::JobState state) {
   switch (state) {
+  case cups::JobState::Pending:
+    return QStringLiteral("pending");
+  case cups::JobState::Processing:
+    return QStringLiteral("processing");
   case cups::JobState::Stopped:
     return QStringLiteral("stopped");
   case cups::JobState::Canceled:
@@ -105,6 +87,16 @@ QString StateName(cups::JobState state) {
   default:
     return QStringLiteral("state %1").arg(int(state));
   }
+}
+
+// The job's state with the service's reasons and the printer's last word.
+QString Describe(const cups::JobStatus &job) {
+  QString detail = StateName(job.state);
+  if (!job.reasons.isEmpty())
+    detail += QStringLiteral(": ") + job.reasons;
+  if (!job.printerMessage.isEmpty())
+    detail += QStringLiteral("; ") + job.printerMessage;
+  return detail;
 }
 
 QString MessageOf(const std::exception &e) {
@@ -215,6 +207,31 @@ void QtPrinting::ApplyDefaultResolution() {
   printer_.setResolution(dpi > 0 ? dpi : kHighResolution);
 }
 
+void QtPrinting::UseMediumMargins() {
+  QPageLayout layout = printer_.pageLayout();
+  const std::optional<cups::Medium> medium =
+      cups::MediumOf(QueueOf(current_), layout.pageSize().key());
+  if (!medium)
+    return; // Qt's minimum margins, from the same description, stay
+  const QSizeF page = layout.pageSize().size(QPageSize::Point); // upright
+  const double overX = std::max(0.0, page.width() - medium->width);
+  const double overY = std::max(0.0, page.height() - medium->height);
+  QMarginsF margins(medium->left + overX, medium->top + overY,
+                    medium->right + overX, medium->bottom + overY);
+  // A landscape page lies turned a quarter anticlockwise on the sheet: its
+  // top along the sheet's left edge, its left along the sheet's bottom.
+  if (layout.orientation() == QPageLayout::Landscape)
+    margins = QMarginsF(margins.bottom(), margins.left(), margins.top(),
+                        margins.right());
+  layout.setUnits(QPageLayout::Point);
+  const QMarginsF least = layout.minimumMargins();
+  margins = QMarginsF(std::max(margins.left(), least.left()),
+                      std::max(margins.top(), least.top()),
+                      std::max(margins.right(), least.right()),
+                      std::max(margins.bottom(), least.bottom()));
+  printer_.setPageMargins(margins, QPageLayout::Point);
+}
+
 void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) {
   if (busy_)
     throw OutputError(kPrinting);
@@ -230,6 +247,7 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
   if (printer_.printerName() != current_)
     throw OutputError(kInvalidPrinter);
   ApplyDefaultResolution();
+  UseMediumMargins();
 
   // The page goes into a file of ours first: only a finished page is sent.
   QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/tavolin-XXXXXX.spool"));
@@ -294,11 +312,7 @@ void QtPrinting::WatchJob(int jobId) {
     case cups::JobState::Aborted: {
       if (job.state == cups::JobState::Stopped)
         cups::CancelJob(queue, jobId);
-      QString detail = StateName(job.state);
-      if (!job.reasons.isEmpty())
-        detail += QStringLiteral(": ") + job.reasons;
-      if (!job.printerMessage.isEmpty())
-        detail += QStringLiteral("; ") + job.printerMessage;
+      const QString detail = Describe(job);
       throw OutputError(QStringLiteral("プリンタ %1 の印刷ジョブ %2 は印刷されませんでした（%3）")
                             .arg(queue)
                             .arg(jobId)
@@ -318,8 +332,17 @@ void QtPrinting::WatchJob(int jobId) {
       break;
     }
     }
-    if (clock.elapsed() >= watchMs_)
+    if (clock.elapsed() >= watchMs_) {
+      // Not a failure (a busy or slow printer still prints it), but not
+      // printed either: whoever started the job may want to know.
+      if (waitingNotice_)
+        waitingNotice_(
+            QStringLiteral("プリンタ %1 の印刷ジョブ %2 はまだ終わっていません（%3）")
+                .arg(queue)
+                .arg(jobId)
+                .arg(Describe(job)));
       return;
+    }
     Pause(kPollMs);
   }
 }

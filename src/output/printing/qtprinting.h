@@ -14,7 +14,8 @@
 //   tracked here, not read back from Qt;
 // - the page size starts as A4 whatever the printer's own: choosing a
 //   printer takes its default page size, and its minimum margins (the
-//   printable area) as the margins;
+//   printable area) as the margins, which a job refines from the queue's own
+//   description of the paper;
 // - QPrinter::abort() cannot stop a CUPS job (the document is still sent
 //   when the painter ends), and a job that the queue refuses is not
 //   reported: the page is therefore spooled into a file of our own and
@@ -30,6 +31,7 @@
 
 #include <QPrinter>
 #include <QStringList>
+#include <functional>
 
 namespace tavolin {
 
@@ -80,12 +82,24 @@ public:
   // returns; 10 s unless set.
   void SetJobWatchTime(int milliseconds) { watchMs_ = milliseconds; }
 
+  // Called with a one-line message when a job is still waiting or printing
+  // at the end of the watch time; PrintOnePage then returns normally.
+  void SetWaitingNotice(std::function<void(const QString &)> notice) {
+    waitingNotice_ = std::move(notice);
+  }
+
   // The print service's id of the last job handed over, 0 before any.
   int LastJobId() const { return lastJobId_; }
 
 private:
   void UsePrinter(const QString &name);
   void ApplyDefaultResolution();
+  // The page is laid out on the queue's own description of its paper. Qt's
+  // page is a whole number of points and may exceed the paper by a fraction
+  // of one (A4 is 595.28 x 841.89 points, Qt's 595 x 842): the printable
+  // area is the paper's, moved in by that excess, so that everything drawn
+  // lies on the sheet wherever the service puts the page on it.
+  void UseMediumMargins();
   void WatchJob(int jobId);
 
   QStringList names_;
@@ -94,6 +108,7 @@ private:
   bool busy_ = false;
   int watchMs_ = 10000;
   int lastJobId_ = 0;
+  std::function<void(const QString &)> waitingNotice_;
 };
 
 } // namespace tavolin
