@@ -3,7 +3,9 @@
 #include "output/printing/qtprinting.h"
 #include "settings/printerlist.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QPrinter>
@@ -12,12 +14,40 @@ namespace tavolin {
 
 namespace {
 
+// The sheet is one page at true size: the choices that would print part of
+// it, or several pages shrunk onto one sheet, are taken out of the dialog.
+// (Whatever is chosen, a job prints all of its page, one to a sheet.) Qt
+// names the widgets of its print dialog; the properties dialog with the
+// pages-per-sheet choice is made only when opened, so it is caught when shown.
+class ImpositionHider : public QObject {
+public:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+      HideIn(static_cast<QWidget *>(watched));
+    return false;
+  }
+
+  static void HideIn(QWidget *dialog) {
+    for (const char *name : {"gbPrintRange", "pageSetLabel", "pageSetCombo",
+                             "pagesPerSheetButtonGroup"})
+      if (auto *w = dialog->findChild<QWidget *>(QLatin1String(name)))
+        w->hide();
+  }
+};
+
 bool RunDialog(QWidget *parent, QPrinter &printer) {
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
   // Page range, selection and printing to a file are not offered.
   dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
                     QAbstractPrintDialog::PrintCollateCopies);
+  ImpositionHider::HideIn(&dialog);
+  ImpositionHider hider;
+  qApp->installEventFilter(&hider);
+  struct Uninstall {
+    ImpositionHider &hider;
+    ~Uninstall() { qApp->removeEventFilter(&hider); }
+  } uninstall{hider};
   // Nothing is printed here: the confirming button says so.
   if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
     if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -359,6 +360,47 @@ TEST_F(MainFormTest, PrinterListFollowsTheCurrentPrinter) {
   emit combo->activated(2); // what a choice of the user's raises
   EXPECT_EQ(printers.CurrentIndex(), 2);
   EXPECT_EQ(form->ReadSettings().PrinterCombo, 2);
+}
+
+// The set-up dialog offers the printer, its properties and the copies: no
+// page range, no odd or even pages, and no pages per sheet in the printer's
+// properties.
+TEST_F(MainFormTest, PrinterSetUpOffersNeitherPageRangeNorPagesPerSheet) {
+  Open();
+  QStringList shown;
+  bool propertiesSeen = false;
+  const auto visible = [&shown](QWidget *dialog, const char *name) {
+    if (auto *w = dialog->findChild<QWidget *>(QLatin1String(name)); w && !w->isHidden())
+      shown << QLatin1String(name);
+  };
+  AnswerModal<QPrintDialog>([&](QPrintDialog *dialog) {
+    for (const char *name : {"gbPrintRange", "pageSetCombo"})
+      visible(dialog, name);
+    auto *properties = dialog->findChild<QAbstractButton *>(QStringLiteral("properties"));
+    if (properties == nullptr || !properties->isEnabled()) { // no CUPS queue
+      dialog->reject();
+      return;
+    }
+    // The properties dialog runs its own loop: answered from inside it.
+    auto *poll = new QTimer(dialog);
+    QObject::connect(poll, &QTimer::timeout, [&, dialog, poll] {
+      for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() &&
+            qstrcmp(window->metaObject()->className(), "QPrintPropertiesDialog") == 0) {
+          poll->stop();
+          propertiesSeen = true;
+          visible(window, "pagesPerSheetButtonGroup");
+          static_cast<QDialog *>(window)->reject();
+          dialog->reject();
+        }
+    });
+    poll->start(10);
+    properties->click();
+  });
+  QTest::mouseClick(W<QPushButton>("btnPrinterSetUp"), Qt::LeftButton);
+  EXPECT_EQ(shown, QStringList());
+  if (!propertiesSeen)
+    std::printf("[ note     ] no printer with properties: only the main dialog was checked\n");
 }
 
 TEST_F(MainFormTest, SaveDialogsFillTheNameField) {
