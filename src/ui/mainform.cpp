@@ -104,6 +104,12 @@ void TMainForm::SetUpControls() {
 
   ui_->StarSize->installEventFilter(this);
 
+  // The panel scrolls by its bar and the wheel, and follows the focus; it is
+  // no stop of its own in the tab order, which runs through the controls.
+  ui_->ScrollBox1->setFocusPolicy(Qt::NoFocus);
+  // The window opens with the focus on the first control of the tab order.
+  ui_->chkDrawHex->setFocus();
+
   fntD_ = new FontDialog(this);
   FontSpec initial;
   initial.size = MulDiv(12, 72, context_.screenDpi); // 12 pixels high
@@ -206,6 +212,9 @@ void TMainForm::showEvent(QShowEvent *event) {
     // only when they are first shown: all share the visible one's size).
     for (QComboBox *units : {ui_->cmbPrtUnit, ui_->cmbWMFunit})
       WidenToItems(units, ui_->OutPutTab->currentWidget()->width());
+    // The focus is shown from the start, not only after the first Tab: the
+    // window is meant to be worked from the keyboard as well.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     const bool shown = RunGuarded([this] { FormShow(); });
     if (!shown && IsBatchRequest(args_))
       batchFailed_ = true;

@@ -1,6 +1,8 @@
 #include "updown.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace tavolin {
@@ -39,10 +41,39 @@ void UpDown::Step(Button button) {
   emit clicked(button);
 }
 
-void UpDown::resizeEvent(QResizeEvent *) {
-  const int upper = height() / 2;
-  up_->setGeometry(0, 0, width(), upper);
-  down_->setGeometry(0, upper, width(), height() - upper);
+void UpDown::resizeEvent(QResizeEvent *) { PlaceButtons(); }
+
+void UpDown::PlaceButtons() {
+  // With the focus, the arrows move in to leave room for the focus mark
+  // around them (they cover the whole control otherwise).
+  const int inset = hasFocus() ? kFocusInset : 0;
+  const QRect inner = rect().adjusted(inset, inset, -inset, -inset);
+  const int upper = inner.height() / 2;
+  up_->setGeometry(inner.x(), inner.y(), inner.width(), upper);
+  down_->setGeometry(inner.x(), inner.y() + upper, inner.width(),
+                     inner.height() - upper);
+}
+
+void UpDown::focusInEvent(QFocusEvent *event) {
+  PlaceButtons();
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void UpDown::focusOutEvent(QFocusEvent *event) {
+  PlaceButtons();
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+void UpDown::paintEvent(QPaintEvent *) {
+  if (!hasFocus())
+    return;
+  QStylePainter painter(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.backgroundColor = palette().color(QPalette::Window);
+  painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 void UpDown::keyPressEvent(QKeyEvent *event) {

@@ -3,7 +3,8 @@
 // field. A click moves the position by the increment within the range; a
 // step that would pass an end stops there, and there is no wrapping. The
 // click signal is raised only when the position actually changed; setting
-// the position from code raises nothing.
+// the position from code raises nothing. With the keyboard focus, which the
+// Up and Down keys use, a focus mark is drawn around the arrows.
 
 #include <QWidget>
 
@@ -44,8 +45,14 @@ signals:
 protected:
   void resizeEvent(QResizeEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  void focusInEvent(QFocusEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
 
 private:
+  static constexpr int kFocusInset = 2;
+  void PlaceButtons();
+
   QToolButton *up_;
   QToolButton *down_;
   int min_ = 0;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -137,19 +138,76 @@ TEST_F(MainFormTest, WindowClientAreaAndMenus) {
                                "U1=使用法(&U)", "N4=-", "About1=バージョン情報(&A)"}));
 }
 
-TEST_F(MainFormTest, TabOrderFollowsTheDesign) {
+// The control of the design that holds the focus: a spin edit's or an
+// editable list's field and the page control's tabs count as their control;
+// anything else is named by its class and name.
+QString FocusStop(const QStringList &design) {
+  QWidget *focus = QApplication::focusWidget();
+  for (QWidget *w = focus; w; w = w->parentWidget())
+    if (design.contains(w->objectName()))
+      return w->objectName();
+  return focus ? QStringLiteral("<%1 %2>").arg(focus->metaObject()->className(),
+                                                focus->objectName())
+               : QStringLiteral("<none>");
+}
+
+// Each stop after pressing Tab (or Shift+Tab) `count` times.
+QStringList Walk(const QStringList &design, bool backwards, int count) {
+  QStringList stops;
+  for (int i = 0; i < count; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    stops << FocusStop(design);
+  }
+  return stops;
+}
+
+// The cycle that Tab walks from the first control, twice round.
+QStringList Cycle(const QStringList &order, bool backwards) {
+  QStringList stops;
+  const int n = int(order.size());
+  for (int k = 1; k <= 2 * n; ++k)
+    stops << order[backwards ? ((n - k % n) % n) : k % n];
+  return stops;
+}
+
+TEST_F(MainFormTest, TabCyclesThroughTheDesignsControlsOnly) {
   Open();
-  const QStringList order = {"chkDrawHex", "chkUseNum", "cmbXYFlg", "cmbUDFlg",
-                             "cmbXtype", "cmbYType", "cmbSep", "FontSet",
-                             "chkStar", "cmbStarType", "StarSize", "StarUpDown",
-                             "OutPutTab", "PrinterCombo", "btnPrinterSetUp",
-                             "PrtSize", "cmbPrtUnit"};
-  QStringList chain;
-  QWidget *w = W<QWidget>("chkDrawHex");
-  for (int k = 0; k < 200 && chain.size() < order.size(); ++k, w = w->nextInFocusChain())
-    if (order.contains(w->objectName()) && !chain.contains(w->objectName()))
-      chain << w->objectName();
-  EXPECT_EQ(chain, order);
+  Activate();
+  const QStringList design = {
+      "chkDrawHex", "chkUseNum", "cmbXYFlg", "cmbUDFlg", "cmbXtype",
+      "cmbYType", "cmbSep", "FontSet", "chkStar", "cmbStarType", "StarSize",
+      "StarUpDown", "OutPutTab", "PrinterCombo", "btnPrinterSetUp", "PrtSize",
+      "cmbPrtUnit", "btnPreview", "btnExecute"};
+  // At start-up the two groups are disabled, and their controls no stops.
+  EXPECT_EQ(FocusStop(design), "chkDrawHex");
+  const QStringList startUp = {"chkDrawHex", "chkUseNum", "chkStar",
+                               "OutPutTab", "PrinterCombo", "btnPrinterSetUp",
+                               "PrtSize", "cmbPrtUnit", "btnPreview", "btnExecute"};
+  EXPECT_EQ(Walk(design, false, 2 * int(startUp.size())), Cycle(startUp, false));
+  EXPECT_EQ(Walk(design, true, 2 * int(startUp.size())), Cycle(startUp, true));
+
+  // With both groups enabled, every control of the design, and each shows
+  // that it has the focus.
+  W<QCheckBox>("chkUseNum")->click();
+  W<QCheckBox>("chkStar")->click();
+  W<QWidget>("chkDrawHex")->setFocus(Qt::TabFocusReason);
+  QMap<QString, QImage> focused;
+  QStringList stops;
+  for (int i = 0; i < 2 * int(design.size()); ++i) {
+    stops << Walk(design, false, 1);
+    if (design.contains(stops.last()) && !focused.contains(stops.last()))
+      focused[stops.last()] = W<QWidget>(qPrintable(stops.last()))->grab().toImage();
+  }
+  EXPECT_EQ(stops, Cycle(design, false));
+  EXPECT_EQ(Walk(design, true, 2 * int(design.size())), Cycle(design, true));
+  W<QWidget>("chkDrawHex")->setFocus(Qt::TabFocusReason);
+  for (const QString &name : design) {
+    if (name == "chkDrawHex")
+      continue;
+    const QImage unfocused = W<QWidget>(qPrintable(name))->grab().toImage();
+    EXPECT_NE(focused.value(name), unfocused) << name.toStdString() << " shows no focus";
+  }
 }
 
 TEST_F(MainFormTest, StartStateBeforeAndAfterShowing) {
