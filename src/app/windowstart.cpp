@@ -6,12 +6,11 @@
 #include "settings/nativetext.h"
 #include "ui/failurereport.h"
 #include "ui/mainform.h"
+#include "ui/qttranslations.h"
 #include "ui/windowfont.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QScreen>
-#include <QTranslator>
 #include <cmath>
 #include <cstdio>
 
@@ -35,11 +34,7 @@ int RunWindowProgram(QApplication &app, const QStringList &args,
   RegisterFontSubstitutions();
   app.setFont(WindowFont(12));
   // Qt's own dialogs and buttons in the language of the window.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"),
-                   QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(&qtTexts);
+  InstallQtTranslations(app);
 
   const bool batch = IsBatchRequest(args);
   FailureReporter previous;
