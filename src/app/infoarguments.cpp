@@ -41,7 +41,7 @@ Example:
   tavolin /EXEC T T XY D 01 01 "-" 1 50 BMP sheet.bmp 32 640 480
 
 Exit status: 0 done; 1 the output could not be made (the reason is on
-standard error); 2 no display to open the window on.
+standard error); 2 no display that answers, to open the window on.
 The usage window shows hex.txt from the current folder, or the installed copy.
 See tavolin(1) for the details.
 )";
