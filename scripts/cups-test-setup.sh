@@ -19,7 +19,8 @@
 # job names those options itself (PostScript, 300 dpi, A4):
 #   tavolin-fit        print-scaling-default=fit, fit-to-page-default=true
 #   tavolin-landscape  orientation-requested-default=4 (landscape)
-#   tavolin-2up        number-up-default=2 (two pages per sheet)
+#   tavolin-2up        number-up-default=2 (two pages per sheet) and
+#                      mirror-default=true (as for transfer paper)
 # and a printer without margins, described the way a driverless (IPP
 # Everywhere) queue is: A4 as 210 x 297 mm exactly (595.28 x 841.89 points,
 # where the generic description rounds to 595 x 842), imageable to the edges:
@@ -139,7 +140,7 @@ make_queue tavolin-unreachable 600dpi A4 socket://192.0.2.1:9100
 # again is cheap and undoes a change made by hand.
 lpadmin -p tavolin-fit -o print-scaling-default=fit -o fit-to-page-default=true
 lpadmin -p tavolin-landscape -o orientation-requested-default=4
-lpadmin -p tavolin-2up -o number-up-default=2
+lpadmin -p tavolin-2up -o number-up-default=2 -o mirror-default=true
 
 # Put the three special queues in their state each time: a test run may have
 # been stopped half-way, and the state is cheap to set.

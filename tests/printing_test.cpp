@@ -454,7 +454,7 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
   const DefaultsCase cases[] = {
       {"tavolin-fit", 300, kMarginPt},       // print-scaling / fit-to-page
       {"tavolin-landscape", 300, kMarginPt}, // orientation-requested 4
-      {"tavolin-2up", 300, kMarginPt},       // number-up 2
+      {"tavolin-2up", 300, kMarginPt},       // number-up 2, mirror
       {"tavolin-nomargin", 600, 0},          // 595.28 x 841.89 pt, no margins
   };
   for (const DefaultsCase &c : cases) {
@@ -465,7 +465,16 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
       continue;
     }
     auto printing = PrintingOn(c.queue);
-    printing->PrintOnePage(kTitle, DrawSheet);
+    // The sheet with a black dot in the left half of hex 01-01, clear of the
+    // lines Measure scans: a mirrored sheet would have it at the right.
+    printing->PrintOnePage(kTitle, [](Surface &page, int dx, int dy, int w, int h) {
+      DrawSheet(page, dx, dy, w, h);
+      const double row = 25 / kMmPerInch * dy, col = 25 * std::sqrt(3.0) / 2 / kMmPerInch * dx;
+      const int r = int(row / 12);
+      page.SetBrushColor(kBlack);
+      page.SetBrushStyle(BrushStyle::Solid);
+      page.Ellipse(int(col / 3) - r, int(row / 2) - r, int(col / 3) + r, int(row / 2) + r);
+    });
     const int job = printing->LastJobId();
     ASSERT_GT(job, 0);
     EXPECT_EQ(JobAttribute(job, "document-name-supplied"), kTitle);
@@ -497,6 +506,9 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
     // pitches swapped.
     EXPECT_NEAR(m.top, marginMm, 0.1);
     EXPECT_NEAR(m.left, marginMm, 0.1);
+    const double dotX = c.marginPt / 72 * page->dpiX + m.colPitch / 3 / kMmPerInch * page->dpiX;
+    const double dotY = c.marginPt / 72 * page->dpiY + m.rowPitch / 2 / kMmPerInch * page->dpiY;
+    EXPECT_TRUE(Dark(page->image, int(dotX), int(dotY))) << "mirrored or turned";
     EXPECT_FALSE(m.inkOutsidePrintable);
     EXPECT_LT(m.rightGap, 25.0 / 2);
     EXPECT_LT(m.bottomGap, 25.0 / 2);

@@ -12,8 +12,8 @@ const QSet<QByteArray> &Overridden() {
   static const QSet<QByteArray> names = {
       "print-scaling", "fit-to-page",     "fitplot",  "number-up",
       "number-up-layout", "page-ranges",  "page-set", "orientation-requested",
-      "landscape",     "copies",          "Collate",  "sides",
-      "media",
+      "landscape",     "mirror",          "copies",   "Collate",
+      "sides",         "media",
   };
   return names;
 }
@@ -55,6 +55,9 @@ JobOptions JobOptionsFor(const JobSettings &settings) {
   add("print-scaling", "none");
   add("fit-to-page", "false");
   add("number-up", "1");
+  // A queue that mirrors by default (for transfer paper) would print the
+  // labels back to front and the grid from the right.
+  add("mirror", "false");
   return options;
 }
 

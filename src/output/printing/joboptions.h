@@ -2,8 +2,9 @@
 // The options a one-page job is sent with. A print service fills every
 // option a job leaves out from the queue's and the user's defaults, so a
 // page printed at true size names the options that change its scale or
-// turn it: a queue that fits pages to the sheet, prints landscape or puts
-// two pages on a sheet by default must not shrink, turn or impose ours.
+// turn it: a queue that fits pages to the sheet, prints landscape, mirrors
+// or puts two pages on a sheet by default must not shrink, turn, mirror or
+// impose ours.
 
 #include "cupsjobs.h"
 
