@@ -92,6 +92,7 @@ AtomicFile::AtomicFile(const QString &path) : path_(path) {
     while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
       FailWithErrno(errno);
+    stream_ = true;
     return;
   }
   if (exists && S_ISDIR(st.st_mode))

@@ -36,7 +36,7 @@ public:
   void Commit();
 
   // True when the target is written straight into and cannot seek.
-  bool IsStream() const { return temporary_.isEmpty(); }
+  bool IsStream() const { return stream_; }
 
 private:
   [[noreturn]] void Fail(const QString &reason);
@@ -44,7 +44,8 @@ private:
 
   QString path_;     // as given, for messages
   QByteArray target_; // the file to replace, links resolved
-  QByteArray temporary_; // empty when writing straight into the target
+  QByteArray temporary_; // until it has been renamed or removed
+  bool stream_ = false;  // writing straight into the target
   int fd_ = -1;
 };
 
