@@ -21,5 +21,18 @@ else
   echo "test.sh: not root, no print service started; the printing tests will skip" >&2
 fi
 "$top/scripts/build.sh"
-cd "$top/build"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$top/build" && ctest --output-on-failure -j"$(nproc)")
+
+# The command-line reader's fuzz target, built with clang, ASan and UBSan in a
+# folder of its own, run on its seeds and on a fixed number of inputs made
+# from them (a few seconds; the same inputs every time).
+"$top/scripts/deps.sh" clang libclang-rt-14-dev
+if [ ! -f "$top/build-fuzz/build.ninja" ]; then
+  cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+    -DTAVOLIN_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake --build "$top/build-fuzz" --target commandline_fuzz -- -j"$(nproc)"
+found=$(mktemp -d)
+trap 'rm -rf "$found"' EXIT
+"$top/build-fuzz/fuzz/commandline_fuzz" -seed=1 -runs=20000 -artifact_prefix="$found/" \
+  "$found" "$top/fuzz/corpus/commandline"
