@@ -447,15 +447,16 @@ struct DefaultsCase {
   const char *queue;
   double dpi;
   double marginPt;
+  double paperHeightPt; // the queue's A4
 };
 
 TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
   REQUIRE_OUTPUT();
   const DefaultsCase cases[] = {
-      {"tavolin-fit", 300, kMarginPt},       // print-scaling / fit-to-page
-      {"tavolin-landscape", 300, kMarginPt}, // orientation-requested 4
-      {"tavolin-2up", 300, kMarginPt},       // number-up 2, mirror
-      {"tavolin-nomargin", 600, 0},          // 595.28 x 841.89 pt, no margins
+      {"tavolin-fit", 300, kMarginPt, 842},       // print-scaling / fit-to-page
+      {"tavolin-landscape", 300, kMarginPt, 842}, // orientation-requested 4
+      {"tavolin-2up", 300, kMarginPt, 842},       // number-up 2, mirror
+      {"tavolin-nomargin", 600, 0, 841.89},       // 595.28 x 841.89 pt, no margins
   };
   for (const DefaultsCase &c : cases) {
     SCOPED_TRACE(c.queue);
@@ -492,11 +493,15 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
 
     const SheetMeasure m = Measure(*page, 25, c.marginPt);
     const double marginMm = c.marginPt / 72 * kMmPerInch;
+    // The rendered page is the document's, whole points high; the sheet's top
+    // lies the difference below the picture's top.
+    const double sheetTopMm =
+        (page->image.height() / page->dpiY * 72 - c.paperHeightPt) / 72 * kMmPerInch;
     std::printf("[ measured ] %s: grid at (%.3f, %.3f) mm, printable area at "
-                "%.3f mm; row pitch %.4f mm over %d edges, column pitch %.4f "
-                "mm over %d edges\n",
-                c.queue, m.left, m.top, marginMm, m.rowPitch, m.rows,
-                m.colPitch, m.columns);
+                "(%.3f, %.3f) mm; row pitch %.4f mm over %d edges, column pitch "
+                "%.4f mm over %d edges\n",
+                c.queue, m.left, m.top, marginMm, sheetTopMm + marginMm,
+                m.rowPitch, m.rows, m.colPitch, m.columns);
     EXPECT_GE(m.rows, 10);
     EXPECT_GE(m.columns, 8);
     EXPECT_NEAR(m.rowPitch, 25, 0.05);
@@ -504,7 +509,7 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
     // Upright: the grid starts at the top-left; a sheet turned half round
     // would start at the bottom-right, one turned a quarter would have its
     // pitches swapped.
-    EXPECT_NEAR(m.top, marginMm, 0.1);
+    EXPECT_NEAR(m.top, sheetTopMm + marginMm, 0.1);
     EXPECT_NEAR(m.left, marginMm, 0.1);
     const double dotX = c.marginPt / 72 * page->dpiX + m.colPitch / 3 / kMmPerInch * page->dpiX;
     const double dotY = c.marginPt / 72 * page->dpiY + m.rowPitch / 2 / kMmPerInch * page->dpiY;

@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <chrono>
 #include <thread>
@@ -207,29 +208,44 @@ void QtPrinting::ApplyDefaultResolution() {
   printer_.setResolution(dpi > 0 ? dpi : kHighResolution);
 }
 
-void QtPrinting::UseMediumMargins() {
+QMarginsF QtPrinting::UseMediumMargins() {
   QPageLayout layout = printer_.pageLayout();
-  const std::optional<cups::Medium> medium =
-      cups::MediumOf(QueueOf(current_), layout.pageSize().key());
-  if (!medium)
-    return; // Qt's minimum margins, from the same description, stay
-  const QSizeF page = layout.pageSize().size(QPageSize::Point); // upright
-  const double overX = std::max(0.0, page.width() - medium->width);
-  const double overY = std::max(0.0, page.height() - medium->height);
-  QMarginsF margins(medium->left + overX, medium->top + overY,
-                    medium->right + overX, medium->bottom + overY);
-  // A landscape page lies turned a quarter anticlockwise on the sheet: its
-  // top along the sheet's left edge, its left along the sheet's bottom.
-  if (layout.orientation() == QPageLayout::Landscape)
-    margins = QMarginsF(margins.bottom(), margins.left(), margins.top(),
-                        margins.right());
   layout.setUnits(QPageLayout::Point);
   const QMarginsF least = layout.minimumMargins();
-  margins = QMarginsF(std::max(margins.left(), least.left()),
-                      std::max(margins.top(), least.top()),
-                      std::max(margins.right(), least.right()),
-                      std::max(margins.bottom(), least.bottom()));
-  printer_.setPageMargins(margins, QPageLayout::Point);
+  QMarginsF margins = layout.margins();
+  const std::optional<cups::Medium> medium =
+      cups::MediumOf(QueueOf(current_), layout.pageSize().key());
+  if (medium) {
+    const QSizeF page = layout.pageSize().size(QPageSize::Point); // upright
+    const double overX = std::max(0.0, page.width() - medium->width);
+    const double overY = std::max(0.0, page.height() - medium->height);
+    margins = QMarginsF(medium->left + overX, medium->top + overY,
+                        medium->right + overX, medium->bottom + overY);
+    // A landscape page lies turned a quarter anticlockwise on the sheet:
+    // its top along the sheet's left edge, its left along the sheet's bottom.
+    if (layout.orientation() == QPageLayout::Landscape)
+      margins = QMarginsF(margins.bottom(), margins.left(), margins.top(),
+                          margins.right());
+    margins = QMarginsF(std::max(margins.left(), least.left()),
+                        std::max(margins.top(), least.top()),
+                        std::max(margins.right(), least.right()),
+                        std::max(margins.bottom(), least.bottom()));
+  }
+  // Qt keeps the printable area in whole points: it gets the whole points,
+  // and the page the rest.
+  const auto whole = [](double have, double atLeast) {
+    return std::max(std::floor(have + 1e-6), atLeast);
+  };
+  printer_.setPageMargins(QMarginsF(whole(margins.left(), least.left()),
+                                    whole(margins.top(), least.top()),
+                                    whole(margins.right(), least.right()),
+                                    whole(margins.bottom(), least.bottom())),
+                          QPageLayout::Point);
+  const QMarginsF applied = printer_.pageLayout().margins(QPageLayout::Point);
+  return QMarginsF(std::max(0.0, margins.left() - applied.left()),
+                   std::max(0.0, margins.top() - applied.top()),
+                   std::max(0.0, margins.right() - applied.right()),
+                   std::max(0.0, margins.bottom() - applied.bottom()));
 }
 
 void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) {
@@ -247,7 +263,7 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
   if (printer_.printerName() != current_)
     throw OutputError(kInvalidPrinter);
   ApplyDefaultResolution();
-  UseMediumMargins();
+  const QMarginsF rest = UseMediumMargins();
 
   // The page goes into a file of ours first: only a finished page is sent.
   QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/tavolin-XXXXXX.spool"));
@@ -269,7 +285,15 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
     try {
       const int dpiX = printer_.logicalDpiX();
       const int dpiY = printer_.logicalDpiY();
-      const int width = printer_.width(), height = printer_.height();
+      // What is left of the margins after Qt's whole points, in whole
+      // device pixels, rounded up so that nothing lies beyond the area.
+      const auto pixels = [](double points, int dpi) {
+        return int(std::ceil(points * dpi / 72.0 - 1e-6));
+      };
+      const int left = pixels(rest.left(), dpiX), top = pixels(rest.top(), dpiY);
+      const int width = printer_.width() - left - pixels(rest.right(), dpiX);
+      const int height = printer_.height() - top - pixels(rest.bottom(), dpiY);
+      painter.translate(left, top);
       // The page is the printable area: what crosses its edges is cut there.
       painter.setClipRect(QRect(0, 0, width, height));
       PainterSurface page(painter, dpiY);

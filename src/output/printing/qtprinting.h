@@ -29,6 +29,7 @@
 #include "output/printerdevice.h"
 #include "settings/printerlist.h"
 
+#include <QMarginsF>
 #include <QPrinter>
 #include <QStringList>
 #include <functional>
@@ -98,8 +99,9 @@ private:
   // page is a whole number of points and may exceed the paper by a fraction
   // of one (A4 is 595.28 x 841.89 points, Qt's 595 x 842): the printable
   // area is the paper's, moved in by that excess, so that everything drawn
-  // lies on the sheet wherever the service puts the page on it.
-  void UseMediumMargins();
+  // lies on the sheet wherever the service puts the page on it. Qt's margins
+  // take whole points; returns the fractions of a point left on each side.
+  QMarginsF UseMediumMargins();
   void WatchJob(int jobId);
 
   QStringList names_;
