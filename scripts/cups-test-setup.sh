@@ -26,7 +26,8 @@
 # where the generic description rounds to 595 x 842), imageable to the edges:
 #   tavolin-nomargin   PostScript, 600 dpi, A4, no margins
 # and a printer that cannot be reached, so that its jobs stay unfinished:
-#   tavolin-unreachable  sends to 192.0.2.1 (TEST-NET-1, never routed); the
+#   tavolin-unreachable  sends to a closed port on this machine, which refuses
+#                        every connection, so the backend keeps retrying; the
 #                        tests cancel the jobs they leave there
 # Output lands in $TAVOLIN_CUPS_OUT (default /var/spool/tavolin-test), one
 # file per queue named after it with ".ps".
@@ -134,7 +135,7 @@ make_queue tavolin-fit 300dpi A4
 make_queue tavolin-landscape 300dpi A4
 make_queue tavolin-2up 300dpi A4
 make_queue tavolin-nomargin 600dpi A4 "" no-margins
-make_queue tavolin-unreachable 600dpi A4 socket://192.0.2.1:9100
+make_queue tavolin-unreachable 600dpi A4 socket://127.0.0.1:9
 
 # The defaults that a job must override to keep its true size; setting them
 # again is cheap and undoes a change made by hand.

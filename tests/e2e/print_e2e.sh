@@ -127,7 +127,7 @@ EOF
 
 # A job the printer has not finished after the follow-up is no failure, but a
 # script is told: exit 0 and one line on stderr with the job's number and
-# state. The queue tavolin-unreachable sends to an address nobody answers.
+# state. The queue tavolin-unreachable sends to a port nobody listens on.
 unreachable=tavolin-unreachable
 if lpstat -p "$unreachable" >/dev/null 2>&1; then
   status=0
