@@ -3,6 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev libxcb1-dev \
+  libspng-dev zlib1g-dev pkg-config \
   fonts-ipafont-gothic libgtest-dev emf2svg libwmf-bin qt6-translations-l10n
 # The installation check: the validators of the menu entry and the metadata,
 # man to render the manual pages, and what cpack needs to work out the

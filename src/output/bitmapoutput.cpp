@@ -2,7 +2,9 @@
 
 #include "bitmapstrips.h"
 #include "bmpfile.h"
+#include "fileformat.h"
 #include "outputerror.h"
+#include "pngfile.h"
 #include "rastersurface.h"
 #include "settings/scaling.h"
 
@@ -10,7 +12,24 @@ namespace tavolin {
 
 namespace {
 constexpr int kMaxCount = 9999;
+
+// The renderer draws in black on a white ground, with aliased lines and
+// ellipses; only text is drawn with shades of grey at its edges. So a sheet
+// without numbers is black and white, and any sheet is grey.
+PngPixels PngPixelsOf(const StyleArguments &style) {
+  return style.NumberPos > 0 ? PngPixels::Grey : PngPixels::BlackWhite;
 }
+
+template <typename Writer>
+void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &style,
+              int screenDpi) {
+  DrawBitmapBands(writer, style, kMaxCount, kMaxCount,
+                  BitmapScaling(s.BMPHexSize), s.BMPXSize, s.BMPYSize,
+                  screenDpi, BandRows(s.BMPXSize));
+  writer.Finish();
+}
+
+} // namespace
 
 void DrawBitmapPreview(const SheetSettings &s, const StyleArguments &style,
                        QImage &preview, int screenDpi) {
@@ -25,11 +44,13 @@ void CreateBitmapFile(const SheetSettings &s, const StyleArguments &style,
     throw OutputError(QStringLiteral("BMPの幅と高さは1ピクセル以上にしてください"));
   // Drawn and written a band at a time: the file is that of one drawing into
   // the whole bitmap, but no size of sheet needs the whole bitmap's memory.
-  BmpWriter writer(s.BMPFileName, s.BMPXSize, s.BMPYSize);
-  DrawBitmapBands(writer, style, kMaxCount, kMaxCount,
-                  BitmapScaling(s.BMPHexSize), s.BMPXSize, s.BMPYSize,
-                  screenDpi, BandRows(s.BMPXSize));
-  writer.Finish();
+  if (BitmapFormatOf(s.BMPFileName) == BitmapFormat::Png) {
+    PngWriter writer(s.BMPFileName, s.BMPXSize, s.BMPYSize, PngPixelsOf(style));
+    DrawInto(writer, s, style, screenDpi);
+  } else {
+    BmpWriter writer(s.BMPFileName, s.BMPXSize, s.BMPYSize);
+    DrawInto(writer, s, style, screenDpi);
+  }
 }
 
 } // namespace tavolin

@@ -1,6 +1,7 @@
 #pragma once
 // The bitmap target: the grid at a pitch of BMPHexSize pixels, in the
-// preview picture and in a BMPXSize x BMPYSize BMP file.
+// preview picture and in a BMPXSize x BMPYSize file: PNG when BMPFileName
+// ends in ".png" in any case, BMP otherwise.
 
 #include "settings/sheetsettings.h"
 #include "settings/stylearguments.h"
@@ -13,7 +14,8 @@ namespace tavolin {
 void DrawBitmapPreview(const SheetSettings &settings, const StyleArguments &style,
                        QImage &preview, int screenDpi);
 
-// Draws the bitmap and saves it under BMPFileName. Refuses a bitmap without
+// Draws the bitmap and saves it under BMPFileName, the PNG with exactly the
+// pixels of the BMP. Refuses a bitmap without
 // pixels; throws OutputError.
 void CreateBitmapFile(const SheetSettings &settings, const StyleArguments &style,
                       int screenDpi);

@@ -1,0 +1,147 @@
+#include "pngfile.h"
+
+#include "outputerror.h"
+
+#include <algorithm>
+#include <spng.h>
+#include <stdexcept>
+#include <zlib.h>
+
+namespace tavolin {
+
+namespace {
+
+constexpr std::uint32_t kRgb = 0x00FFFFFFu;
+
+// Grey levels taken from a 32-bit row, every pixel checked to be grey.
+void ToGrey(const std::uint32_t *src, int width, std::uint8_t *out) {
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t p = src[x] & kRgb;
+    const std::uint8_t level = std::uint8_t(p);
+    if (p != level * 0x010101u)
+      throw std::logic_error("a pixel of a grey PNG is not grey");
+    out[x] = level;
+  }
+}
+
+// Eight pixels to a byte, the leftmost in the high bit; 1 is white.
+void ToBits(const std::uint32_t *src, int width, std::uint8_t *out) {
+  for (int x0 = 0; x0 < width; x0 += 8) {
+    std::uint8_t byte = 0;
+    const int n = std::min(8, width - x0);
+    for (int k = 0; k < n; ++k) {
+      const std::uint32_t p = src[x0 + k] & kRgb;
+      if (p == kRgb)
+        byte |= std::uint8_t(0x80u >> k);
+      else if (p != 0)
+        throw std::logic_error("a pixel of a black-and-white PNG is grey");
+    }
+    out[x0 / 8] = byte;
+  }
+}
+
+} // namespace
+
+PngWriter::PngWriter(const QString &path, int width, int height, PngPixels pixels)
+    : path_(path), file_(path), width_(width), rowsLeft_(height), pixels_(pixels) {
+  if (width <= 0 || height <= 0)
+    throw FileCreateError(path);
+  const int bits = pixels == PngPixels::BlackWhite ? 1 : 8;
+  rowBytes_ = (std::size_t(width) * std::size_t(bits) + 7) / 8;
+  ctx_ = spng_ctx_new(SPNG_CTX_ENCODER);
+  if (!ctx_)
+    throw OutputError(QStringLiteral("メモリが不足しています"));
+  spng_ihdr ihdr{};
+  ihdr.width = std::uint32_t(width);
+  ihdr.height = std::uint32_t(height);
+  ihdr.bit_depth = std::uint8_t(bits);
+  ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+  Check(spng_set_png_stream(ctx_, &PngWriter::Write, this));
+  Check(spng_set_ihdr(ctx_, &ihdr));
+  Check(spng_set_option(ctx_, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE));
+  Check(spng_set_option(ctx_, SPNG_IMG_COMPRESSION_LEVEL, 1));
+  Check(spng_set_option(ctx_, SPNG_IMG_COMPRESSION_STRATEGY, Z_DEFAULT_STRATEGY));
+  Check(spng_encode_image(ctx_, nullptr, 0, SPNG_FMT_PNG,
+                          SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE));
+}
+
+PngWriter::~PngWriter() {
+  if (encoder_.valid())
+    encoder_.wait(); // its failure, if any, no longer matters
+  spng_ctx_free(ctx_);
+}
+
+int PngWriter::Write(spng_ctx *, void *self, void *data, std::size_t size) {
+  auto *writer = static_cast<PngWriter *>(self);
+  // The library is C: the failure crosses it as a status and is thrown again
+  // on this side.
+  try {
+    writer->file_.Write(static_cast<const char *>(data), qint64(size));
+    return 0;
+  } catch (...) {
+    writer->writeFailure_ = std::current_exception();
+    return SPNG_IO_ERROR;
+  }
+}
+
+void PngWriter::Check(int status) {
+  if (status == 0)
+    return;
+  if (writeFailure_)
+    std::rethrow_exception(writeFailure_);
+  if (status == SPNG_EMEM)
+    throw OutputError(QStringLiteral("メモリが不足しています"));
+  throw std::runtime_error(std::string("PNG encoding failed: ") + spng_strerror(status));
+}
+
+void PngWriter::WriteBand(const QImage &band) {
+  if (band.isNull())
+    return;
+  if (band.width() != width_ || band.height() > rowsLeft_)
+    throw std::logic_error("PNG band does not fit the file");
+  const QImage image = band.format() == QImage::Format_RGB32 ||
+                               band.format() == QImage::Format_ARGB32
+                           ? band
+                           : band.convertToFormat(QImage::Format_RGB32);
+  // Converted into the buffer the encoder is not reading: the one it read
+  // before last, which it finished with before it took its present band.
+  std::vector<std::uint8_t> &rows = bands_[std::size_t(next_)];
+  next_ = 1 - next_;
+  rows.resize(rowBytes_ * std::size_t(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    const auto *src = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));
+    std::uint8_t *out = rows.data() + rowBytes_ * std::size_t(y);
+    if (pixels_ == PngPixels::BlackWhite)
+      ToBits(src, width_, out);
+    else
+      ToGrey(src, width_, out);
+  }
+  WaitForEncoder();
+  rowsLeft_ -= image.height();
+  const int count = image.height();
+  encoder_ = std::async(std::launch::async, [this, &rows, count] { Encode(rows, count); });
+}
+
+void PngWriter::Encode(const std::vector<std::uint8_t> &rows, int count) {
+  for (int y = 0; y < count; ++y) {
+    const int status =
+        spng_encode_row(ctx_, rows.data() + rowBytes_ * std::size_t(y), rowBytes_);
+    // The last row ends the image and the library writes the end chunk.
+    if (status != SPNG_EOI)
+      Check(status);
+  }
+}
+
+void PngWriter::WaitForEncoder() {
+  if (encoder_.valid())
+    encoder_.get(); // throws what the encoding threw
+}
+
+void PngWriter::Finish() {
+  WaitForEncoder();
+  if (rowsLeft_ != 0)
+    throw std::logic_error("PNG file finished before its last row");
+  file_.Commit();
+}
+
+} // namespace tavolin
