@@ -5,6 +5,8 @@ top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev libxcb1-dev \
   libspng-dev zlib1g-dev pkg-config \
   fonts-ipafont-gothic libgtest-dev emf2svg libwmf-bin qt6-translations-l10n
+# The programs people open PDF, SVG and PNG files with, for their checks.
+"$top/scripts/deps.sh" ghostscript poppler-utils librsvg2-bin imagemagick bc
 # The installation check: the validators of the menu entry and the metadata,
 # man to render the manual pages, and what cpack needs to work out the
 # package's dependencies.

@@ -1,30 +1,17 @@
 #include "metafileoutput.h"
 
 #include "emffile.h"
+#include "fileformat.h"
 #include "hex/numeric.h"
 #include "hex/recordedpicture.h"
 #include "rastersurface.h"
 #include "settings/scaling.h"
 #include "textfont.h"
+#include "vector/pdffile.h"
+#include "vector/svgfile.h"
 #include "wmffile.h"
 
 namespace tavolin {
-
-bool IsEmfName(const QString &fileName) {
-  // Only the ASCII letters compare without case.
-  if (fileName.size() < 4)
-    return false;
-  const QString tail = fileName.right(4);
-  const char *emf = ".EMF";
-  for (int i = 0; i < 4; ++i) {
-    char16_t c = tail[i].unicode();
-    if (c >= 'a' && c <= 'z')
-      c = c - 'a' + 'A';
-    if (c != char16_t(emf[i]))
-      return false;
-  }
-  return true;
-}
 
 void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
                   QImage &preview, int screenDpi, bool save) {
@@ -44,10 +31,20 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
   picture.ReplayOnto(onPreview);
   if (!save)
     return;
-  if (IsEmfName(s.wmfFileName))
+  switch (MetafileFormatOf(s.wmfFileName)) {
+  case MetafileFormat::Emf:
     WriteEmfFile(s.wmfFileName, picture, frame);
-  else
+    break;
+  case MetafileFormat::Pdf:
+    WritePdfFile(s.wmfFileName, picture, frame);
+    break;
+  case MetafileFormat::Svg:
+    WriteSvgFile(s.wmfFileName, picture, frame);
+    break;
+  case MetafileFormat::Wmf:
     WriteWmfFile(s.wmfFileName, picture, frame);
+    break;
+  }
 }
 
 } // namespace tavolin

@@ -1,7 +1,8 @@
 #pragma once
 // The metafile target: wmfXSize x WMFYSize hexes recorded in screen pixels,
-// with a frame that carries the sheet's true size, saved as EMF when the
-// name ends in ".EMF" in any case and as placeable WMF otherwise.
+// with a frame that carries the sheet's true size, saved by the name's
+// ending in any case: ".emf" EMF, ".pdf" PDF, ".svg" SVG, any other name
+// placeable WMF. All four are the frame's size.
 
 #include "settings/sheetsettings.h"
 #include "settings/stylearguments.h"
@@ -10,8 +11,6 @@
 #include <QString>
 
 namespace tavolin {
-
-bool IsEmfName(const QString &fileName);
 
 // Records the sheet and replays it onto the preview picture; with save,
 // writes it under wmfFileName. Throws OutputError.

@@ -20,8 +20,8 @@ constexpr qreal kCentre = 0.5;
 
 } // namespace
 
-PainterSurface::PainterSurface(QPainter &painter, int dpiY)
-    : painter_(painter), dpiY_(dpiY) {
+PainterSurface::PainterSurface(QPainter &painter, int dpiY, ThinnestLine thinnest)
+    : painter_(painter), dpiY_(dpiY), thinnest_(thinnest) {
   // Exact geometry on a vector device; the printer does its own rendering.
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setBackgroundMode(Qt::TransparentMode);
@@ -51,8 +51,10 @@ const QFont &PainterSurface::Font() {
 QPen PainterSurface::Pen() const {
   if (penStyle_ == PenStyle::Clear)
     return QPen(Qt::NoPen);
-  // Width 0 is Qt's cosmetic pen: one device pixel whatever the transform.
-  QPen pen(ToColor(penColor_), penWidth_, Qt::SolidLine, Qt::FlatCap,
+  // Width 0 is Qt's cosmetic pen: one device dot whatever the transform.
+  const int width =
+      penWidth_ == 0 && thinnest_ == ThinnestLine::OnePixel ? 1 : penWidth_;
+  QPen pen(ToColor(penColor_), width, Qt::SolidLine, Qt::FlatCap,
            Qt::MiterJoin);
   return pen;
 }

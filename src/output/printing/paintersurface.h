@@ -1,13 +1,17 @@
 #pragma once
 // The renderer's surface over a QPainter on a vector device (the printer's
-// page). The device's pixels are its units: coordinate (x, y) names the
+// page, a PDF page). The device's pixels are its units: coordinate (x, y) names the
 // device pixel whose top-left corner is (x, y), so lines and outlines are
 // drawn through pixel centres, (x + 0.5, y + 0.5), and a one-pixel line at
 // coordinate 0 lies wholly on the page.
 //
 // What a vector device can and cannot keep of the surface's conventions:
-// - pen width 0 is a cosmetic pen, the thinnest line the device draws (one
-//   printer dot); a wider pen is that many device pixels wide;
+// - pen width 0 is the thinnest line of the device the drawing was made
+//   for: on a printer a cosmetic pen, one printer dot; on a page that stands
+//   for another device (a PDF of a sheet drawn in screen pixels) one device
+//   pixel, which keeps its width when the page is printed or zoomed, where a
+//   cosmetic hairline would all but vanish on a fine printer. A wider pen is
+//   that many device pixels wide;
 // - LineTo leaves out its end point as far as geometry can: strokes have
 //   flat caps, so a line from A to B covers exactly the length AB, as many
 //   pixels as a raster line without its end point, and nothing beyond B. The
@@ -35,9 +39,13 @@ namespace tavolin {
 
 class PainterSurface : public Surface {
 public:
+  enum class ThinnestLine { DeviceDot, OnePixel };
+
   // Draws with the painter, which must stay active while the surface lives;
-  // fonts are sized for dpiY device pixels per inch.
-  PainterSurface(QPainter &painter, int dpiY);
+  // fonts are sized for dpiY device pixels per inch; pen width 0 draws the
+  // thinnest line given.
+  PainterSurface(QPainter &painter, int dpiY,
+                 ThinnestLine thinnest = ThinnestLine::DeviceDot);
   PainterSurface(const PainterSurface &) = delete;
   PainterSurface &operator=(const PainterSurface &) = delete;
 
@@ -62,6 +70,7 @@ private:
 
   QPainter &painter_;
   int dpiY_;
+  ThinnestLine thinnest_;
   Rgb penColor_ = kBlack;
   int penWidth_ = 0;
   PenStyle penStyle_ = PenStyle::Solid;

@@ -1,0 +1,36 @@
+#pragma once
+// PDF files of a recorded sheet: one page exactly the frame's size, FW x FH
+// hundredths of a millimetre, on which the recorded operations are drawn as
+// vectors in the drawing's own units (pixels of a screen of S pixels per
+// inch), so that the sheet keeps its true size on screen and paper.
+//
+// Lines of pen width 0 are one drawing unit wide (1/S inch, 0.75 pt at 96
+// pixels per inch), the width they have on the screen the sheet was drawn
+// for, rather than hairlines that a fine printer draws all but invisible.
+// Text is real text in the number font, a subset of which the file embeds.
+// The file holds no raster image.
+
+#include "hex/recordedpicture.h"
+#include "output/metafiledrawing.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tavolin {
+
+// The whole file. Throws OutputError when the page cannot be drawn.
+QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame);
+
+// Writes the file whole or not at all; throws FileCreateError.
+void WritePdfFile(const QString &path, const RecordedPicture &picture,
+                  const MetafileFrame &frame);
+
+// Sets the one page's media box to width x height points, keeping its top
+// edge where the page's drawing puts it (Qt writes the box in whole points
+// and draws from its top). Rewrites the box in place, padded with spaces, so
+// that no byte of the file moves and its cross-reference table stays right.
+// Returns false, leaving the file as it was, when the file has not exactly
+// one such box or the new one would not fit.
+bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt);
+
+} // namespace tavolin

@@ -1,0 +1,38 @@
+#include "svgfile.h"
+
+#include "output/atomicfile.h"
+#include "svgsurface.h"
+
+namespace tavolin {
+
+namespace {
+
+// Hundredths of a millimetre as millimetres, exactly.
+QByteArray Millimetres(int hmm) {
+  QByteArray s = QByteArray::number(hmm / 100);
+  if (hmm % 100 != 0)
+    s += '.' + QByteArray::number(hmm % 100).rightJustified(2, '0');
+  return s + "mm";
+}
+
+} // namespace
+
+void WriteSvgFile(const QString &path, const RecordedPicture &picture,
+                  const MetafileFrame &frame) {
+  AtomicFile file(path);
+  file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+             Millimetres(frame.widthHmm) + "\" height=\"" + Millimetres(frame.heightHmm) +
+             "\" viewBox=\"0 0 " + QByteArray::number(frame.width) + ' ' +
+             QByteArray::number(frame.height) +
+             // Separators may be spaces, which text must keep.
+             "\" xml:space=\"preserve\">\n"
+             "<title>Tavolin</title>\n");
+  SvgSurface surface([&file](const QByteArray &piece) { file.Write(piece); }, frame.dpi);
+  picture.ReplayOnto(surface);
+  surface.Finish();
+  file.Write("</svg>\n");
+  file.Commit();
+}
+
+} // namespace tavolin

@@ -1,0 +1,230 @@
+#include "svgsurface.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStringList>
+#include <utility>
+
+namespace tavolin {
+
+namespace {
+
+constexpr qsizetype kChunk = 1 << 20;
+
+QByteArray Colour(Rgb rgb) {
+  return '#' + QByteArray::number(rgb & 0xFFFFFF, 16).rightJustified(6, '0');
+}
+
+// The centre of the unit square that a coordinate names.
+QByteArray Centre(int v) { return QByteArray::number(v) + ".5"; }
+
+QByteArray Half(long long twice) {
+  QByteArray s = QByteArray::number(twice / 2);
+  if (twice % 2 != 0)
+    s = (twice < 0 && twice / 2 == 0 ? "-0" : s) + ".5";
+  return s;
+}
+
+QByteArray Attribute(const QString &text) {
+  QString s = SvgEscape(text);
+  s.replace(u'"', QStringLiteral("&quot;"));
+  return s.toUtf8();
+}
+
+// The Latin names under which the Japanese default faces are also known.
+QString LatinName(const QString &face) {
+  if (face == QStringLiteral("ＭＳ Ｐゴシック"))
+    return QStringLiteral("MS PGothic");
+  if (face == QStringLiteral("ＭＳ ゴシック"))
+    return QStringLiteral("MS Gothic");
+  return QString();
+}
+
+QString CssString(const QString &name) {
+  QString s = name;
+  s.replace(u'\\', QStringLiteral("\\\\"));
+  s.replace(u'\'', QStringLiteral("\\'"));
+  return u'\'' + s + u'\'';
+}
+
+} // namespace
+
+QString SvgEscape(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      out += c;
+      out += text[++i];
+    } else if (c.isSurrogate() || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') ||
+               u == 0xFFFE || u == 0xFFFF) {
+      out += QChar(0xFFFD);
+    } else if (u == u'&') {
+      out += QStringLiteral("&amp;");
+    } else if (u == u'<') {
+      out += QStringLiteral("&lt;");
+    } else if (u == u'>') {
+      out += QStringLiteral("&gt;");
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+QString SvgFontFamilies(const FontSpec &font, const QFont &resolved) {
+  // Qt keeps substitutes in lower case; the face it found has its own case.
+  QStringList names{font.face, LatinName(font.face), QFontInfo(resolved).family()};
+  names += QFont::substitutes(font.face);
+  QStringList unique;
+  for (const QString &n : std::as_const(names))
+    if (!n.isEmpty() && !unique.contains(n, Qt::CaseInsensitive))
+      unique += n;
+  QStringList css;
+  for (const QString &n : std::as_const(unique))
+    css += CssString(n);
+  css += QStringLiteral("sans-serif");
+  return css.join(QStringLiteral(", "));
+}
+
+SvgSurface::SvgSurface(Sink sink, int dpi) : sink_(std::move(sink)), dpi_(dpi) {}
+
+void SvgSurface::SetPenColor(Rgb color) { penColor_ = color; }
+void SvgSurface::SetPenWidth(int width) { penWidth_ = width < 0 ? 0 : width; }
+void SvgSurface::SetPenStyle(PenStyle style) { penStyle_ = style; }
+void SvgSurface::SetBrushColor(Rgb color) { brushColor_ = color; }
+void SvgSurface::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
+void SvgSurface::SetFontColor(Rgb color) { fontColor_ = color; }
+
+void SvgSurface::SetFont(const FontSpec &font) {
+  if (font_ && font == fontSpec_)
+    return;
+  fontSpec_ = font;
+  font_.reset();
+  advances_.reset();
+}
+
+const QFont &SvgSurface::Font() {
+  if (!font_)
+    font_ = QtFontFor(fontSpec_, dpi_);
+  return *font_;
+}
+
+QByteArray SvgSurface::Stroke() const {
+  if (penStyle_ == PenStyle::Clear)
+    return "stroke=\"none\"";
+  return "stroke=\"" + Colour(penColor_) + "\" stroke-width=\"" +
+         QByteArray::number(penWidth_ == 0 ? 1 : penWidth_) + '"';
+}
+
+void SvgSurface::Emit(const QByteArray &element) {
+  out_ += element;
+  if (out_.size() >= kChunk) {
+    sink_(out_);
+    out_.clear();
+  }
+}
+
+void SvgSurface::EndPath() {
+  if (path_.isEmpty())
+    return;
+  Emit("<path fill=\"none\" " + pathStroke_ + " d=\"" + path_ + "\"/>\n");
+  path_.clear();
+  pathAtCurrent_ = false;
+}
+
+void SvgSurface::MoveTo(int x, int y) {
+  x_ = x;
+  y_ = y;
+  pathAtCurrent_ = false;
+}
+
+void SvgSurface::LineTo(int x, int y) {
+  if (penStyle_ != PenStyle::Clear && (x != x_ || y != y_)) {
+    const QByteArray stroke = Stroke();
+    if (!path_.isEmpty() && stroke != pathStroke_)
+      EndPath();
+    pathStroke_ = stroke;
+    if (!pathAtCurrent_)
+      path_ += 'M' + Centre(x_) + ' ' + Centre(y_);
+    path_ += 'L' + Centre(x) + ' ' + Centre(y);
+    pathAtCurrent_ = true;
+    if (path_.size() >= kChunk / 4)
+      EndPath();
+  } else {
+    pathAtCurrent_ = false;
+  }
+  x_ = x;
+  y_ = y;
+}
+
+void SvgSurface::Ellipse(int x1, int y1, int x2, int y2) {
+  if (x2 < x1)
+    std::swap(x1, x2);
+  if (y2 < y1)
+    std::swap(y1, y2);
+  if (x2 - x1 < 1 || y2 - y1 < 1)
+    return;
+  EndPath();
+  const QByteArray fill =
+      brushStyle_ == BrushStyle::Clear ? QByteArray("none") : Colour(brushColor_);
+  // Through the centres of the outer squares x1 .. x2 - 1, y1 .. y2 - 1.
+  Emit("<ellipse cx=\"" + Half(qint64(x1) + x2) + "\" cy=\"" + Half(qint64(y1) + y2) +
+       "\" rx=\"" + Half(qint64(x2) - x1 - 1) + "\" ry=\"" + Half(qint64(y2) - y1 - 1) +
+       "\" fill=\"" + fill + "\" " + Stroke() + "/>\n");
+}
+
+void SvgSurface::OpenFontGroup() {
+  if (fontGroupOpen_ && groupFont_ == fontSpec_)
+    return;
+  if (fontGroupOpen_)
+    Emit("</g>\n");
+  const QFont &font = Font();
+  QByteArray g = "<g font-family=\"" + Attribute(SvgFontFamilies(fontSpec_, font)) +
+                 "\" font-size=\"" + QByteArray::number(font.pixelSize()) + '"';
+  if (fontSpec_.bold)
+    g += " font-weight=\"bold\"";
+  if (fontSpec_.italic)
+    g += " font-style=\"italic\"";
+  Emit(g + ">\n");
+  fontGroupOpen_ = true;
+  groupFont_ = fontSpec_;
+}
+
+void SvgSurface::TextOut(int x, int y, const QString &text) {
+  EndPath();
+  OpenFontGroup();
+  if (brushStyle_ == BrushStyle::Solid)
+    Emit("<rect x=\"" + QByteArray::number(x) + "\" y=\"" + QByteArray::number(y) +
+         "\" width=\"" + QByteArray::number(TextWidth(text)) + "\" height=\"" +
+         QByteArray::number(TextHeight(text)) + "\" fill=\"" + Colour(brushColor_) +
+         "\"/>\n");
+  const int ascent = QFontMetrics(Font()).ascent();
+  Emit("<text x=\"" + QByteArray::number(x) + "\" y=\"" + QByteArray::number(qint64(y) + ascent) +
+       "\" fill=\"" + Colour(fontColor_) + "\">" + SvgEscape(text).toUtf8() + "</text>\n");
+}
+
+int SvgSurface::TextWidth(const QString &text) {
+  if (!advances_)
+    advances_.emplace(Font());
+  return advances_->TextWidth(text);
+}
+
+int SvgSurface::TextHeight(const QString &) {
+  const QFontMetrics m(Font());
+  return m.ascent() + m.descent();
+}
+
+void SvgSurface::Finish() {
+  EndPath();
+  if (fontGroupOpen_)
+    Emit("</g>\n");
+  fontGroupOpen_ = false;
+  if (!out_.isEmpty())
+    sink_(out_);
+  out_.clear();
+}
+
+} // namespace tavolin
