@@ -71,7 +71,8 @@ DisplayChoice ChooseDisplay() {
     // A list "a;b" is tried in order; "name:options" carries options.
     bool triedDisplay = false;
     for (const QByteArray &entry : named.split(';')) {
-      const QByteArray name = entry.left(entry.indexOf(':'));
+      const qsizetype colon = entry.indexOf(':');
+      const QByteArray name = colon < 0 ? entry : entry.left(colon);
       if (name == "xcb") {
         choice.reachable = X11Answers(x11);
         triedDisplay = true;

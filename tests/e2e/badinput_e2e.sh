@@ -230,6 +230,11 @@ row "stale Wayland display, batch" 0 "" bmp:wl.bmp \
   -- WAYLAND_DISPLAY=wayland-97 XDG_RUNTIME_DIR=. "${S[@]}" BMP wl.bmp 32 64 48
 row "stale X display, window" 2 "ディスプレイ :97 に接続できない" lines:1 \
   -- DISPLAY=:97 /SET T F XY D 01 01 "" 0 0 BMP x.bmp 32 64 48
+row "X11 platform named, stale display, batch" 0 "" bmp:named.bmp \
+  -- QT_QPA_PLATFORM=xcb DISPLAY=:97 "${S[@]}" BMP named.bmp 32 64 48
+row "X11 platform named, stale display, window" 2 "ディスプレイ :97 に接続できない" lines:1 \
+  -- QT_QPA_PLATFORM=xcb DISPLAY=:97 /SET
+row "offscreen platform named, window" 2 "ディスプレイがない" lines:1 -- QT_QPA_PLATFORM=offscreen
 row "window start without a display" 2 "ディスプレイがない" lines:1 \
   -- /SET T F XY D 01 01 "" 0 0 BMP x.bmp 32 64 48
 row "no arguments" 2 "ディスプレイがない" lines:1 --
