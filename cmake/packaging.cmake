@@ -10,7 +10,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hexagon grids for tabletop games")
 set(CPACK_PACKAGE_DESCRIPTION
   "Tavolin draws sheets of flat-topped hexagons for wargames, board games and
 role-playing maps, with optional hex numbers and centre marks. A sheet is
-printed at its true size or saved as an EMF, placeable WMF or BMP file.
+printed at its true size or saved as a PDF, SVG, EMF, placeable WMF, PNG or
+BMP file.
 Every setting can be given on the command line, so sheets can be made in
 scripts without a display. The user interface is in Japanese.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

@@ -27,8 +27,9 @@ no display. /SET and /EXEC take at least 15 arguments in all.
   9 mark    0 none, 1 filled circle, 2 open circle, 3 star
  10 size    mark size in percent of the hex, 0 to 100 (12.5)
  11 target  PRN printer, WMF or EMF metafile, BMP bitmap
- 12 name    printer (any part of its name) or file; a metafile whose name
-            ends in .emf is an EMF, any other a placeable WMF
+ 12 name    printer (any part of its name) or file; the file's ending picks
+            its kind: metafile .emf EMF, .pdf PDF, .svg SVG, else placeable
+            WMF; bitmap .png PNG, else BMP
  13 pitch   distance between hex centres: millimetres, or hundredths of an
             inch with i (25, 100i); pixels for BMP
  14 x       metafile: columns; BMP: width in pixels; printer: 0
