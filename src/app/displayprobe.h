@@ -1,7 +1,7 @@
 #pragma once
 // Whether the window system that the environment names answers. Qt aborts the
-// program when the display it picks cannot be opened (a DISPLAY left over from
-// a closed session, a dead Wayland socket), so the program asks first: a batch
+// program when the display it picks cannot be opened (a DISPLAY left over after
+// its desktop has gone, a dead Wayland socket), so the program asks first: a batch
 // run then goes on without a display, and a window start says what is wrong.
 
 #include <QByteArray>
