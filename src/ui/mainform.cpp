@@ -120,12 +120,16 @@ void TMainForm::SetUpControls() {
       QStringLiteral("SaveDialogWMF"),
       {{QStringLiteral("Windowsメタファイル(*.wmf)"), QStringLiteral("*.wmf"), QStringLiteral("wmf")},
        {QStringLiteral("拡張Windowsメタファイル(*.emf)"), QStringLiteral("*.emf"), QStringLiteral("emf")},
-       {all, QStringLiteral("*"), QString()}},
+       {all, QStringLiteral("*"), QString()},
+       // The name's ending picks these formats too (MetafileFormatOf).
+       {QStringLiteral("PDF (*.pdf)"), QStringLiteral("*.pdf"), QStringLiteral("pdf")},
+       {QStringLiteral("SVG (*.svg)"), QStringLiteral("*.svg"), QStringLiteral("svg")}},
       QStringLiteral("emf"), this);
   saveDialogBmp_ = new SaveDialog(
       QStringLiteral("SaveDialogBMP"),
       {{QStringLiteral("BMPファイル(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("bmp")},
-       {all, QStringLiteral("*"), QString()}},
+       {all, QStringLiteral("*"), QString()},
+       {QStringLiteral("PNG (*.png)"), QStringLiteral("*.png"), QStringLiteral("png")}},
       QStringLiteral("bmp"), this);
 }
 

@@ -477,7 +477,7 @@ TEST_F(MainFormTest, SaveDialogsFillTheNameField) {
   });
   QTest::mouseClick(W<QPushButton>("Button2"), Qt::LeftButton);
   EXPECT_EQ(offered, "");
-  EXPECT_EQ(filters, QStringList({"BMPファイル(*.bmp)", "すべてのファイル (*)"}));
+  EXPECT_EQ(filters, QStringList({"BMPファイル(*.bmp)", "すべてのファイル (*)", "PNG (*.png)"}));
   EXPECT_EQ(name->text(), scratch.Path("sheet.bmp"));
 
   AnswerModal<QFileDialog>([&](QFileDialog *dialog) {
@@ -499,8 +499,26 @@ TEST_F(MainFormTest, SaveDialogsFillTheNameField) {
   });
   QTest::mouseClick(W<QPushButton>("btnFileSelect"), Qt::LeftButton);
   EXPECT_EQ(filters, QStringList({"Windowsメタファイル(*.wmf)", "拡張Windowsメタファイル(*.emf)",
-                                  "すべてのファイル (*)"}));
+                                  "すべてのファイル (*)", "PDF (*.pdf)", "SVG (*.svg)"}));
   EXPECT_EQ(W<QLineEdit>("wmfFileName")->text(), scratch.Path("map.wmf"));
+
+  // The added entries give their own extensions, which choose the format.
+  for (const auto &[dialogButton, field, entry, expected] :
+       {std::tuple{"btnFileSelect", "wmfFileName", 3, "map.pdf"},
+        std::tuple{"btnFileSelect", "wmfFileName", 4, "map.svg"},
+        std::tuple{"Button2", "BMPFileName", 2, "map.png"}}) {
+    if (QString(field) == "BMPFileName")
+      W<QTabWidget>("OutPutTab")->setCurrentWidget(W<QWidget>("BMPTab"));
+    AnswerModal<QFileDialog>([&, entry = entry](QFileDialog *dialog) {
+      const QString chosen = dialog->nameFilters().value(entry);
+      dialog->selectNameFilter(chosen);
+      emit dialog->filterSelected(chosen);
+      Child<QLineEdit>(*dialog, "fileNameEdit")->setText("map");
+      static_cast<QDialog *>(dialog)->accept();
+    });
+    QTest::mouseClick(W<QPushButton>(dialogButton), Qt::LeftButton);
+    EXPECT_EQ(W<QLineEdit>(field)->text(), scratch.Path(expected));
+  }
 }
 
 } // namespace
