@@ -43,12 +43,13 @@ void ToBits(const std::uint32_t *src, int width, std::uint8_t *out) {
 } // namespace
 
 PngWriter::PngWriter(const QString &path, int width, int height, PngPixels pixels)
-    : path_(path), file_(path), width_(width), rowsLeft_(height), pixels_(pixels) {
+    : path_(path), file_(path), width_(width), rowsLeft_(height), pixels_(pixels),
+      ctx_(nullptr, spng_ctx_free) {
   if (width <= 0 || height <= 0)
     throw FileCreateError(path);
   const int bits = pixels == PngPixels::BlackWhite ? 1 : 8;
   rowBytes_ = (std::size_t(width) * std::size_t(bits) + 7) / 8;
-  ctx_ = spng_ctx_new(SPNG_CTX_ENCODER);
+  ctx_.reset(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!ctx_)
     throw OutputError(QStringLiteral("メモリが不足しています"));
   spng_ihdr ihdr{};
@@ -56,19 +57,19 @@ PngWriter::PngWriter(const QString &path, int width, int height, PngPixels pixel
   ihdr.height = std::uint32_t(height);
   ihdr.bit_depth = std::uint8_t(bits);
   ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
-  Check(spng_set_png_stream(ctx_, &PngWriter::Write, this));
-  Check(spng_set_ihdr(ctx_, &ihdr));
-  Check(spng_set_option(ctx_, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE));
-  Check(spng_set_option(ctx_, SPNG_IMG_COMPRESSION_LEVEL, 1));
-  Check(spng_set_option(ctx_, SPNG_IMG_COMPRESSION_STRATEGY, Z_DEFAULT_STRATEGY));
-  Check(spng_encode_image(ctx_, nullptr, 0, SPNG_FMT_PNG,
+  spng_ctx *const ctx = ctx_.get();
+  Check(spng_set_png_stream(ctx, &PngWriter::Write, this));
+  Check(spng_set_ihdr(ctx, &ihdr));
+  Check(spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE));
+  Check(spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, 1));
+  Check(spng_set_option(ctx, SPNG_IMG_COMPRESSION_STRATEGY, Z_DEFAULT_STRATEGY));
+  Check(spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG,
                           SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE));
 }
 
 PngWriter::~PngWriter() {
   if (encoder_.valid())
     encoder_.wait(); // its failure, if any, no longer matters
-  spng_ctx_free(ctx_);
 }
 
 int PngWriter::Write(spng_ctx *, void *self, void *data, std::size_t size) {
@@ -125,7 +126,7 @@ void PngWriter::WriteBand(const QImage &band) {
 void PngWriter::Encode(const std::vector<std::uint8_t> &rows, int count) {
   for (int y = 0; y < count; ++y) {
     const int status =
-        spng_encode_row(ctx_, rows.data() + rowBytes_ * std::size_t(y), rowBytes_);
+        spng_encode_row(ctx_.get(), rows.data() + rowBytes_ * std::size_t(y), rowBytes_);
     // The last row ends the image and the library writes the end chunk.
     if (status != SPNG_EOI)
       Check(status);

@@ -24,6 +24,7 @@
 #include <array>
 #include <exception>
 #include <future>
+#include <memory>
 #include <vector>
 
 struct spng_ctx;
@@ -65,7 +66,9 @@ private:
   int width_;
   int rowsLeft_;
   PngPixels pixels_;
-  spng_ctx *ctx_ = nullptr;
+  // Freed on every path, also when the constructor fails half-way; declared
+  // before the encoder, whose future waits for its thread when destroyed.
+  std::unique_ptr<spng_ctx, void (*)(spng_ctx *)> ctx_;
   std::size_t rowBytes_;
   // Two bands of converted rows: one being compressed, one being filled.
   std::array<std::vector<std::uint8_t>, 2> bands_;
