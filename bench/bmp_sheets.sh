@@ -10,11 +10,15 @@
 #            file is deleted right after its measurement, but the largest
 #            sheets need 4.1 GB free there while they run
 #   RUNS     runs of each sheet (default 3); the table gives the medians
-#   SHEET    names from: small a0 big dense dense-numbered (default: all)
+#   SHEET    names from: small a0 big dense dense-numbered small-png a0-png
+#            big-png (default: all)
 #
 # For each sheet it prints the program's wall time, its peak resident memory,
 # the plain write's wall time and the ratio of the two times, and checks that
 # the file is a BMP whose header sizes agree with the file's own size.
+# A "-png" sheet is the sheet of that name written as PNG; its comparison is
+# the BMP of the same sheet, run right after it (in the plain_s column), and
+# the file is checked for the PNG signature and its width and height.
 set -euo pipefail
 
 tavolin=${1:?usage: bmp_sheets.sh TAVOLIN [FOLDER [RUNS [SHEET...]]]}
@@ -41,6 +45,9 @@ sheets=(
   "big|T T XY C 01 01 - 0 0|32|32000|32000|1.5"
   "dense|T F XY C 01 01 - 1 50|4|32000|32000|2"
   "dense-numbered|T T XY C 01 01 - 1 50|4|32000|32000|-"
+  "small-png|T T XY D 01 01 - 0 0|32|640|480|-"
+  "a0-png|T T XY D 01 01 - 3 50|590|19866|28087|1"
+  "big-png|T T XY C 01 01 - 0 0|32|32000|32000|1"
 )
 wanted=("$@")
 
@@ -61,6 +68,14 @@ check_bmp() {
   [ "$(le32 "$file" 34)" -eq $((size - 54)) ] || { echo "image size field" >&2; return 1; }
 }
 
+# Checks the signature and the header's size of a PNG of w x h pixels.
+check_png() {
+  local file=$1 w=$2 h=$3
+  [ "$(od -An -tx1 -N8 "$file" | tr -d ' ')" = 89504e470d0a1a0a ] || { echo "not a PNG file" >&2; return 1; }
+  [ "$(od -An -tu1 -j16 -N8 "$file" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')" = "$w $h" ] ||
+    { echo "dimensions" >&2; return 1; }
+}
+
 printf '%-15s %-13s %5s %10s %9s %10s %7s %7s\n' sheet pixels runs time_s peak_MB plain_s ratio target
 for entry in "${sheets[@]}"; do
   IFS='|' read -r name args pitch width height target <<<"$entry"
@@ -72,6 +87,8 @@ for entry in "${sheets[@]}"; do
   [ "${settings[6]}" = - ] && settings[6]=""
   bytes=$((54 + width * height * 4))
   out=$folder/sheet.bmp plain=$folder/plain.bin
+  png=false
+  [[ $name == *-png ]] && png=true && out=$folder/sheet.png
   times=() rss=() plains=()
   for ((run = 0; run < runs; ++run)); do
     sync
@@ -79,15 +96,21 @@ for entry in "${sheets[@]}"; do
     /usr/bin/time -f %M -o "$folder/rss" "$tavolin" /EXEC "${settings[@]}" BMP "$out" \
       "$pitch" "$width" "$height"
     end=$(now)
-    check_bmp "$out" "$width" "$height"
+    if $png; then check_png "$out" "$width" "$height"; else check_bmp "$out" "$width" "$height"; fi
     rm -f "$out"
     times+=("$(echo "$end - $start" | bc -l)")
     rss+=("$(cat "$folder/rss")")
     sync
     start=$(now)
-    dd if=/dev/zero of="$plain" bs=4M count="$bytes" iflag=count_bytes conv=fdatasync status=none
-    end=$(now)
-    rm -f "$plain"
+    if $png; then
+      "$tavolin" /EXEC "${settings[@]}" BMP "$folder/plain.bmp" "$pitch" "$width" "$height"
+      end=$(now)
+      rm -f "$folder/plain.bmp"
+    else
+      dd if=/dev/zero of="$plain" bs=4M count="$bytes" iflag=count_bytes conv=fdatasync status=none
+      end=$(now)
+      rm -f "$plain"
+    fi
     plains+=("$(echo "$end - $start" | bc -l)")
   done
   t=$(printf '%s\n' "${times[@]}" | median)
