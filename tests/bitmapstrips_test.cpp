@@ -101,6 +101,7 @@ TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
       {"labels hanging far below their hexes", hugeAbove, 10, 151, 139},
       {"no edges, star, positive font size", Style(kNumbersBelow, kMarkStar, 1.0, 14, false), 45, 160, 150},
       {"edges only", Style(kNoNumbers, QString(), 0, -9), 4, 150, 130},
+      {"characters larger than the sheet", Style(kNumbersCentre, QString(), 0, -400), 60, 151, 139},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

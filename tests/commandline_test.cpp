@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace tavolin;
 
 namespace {
@@ -173,6 +175,14 @@ TEST(CommandLineReader, Font) {
   EXPECT_EQ(Apply(line).FntD.size, -12);
   EXPECT_EQ(Apply(With(line, 17, "-9")).FntD.size, 9);
   EXPECT_EQ(Apply(With(line, 17, "big")).FntD.size, FontSpec{}.size);
+  // Every integer has a negation, the smallest one the largest size.
+  const struct {
+    const char *size;
+    int value;
+  } sizes[] = {{"0", 0}, {"2147483647", -2147483647}, {"-2147483648", 2147483647},
+               {"$80000000", 2147483647}};
+  for (const auto &row : sizes)
+    EXPECT_EQ(Apply(With(line, 17, row.size)).FntD.size, row.value) << row.size;
   const struct {
     const char *style;
     bool bold, italic;
@@ -188,6 +198,17 @@ TEST(CommandLineReader, Font) {
   FakePrinters none;
   ApplyCommandLine(QStringList(line) << "i", bold, none, u'.');
   EXPECT_TRUE(bold.FntD.bold); // no style is ever taken away
+}
+
+TEST(CommandLineWriter, FontSizeIsItsMagnitudeForEverySize) {
+  SheetSettings s;
+  for (const auto &[size, text] : {std::pair{-2147483647 - 1, "2147483648"},
+                                   {2147483647, "2147483647"}, {0, "0"}}) {
+    s.FntD.size = size;
+    EXPECT_TRUE(CommandLineText(s, {}, u'.').contains(
+        QStringLiteral("\" %1 ").arg(QLatin1String(text))))
+        << size;
+  }
 }
 
 TEST(CommandLineWriter, FreshStartWithTheBitmapPage) {

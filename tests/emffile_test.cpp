@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -389,6 +390,33 @@ TEST(EmfFile, FontRecordCarriesSizeRuleStyleAndCharset) {
     EXPECT_EQ(uint8_t(f.bytes[35]), 128) << "SHIFTJIS_CHARSET";
     const QString face(reinterpret_cast<const QChar *>(f.bytes.constData() + 40));
     EXPECT_EQ(face, QStringLiteral("ＭＳ Ｐゴシック"));
+  }
+}
+
+// The height written is the one the text was laid out with, at any size:
+// size 0 is an em of one pixel, and sizes beyond the font engine's reach
+// stop at its largest height, as the layout does.
+TEST(EmfFile, FontHeightIsTheLaidOutOneAtEverySize) {
+  const struct {
+    int size;
+    bool cell; // written as a cell height, else as a character height
+  } cases[] = {{0, false}, {-32767, true}, {-2147483647 - 1, true},
+               {2147483647, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.size);
+    QtTextMeasurer measurer(96);
+    RecordedPicture picture(measurer);
+    const FontSpec font = NumberFont(c.size);
+    picture.SetFont(font);
+    picture.TextOut(3, 4, QStringLiteral("12"));
+    const std::vector<Record> fonts = OfType(
+        Records(BuildEmf(picture, MakeMetafileFrame(50, 50, 96))), {kCreateFont});
+    ASSERT_EQ(fonts.size(), 1u);
+    const QFont laidOut = QtFontFor(font, 96);
+    if (c.cell)
+      EXPECT_EQ(fonts[0].I(12), measurer.TextHeight(font, QStringLiteral("12")));
+    else
+      EXPECT_EQ(fonts[0].I(12), -QFontInfo(laidOut).pixelSize());
   }
 }
 

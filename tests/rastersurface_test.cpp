@@ -6,6 +6,7 @@
 #include "output/textfont.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -334,6 +335,39 @@ TEST(RasterSurfaceText, InkLiesInTheCellFromItsTopLeftCorner) {
     // last well-covered row is the one just above it.
     EXPECT_EQ(lowest, c.at.y() + ascent - 1) << c.text.toStdString();
   }
+}
+
+// A character larger than any kept coverage is drawn for the part on the
+// image only: exactly Qt's whole glyph, cut to the image.
+TEST(RasterSurfaceText, LargeCharacterIsItsWholeGlyphCutToTheImage) {
+  const FontSpec font = Font(-400);
+  const QPoint at(-60, -400);
+  const QImage image = Paint(160, 60, [&](Surface &s) {
+    s.SetFont(font);
+    s.SetBrushStyle(BrushStyle::Clear);
+    s.TextOut(at.x(), at.y(), QStringLiteral("E"));
+  });
+  const QFont qt = QtFontFor(font, 96);
+  const int margin = 100;
+  QImage whole(700, 700, QImage::Format_Alpha8);
+  whole.fill(0);
+  {
+    QPainter painter(&whole);
+    painter.setFont(qt);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(margin, margin + QFontMetrics(qt).ascent()),
+                     QStringLiteral("E"));
+  }
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int a = whole.constScanLine(y - at.y() + margin)[x - at.x() + margin];
+      // Black over white: each channel is 255 - a.
+      ASSERT_EQ(qGreen(At(image, x, y)), 255 - a) << x << "," << y;
+      inked += a != 0;
+    }
+  }
+  EXPECT_GT(inked, 1000) << "the glyph's foot lies on the image";
 }
 
 TEST(RasterSurfaceText, SolidBrushFillsTheCell) {

@@ -471,6 +471,27 @@ TEST(WmfFile, LargeSheetIsScaledDownByAWholeDivisorOfTheResolution) {
   }
 }
 
+// The font height is 16 bits like the coordinates: the divisor that makes
+// the sheet fit makes it fit too, and it keeps its sign; size 0 is an em of
+// one pixel, as laid out.
+TEST(WmfFile, FontHeightFitsAndKeepsItsSignAtEverySize) {
+  for (const int size : {0, -9, -32767, -2147483647 - 1, 2147483647}) {
+    SCOPED_TRACE(size);
+    QtTextMeasurer measurer(96);
+    RecordedPicture picture(measurer);
+    FontSpec font = NumberFont();
+    font.size = size;
+    picture.SetFont(font);
+    picture.TextOut(0, 0, QStringLiteral("1"));
+    const QByteArray file = BuildWmf(picture, SheetFrame());
+    const int k = 96 / U16(file, 14);
+    const std::vector<Record> fonts = OfType(Records(file), {kCreateFont});
+    ASSERT_EQ(fonts.size(), 1u);
+    const long height = size == 0 ? 1 : FontPixelHeight(font, 96);
+    EXPECT_EQ(fonts[0].P(0), (size < 0 ? 1 : -1) * std::max(1L, RoundHalfUp(height, k)));
+  }
+}
+
 TEST(WmfFile, SheetTooLargeEvenAtOneUnitPerInchIsRefused) {
   QtTextMeasurer measurer(96);
   RecordedPicture picture(measurer);

@@ -6,6 +6,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <climits>
 #include <optional>
 
 namespace tavolin {
@@ -168,9 +169,10 @@ void ApplyCommandLine(const QStringList &a, SheetSettings &s,
 
   if (a.size() >= 16 && !a[15].isEmpty())
     s.FntD.face = a[15];
+  // -(-2147483648) is no int: that argument gives the largest size.
   if (a.size() >= 17)
     if (const std::optional<int> size = ParseInteger(a[16]))
-      s.FntD.size = -*size;
+      s.FntD.size = *size == INT_MIN ? INT_MAX : -*size;
   if (a.size() >= 18) {
     if (a[17].contains(u'i'))
       s.FntD.italic = true;

@@ -54,7 +54,7 @@ QString CommandLineText(const SheetSettings &s, const QStringList &printerItems,
   }
   }
   line += Quoted(s.FntD.face) + u' ';
-  line += QString::number(std::abs(s.FntD.size)) + u' ';
+  line += QString::number(std::abs(qint64(s.FntD.size))) + u' ';
   if (s.FntD.italic)
     line += u'i';
   if (s.FntD.bold)

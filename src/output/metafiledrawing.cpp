@@ -161,6 +161,10 @@ const QFont &MetafileFonts::FontFor(const FontSpec &fontSpec) {
 
 int MetafileFonts::LogicalHeight(const FontSpec &fontSpec) const {
   const int pixels = FontPixelHeight(fontSpec, dpi_);
+  // Size 0 is laid out with an em of one pixel (QtFontFor); a height of 0
+  // would leave the reader to pick a size of its own.
+  if (pixels == 0)
+    return -1;
   return fontSpec.size < 0 ? pixels : -pixels;
 }
 

@@ -110,8 +110,9 @@ public:
   explicit MetafileFonts(int dpi) : dpi_(dpi) {}
   const QFont &FontFor(const FontSpec &fontSpec);
   int Dpi() const { return dpi_; }
-  // The signed LOGFONT height: the cell height for a negative point size,
-  // the negated character height for a positive one.
+  // The signed LOGFONT height as the text is laid out: the cell height for
+  // a negative point size, the negated character height for a positive one
+  // (FontPixelHeight), -1 for size 0.
   int LogicalHeight(const FontSpec &fontSpec) const;
 
 private:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #ifdef __SSE2__
@@ -63,6 +64,11 @@ inline void MixFour(std::uint32_t f, std::uint32_t *dst,
   std::memcpy(&four, cover, 4);
   if (four == 0)
     return;
+  if (four == 0xFFFFFFFFu) { // inside a character's ink
+    const __m128i all = _mm_set1_epi32(int(f));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), all);
+    return;
+  }
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
   const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(f)), zero);
@@ -332,58 +338,90 @@ RasterSurface::Glyph &RasterSurface::GlyphFor(char32_t c) {
   return g;
 }
 
-// The character alone, drawn by Qt in black on a transparent image that
-// spans its ink limits, at the quarter-pixel offset; the alpha channel is
-// then its coverage.
-const RasterSurface::GlyphMask &RasterSurface::MaskFor(char32_t c, Glyph &glyph,
-                                                       int quarter) {
-  std::unique_ptr<GlyphMask> &slot = glyph.masks[std::size_t(quarter)];
-  if (slot)
-    return *slot;
-  slot = std::make_unique<GlyphMask>();
-  const int reach = std::max(cell_, 1);
-  const int advance = (glyph.advance64 + 63) / 64;
-  QImage scratch(advance + 2 * reach + 1, 3 * reach,
-                 QImage::Format_ARGB32_Premultiplied);
+// The box around the character's ink at any quarter-pixel position,
+// relative to the whole pixel of its position and the cell's top, cut to
+// the limits of a character's ink. Qt's tight box of the outline, one pixel
+// wider on each side for antialiasing and one more on the right for the
+// quarter positions.
+QRect RasterSurface::InkBox(char32_t c, Glyph &glyph) {
+  if (glyph.inkKnown)
+    return glyph.ink;
+  glyph.inkKnown = true;
+  const QRectF tight =
+      QFontMetricsF(*font_).tightBoundingRect(QString::fromUcs4(&c, 1));
+  if (tight.isEmpty())
+    return glyph.ink = QRect(); // no ink: a space
+  const i64 reach = std::max(cell_, 1);
+  const i64 advance = (glyph.advance64 + 63) / 64;
+  const i64 left = std::max<i64>(i64(std::floor(tight.left())) - 1, -reach);
+  const i64 right =
+      std::min<i64>(i64(std::ceil(tight.right())) + 2, advance + reach);
+  const i64 top =
+      std::max<i64>(i64(std::floor(tight.top())) + ascent_ - 1, -reach);
+  const i64 bottom =
+      std::min<i64>(i64(std::ceil(tight.bottom())) + ascent_ + 1, 2 * reach - 1);
+  if (left > right || top > bottom)
+    return glyph.ink = QRect();
+  return glyph.ink = QRect(QPoint(int(left), int(top)),
+                           QPoint(int(right), int(bottom)));
+}
+
+// The character alone, drawn by Qt in black on a transparent alpha image
+// that spans the box, at the quarter-pixel offset; the alpha is then its
+// coverage. Trimmed, the mask keeps only the rows and columns with ink.
+void RasterSurface::RenderMask(char32_t c, int quarter, const QRect &box,
+                               bool trim, GlyphMask &mask) {
+  mask = GlyphMask();
+  QImage scratch(box.size(), QImage::Format_Alpha8);
   if (scratch.isNull())
-    return *slot;
-  scratch.fill(Qt::transparent);
+    throw std::bad_alloc();
+  scratch.fill(0);
   {
     QPainter painter(&scratch);
     painter.setFont(*font_);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(reach + quarter / 4.0, reach + ascent_),
+    painter.drawText(QPointF(quarter / 4.0 - box.left(), ascent_ - box.top()),
                      QString::fromUcs4(&c, 1));
   }
-  int left = scratch.width(), right = -1, top = scratch.height(), bottom = -1;
-  for (int y = 0; y < scratch.height(); ++y) {
-    const auto *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
-    for (int x = 0; x < scratch.width(); ++x) {
-      if (qAlpha(row[x]) != 0) {
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
+  const int width = scratch.width(), height = scratch.height();
+  int left = 0, right = width - 1, top = 0, bottom = height - 1;
+  if (trim) {
+    left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+      const uchar *row = scratch.constScanLine(y);
+      for (int x = 0; x < width; ++x) {
+        if (row[x] != 0) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
       }
     }
+    if (right < 0)
+      return; // no ink here
   }
-  if (right < 0)
-    return *slot; // no ink: a space
-  GlyphMask &mask = *slot;
-  mask.left = left - reach;
-  mask.top = top - reach;
+  mask.left = box.left() + left;
+  mask.top = box.top() + top;
   // Rows are padded with no coverage to whole groups of four pixels, which
   // leave the pixels under them as they were.
   const int inked = right - left + 1;
   mask.width = (inked + 3) / 4 * 4;
   mask.height = bottom - top + 1;
   mask.coverage.assign(std::size_t(mask.width) * std::size_t(mask.height), 0);
-  for (int y = 0; y < mask.height; ++y) {
-    const auto *row =
-        reinterpret_cast<const QRgb *>(scratch.constScanLine(top + y));
-    for (int x = 0; x < inked; ++x)
-      mask.coverage[std::size_t(y) * std::size_t(mask.width) + std::size_t(x)] =
-          std::uint8_t(qAlpha(row[left + x]));
+  for (int y = 0; y < mask.height; ++y)
+    std::memcpy(mask.coverage.data() + std::size_t(y) * std::size_t(mask.width),
+                scratch.constScanLine(top + y) + left, std::size_t(inked));
+}
+
+const RasterSurface::GlyphMask &RasterSurface::MaskFor(char32_t c, Glyph &glyph,
+                                                       int quarter) {
+  std::unique_ptr<GlyphMask> &slot = glyph.masks[std::size_t(quarter)];
+  if (!slot) {
+    slot = std::make_unique<GlyphMask>();
+    const QRect box = InkBox(c, glyph);
+    if (!box.isEmpty())
+      RenderMask(c, quarter, box, true, *slot);
   }
-  return mask;
+  return *slot;
 }
 
 void RasterSurface::Blend(i64 px, i64 py, const GlyphMask &mask) {
@@ -425,17 +463,39 @@ void RasterSurface::TextOut(int x, int y, const QString &text) {
     return;
   if (brushStyle_ == BrushStyle::Solid) {
     const i64 width = advances_->TextWidth(text);
-    for (i64 row = py; row < py + cell_; ++row)
+    const i64 end = std::min<i64>(py + cell_, height_);
+    for (i64 row = std::max<i64>(py, 0); row < end; ++row)
       PixelRun(row, px, px + width - 1, brushColor_);
   }
   long long pen64 = 0; // the running advance
   int units = 1;
+  GlyphMask part; // coverage of a large character, for this drawing only
   for (qsizetype i = 0; i < text.size(); i += units) {
     const char32_t c = CharacterAdvances::CharacterAt(text, i, units);
     Glyph &glyph = GlyphFor(c);
     const long long quarters = (pen64 + 8) >> 4; // nearest quarter, halves up
-    Blend(px + quarters / 4, py, MaskFor(c, glyph, int(quarters % 4)));
+    const i64 x = px + quarters / 4;
+    const int quarter = int(quarters % 4);
     pen64 += glyph.advance64;
+    const QRect box = InkBox(c, glyph);
+    if (box.isEmpty())
+      continue;
+    if (i64(box.width()) * box.height() <= kLargestKeptMask) {
+      Blend(x, py, MaskFor(c, glyph, quarter));
+      continue;
+    }
+    // A large character: only the part on the image is drawn, so the work
+    // is bounded by the image, whatever the font.
+    const i64 left = std::max<i64>(box.left(), -x);
+    const i64 right = std::min<i64>(box.right(), width_ - 1 - x);
+    const i64 top = std::max<i64>(box.top(), -py);
+    const i64 bottom = std::min<i64>(box.bottom(), height_ - 1 - py);
+    if (left > right || top > bottom)
+      continue;
+    RenderMask(c, quarter,
+               QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom))),
+               false, part);
+    Blend(x, py, part);
   }
 }
 

@@ -28,8 +28,10 @@
 // text's cell [x, x + TextWidth) x [y, y + TextHeight) with the brush colour,
 // a clear one leaves the background untouched. Each character is drawn from
 // its antialiased coverage, rendered once per font and quarter-pixel
-// position, at the running sum of the advances before it (rounded to a
-// quarter pixel) on the baseline, ascent below y. A character's ink is cut
+// position (a character whose ink box exceeds 256 x 256 pixels: for the
+// part of the image it covers, each time it is drawn, so that no font
+// costs more than the image), at the running sum of the advances before it
+// (rounded to a quarter pixel) on the baseline, ascent below y. A character's ink is cut
 // to the rows from one cell height above the cell to one below it,
 // [y - h, y + 2h) with h = TextHeight, and to a cell height left of its
 // position and right of its advance. Coverage a of 255 mixes the (opaque)
@@ -44,6 +46,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -105,8 +108,13 @@ private:
   };
   struct Glyph {
     int advance64 = -1; // in 64ths of a pixel; -1 until measured
+    bool inkKnown = false;
+    QRect ink; // InkBox, once known
     std::array<std::unique_ptr<GlyphMask>, 4> masks; // made when first used
   };
+  // The coverage of a character whose ink box holds more pixels than this
+  // is not kept: it is made anew for the part of the image that it covers.
+  static constexpr std::int64_t kLargestKeptMask = 256 * 256;
 
   // One-pixel line in image pixels, (x0, y0) included, (x1, y1) excluded.
   void PixelLine(std::int64_t x0, std::int64_t y0, std::int64_t x1,
@@ -122,6 +130,9 @@ private:
   const EllipseShape *ShapeFor(std::int64_t width, std::int64_t height);
   const QFont &Font();
   Glyph &GlyphFor(char32_t c);
+  QRect InkBox(char32_t c, Glyph &glyph);
+  void RenderMask(char32_t c, int quarter, const QRect &box, bool trim,
+                  GlyphMask &mask);
   const GlyphMask &MaskFor(char32_t c, Glyph &glyph, int quarter);
   void Blend(std::int64_t px, std::int64_t py, const GlyphMask &mask);
 

@@ -1,10 +1,10 @@
 #include "textfont.h"
 
-#include "hex/numeric.h"
-
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace tavolin {
@@ -22,10 +22,6 @@ void RegisterFontSubstitutions() {
   QFont::insertSubstitution(QStringLiteral("MS Gothic"), gothic);
 }
 
-int FontPixelHeight(const FontSpec &font, int dpi) {
-  return MulDiv(std::abs(font.size), dpi, 72);
-}
-
 namespace {
 
 QFont BaseFont(const FontSpec &fontSpec) {
@@ -41,44 +37,89 @@ QFont BaseFont(const FontSpec &fontSpec) {
   return f;
 }
 
+QFont WithEm(QFont f, int em) {
+  f.setPixelSize(em);
+  return f;
+}
+
 int CellHeight(const QFont &f) {
   const QFontMetrics m(f);
   return m.ascent() + m.descent();
 }
 
+// The font's proportions are measured at an em of kReference pixels.
+constexpr int kReference = 1000;
+// Qt measures a font right only while its ascent and descent stay below
+// 16384 pixels (beyond, the ascent comes back as -16384); the largest em
+// keeps both below this, with room to spare.
+constexpr qreal kLargestMetric = 16000;
+// Heights up to this are measurable in any font whose ascent and descent
+// are under seven ems, so they need no measuring first.
+constexpr std::int64_t kSurelyMeasurable = 2048;
+
+int LargestEm(const QFont &base) {
+  const QFontMetricsF m(WithEm(base, kReference));
+  const qreal extent = std::max({m.ascent(), m.descent(), qreal(1)});
+  return std::max(1, int(kLargestMetric * kReference / extent));
+}
+
 } // namespace
+
+int FontPixelHeight(const FontSpec &font, int dpi) {
+  // MulDiv(|size|, dpi, 72) in 64 bits: every size has a magnitude.
+  const std::int64_t size = std::abs(std::int64_t(font.size));
+  const std::int64_t wanted = (2 * size * dpi + 72) / 144;
+  if (wanted <= kSurelyMeasurable)
+    return int(wanted);
+  RegisterFontSubstitutions();
+  const QFont base = BaseFont(font);
+  const int largestEm = LargestEm(base);
+  const std::int64_t largest =
+      font.size > 0 ? largestEm : CellHeight(WithEm(base, largestEm));
+  return int(std::min(wanted, largest));
+}
 
 QFont QtFontFor(const FontSpec &fontSpec, int dpi) {
   RegisterFontSubstitutions();
-  QFont f = BaseFont(fontSpec);
+  const QFont base = BaseFont(fontSpec);
   const int wanted = FontPixelHeight(fontSpec, dpi);
-  if (wanted <= 0) {
-    f.setPixelSize(1);
-    return f;
-  }
-  if (fontSpec.size > 0) { // character height: the em itself
-    f.setPixelSize(wanted);
-    return f;
-  }
-  // Cell height: scale the em by the font's cell-to-em ratio, then step to
-  // the largest em whose measured cell does not exceed the wanted height.
-  constexpr int kReference = 1000;
-  f.setPixelSize(kReference);
-  const QFontMetricsF m(f);
+  if (wanted <= 0)
+    return WithEm(base, 1);
+  if (fontSpec.size > 0) // character height: the em itself
+    return WithEm(base, wanted);
+  // Cell height: the largest em whose measured cell does not exceed the
+  // wanted height (at least 1). The cell grows with the em, and the
+  // cell-to-em ratio puts the answer near its estimate: steps that double
+  // from there bracket it, and halving the bracket finds it.
+  const QFontMetricsF m(WithEm(base, kReference));
   const qreal ratio = (m.ascent() + m.descent()) / kReference;
-  int em = std::max(1, int(std::lround(wanted / (ratio > 0 ? ratio : 1))));
-  f.setPixelSize(em);
-  while (em > 1 && CellHeight(f) > wanted)
-    f.setPixelSize(--em);
-  while (true) {
-    QFont bigger = f;
-    bigger.setPixelSize(em + 1);
-    if (CellHeight(bigger) > wanted)
-      break;
-    f = bigger;
-    ++em;
+  const int largestEm = LargestEm(base);
+  const auto fits = [&](int em) {
+    return CellHeight(WithEm(base, em)) <= wanted;
+  };
+  const int estimate = std::clamp(
+      int(std::lround(wanted / (ratio > 0 ? ratio : 1))), 1, largestEm);
+  int low = estimate, high = estimate; // fits(low); high is past the answer
+  if (fits(estimate)) {
+    for (int step = 1; fits(high); step *= 2) {
+      if (high == largestEm)
+        return WithEm(base, high);
+      low = high;
+      high = std::min(largestEm, high + step);
+    }
+  } else {
+    for (int step = 1; !fits(low); step *= 2) {
+      if (low == 1)
+        return WithEm(base, 1);
+      high = low;
+      low = std::max(1, low - step);
+    }
   }
-  return f;
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return WithEm(base, low);
 }
 
 CharacterAdvances::CharacterAdvances(const QFont &font) : font_(font) {

@@ -9,7 +9,9 @@
 
 #include <QFont>
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <optional>
 #include <unordered_map>
 
@@ -21,11 +23,15 @@ namespace tavolin {
 void RegisterFontSubstitutions();
 
 // Cell height in pixels for a negative size, character (em) height for a
-// positive one: MulDiv(|size|, dpi, 72).
+// positive one: MulDiv(|size|, dpi, 72), for every size. Fonts are made no
+// larger than Qt measures right (an ascent or descent of some 16000
+// pixels, so a cell of about 18000 pixels in most faces): a larger size
+// gives that largest height, which the layout and the files then share.
 int FontPixelHeight(const FontSpec &font, int dpi);
 
-// The Qt font whose cell (ascent + descent) is the wanted height for a
-// negative size, or whose em is the wanted height for a positive one.
+// The Qt font whose cell (ascent + descent) is the largest one within
+// FontPixelHeight for a negative size, or whose em is FontPixelHeight for a
+// positive one; size 0 gives an em of one pixel.
 QFont QtFontFor(const FontSpec &font, int dpi);
 
 // Text widths as every surface measures them: the sum of the advances of
@@ -51,8 +57,12 @@ public:
     units = 1;
     return c.unicode();
   }
-  // A running advance in 64ths of a pixel as whole pixels, halves up.
-  static int Pixels(long long advance64) { return int((advance64 + 32) >> 6); }
+  // A running advance in 64ths of a pixel as whole pixels, halves up; a
+  // width beyond the int range (a very long text in a very large font)
+  // stays at its end.
+  static int Pixels(long long advance64) {
+    return int(std::min<long long>((advance64 + 32) >> 6, INT_MAX));
+  }
 
 private:
   QFont font_;

@@ -139,6 +139,8 @@ private:
       } else if (const auto *e = std::get_if<gdi::Ellipse>(&call)) {
         for (int v : {e->x1, e->y1, e->x2, e->y2})
           extent.Add(v);
+      } else if (const auto *f = std::get_if<gdi::CreateFont>(&call)) {
+        extent.Add(std::abs(int64_t(fonts_.LogicalHeight(f->font))));
       } else if (const auto *t = std::get_if<gdi::TextOut>(&call)) {
         if (Cp932Length(t->text) > kMaxTextBytes)
           throw OutputError(QStringLiteral(
