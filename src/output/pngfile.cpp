@@ -13,15 +13,19 @@ namespace {
 
 constexpr std::uint32_t kRgb = 0x00FFFFFFu;
 
-// Grey levels taken from a 32-bit row, every pixel checked to be grey.
+// Grey levels taken from a 32-bit row, every pixel checked to be grey. The
+// check is gathered over the row, without a branch per pixel, so that the
+// loop stays as fast as a copy.
 void ToGrey(const std::uint32_t *src, int width, std::uint8_t *out) {
+  std::uint32_t mixed = 0;
   for (int x = 0; x < width; ++x) {
-    const std::uint32_t p = src[x] & kRgb;
-    const std::uint8_t level = std::uint8_t(p);
-    if (p != level * 0x010101u)
-      throw std::logic_error("a pixel of a grey PNG is not grey");
-    out[x] = level;
+    const std::uint32_t p = src[x];
+    const std::uint32_t level = p & 0xFFu;
+    mixed |= (p ^ (level * 0x010101u)) & kRgb;
+    out[x] = std::uint8_t(level);
   }
+  if (mixed != 0)
+    throw std::logic_error("a pixel of a grey PNG is not grey");
 }
 
 // Eight pixels to a byte, the leftmost in the high bit; 1 is white.
