@@ -224,13 +224,13 @@ TEST(MetafileOutput, NameChoosesPdfOrSvgAndFailuresKeepOldFiles) {
                {"a.pdf.emf", "\x01\x00\x00\x00"}};
   for (const auto &c : cases) {
     s.wmfFileName = dir.filePath(c.name);
-    DrawMetafile(s, StyleArgumentsOf(s), preview, kDpi, true);
+    DrawMetafile(s, StyleArgumentsOf(s), &preview, kDpi, true);
     EXPECT_TRUE(ReadAll(s.wmfFileName).startsWith(c.start)) << c.name;
   }
   for (const char *name : {"missing/x.pdf", "missing/x.svg"}) {
     s.wmfFileName = dir.filePath(name);
     try {
-      DrawMetafile(s, StyleArgumentsOf(s), preview, kDpi, true);
+      DrawMetafile(s, StyleArgumentsOf(s), &preview, kDpi, true);
       ADD_FAILURE() << name << ": no error";
     } catch (const OutputError &e) {
       EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ファイル %1 を作成できません").arg(s.wmfFileName)))

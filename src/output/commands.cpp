@@ -23,7 +23,7 @@ void CreateCommand(const SheetSettings &s, QImage &preview,
     CreateBitmapFile(s, style, context.screenDpi);
     break;
   case OutputTarget::Metafile:
-    DrawMetafile(s, style, preview, context.screenDpi, true);
+    DrawMetafile(s, style, &preview, context.screenDpi, true);
     break;
   case OutputTarget::Printer:
     PrintSheet(s, style, preview, context.screenDpi, context.printer);
@@ -40,7 +40,7 @@ void PreviewCommand(const SheetSettings &s, QImage &preview,
     DrawBitmapPreview(s, style, preview, context.screenDpi);
     break;
   case OutputTarget::Metafile:
-    DrawMetafile(s, style, preview, context.screenDpi, false);
+    DrawMetafile(s, style, &preview, context.screenDpi, false);
     break;
   case OutputTarget::Printer:
     DrawPrinterPreview(s, style, preview, context.screenDpi);

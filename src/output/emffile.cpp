@@ -1,14 +1,18 @@
 #include "emffile.h"
 
 #include "atomicfile.h"
+#include "bytesink.h"
 #include "outputerror.h"
+#include "textfont.h"
 
-#include <QFontMetrics>
 #include <algorithm>
 #include <map>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <optional>
+#include <stdexcept>
 #include <uemf.h>
 
 namespace tavolin {
@@ -23,22 +27,23 @@ U_COLORREF ColorOf(Rgb rgb) {
   return colorref3_set(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
 }
 
-// Collects the records that the library's builders return.
+// Hands each record that the library's builders return to a sink, and
+// counts them.
 class Records {
 public:
+  explicit Records(ByteSink &out) : out_(out) {}
   void Add(char *record) {
     if (!record)
       throw std::bad_alloc();
     const uint32_t size = reinterpret_cast<const U_EMR *>(record)->nSize;
-    bytes_.append(record, qsizetype(size));
+    out_.Put(record, size);
     std::free(record);
     ++count_;
   }
-  const QByteArray &Bytes() const { return bytes_; }
   uint32_t Count() const { return count_; }
 
 private:
-  QByteArray bytes_;
+  ByteSink &out_;
   uint32_t count_ = 0;
 };
 
@@ -62,6 +67,11 @@ public:
   }
   // An empty picture has the empty rectangle GDI writes.
   U_RECTL Rect() const { return any_ ? rect_ : U_RECTL{0, 0, -1, -1}; }
+  bool operator==(const Bounds &o) const {
+    const U_RECTL a = Rect(), b = o.Rect();
+    return a.left == b.left && a.top == b.top && a.right == b.right &&
+           a.bottom == b.bottom;
+  }
 
 private:
   bool any_ = false;
@@ -88,47 +98,76 @@ char *FontRecord(int handle, const FontSpec &fontSpec, int height) {
       uint32_t(handle), nullptr, reinterpret_cast<const char *>(&elfw));
 }
 
-class EmfWriter {
-public:
-  explicit EmfWriter(const MetafileFrame &frame)
-      : frame_(frame), fonts_(frame.dpi) {}
+// What the header says of the drawing records: learnt by drawing them once
+// into a counter, and checked when they are drawn into the file.
+struct BodySummary {
+  std::uint64_t bytes = 0;
+  uint32_t records = 0;
+  int objectSlots = 0;
+  Bounds bounds;
+  bool operator==(const BodySummary &) const = default;
+};
 
-  QByteArray Build(const std::vector<DrawOp> &operations) {
-    const gdi::Program program = gdi::Translate(operations);
-    for (const gdi::Call &call : program.calls)
-      std::visit([this](const auto &c) { On(c); }, call);
-
-    Records eof;
+QByteArray EofRecord() {
+  QByteArray tail;
+  {
+    MemorySink sink;
+    Records eof(sink);
     EMFTRACK none{};
     eof.Add(U_EMREOF_set(0, nullptr, &none));
-    // The last field repeats the record's own size (readers walk back
-    // from the file's end with it); the empty palette would start at 16.
-    QByteArray tail = eof.Bytes();
-    const uint32_t eofSize = uint32_t(tail.size());
-    const uint32_t paletteOffset = 16;
-    std::memcpy(tail.data() + 12, &paletteOffset, 4);
-    std::memcpy(tail.data() + tail.size() - 4, &eofSize, 4);
+    tail = sink.Bytes();
+  }
+  // The last field repeats the record's own size (readers walk back from
+  // the file's end with it); the empty palette would start at 16.
+  const uint32_t eofSize = uint32_t(tail.size());
+  const uint32_t paletteOffset = 16;
+  std::memcpy(tail.data() + 12, &paletteOffset, 4);
+  std::memcpy(tail.data() + tail.size() - 4, &eofSize, 4);
+  return tail;
+}
 
-    Records head;
-    // The frame is inclusive at both ends, as the format defines it and as
-    // readers take it: FW x FH hundredths of a millimetre end at FW - 1.
-    const U_RECTL frameRect{0, 0, frame_.widthHmm - 1, frame_.heightHmm - 1};
-    const int devicePixels = frame_.dpi * kDeviceInches;
-    const int deviceMm = 254 * kDeviceInches / 10;
-    head.Add(U_EMRHEADER_set(bounds_.Rect(), frameRect, nullptr, 0, nullptr,
-                             sizel_set(devicePixels, devicePixels),
-                             sizel_set(deviceMm, deviceMm), 0));
-    QByteArray out = head.Bytes();
-    auto *header = reinterpret_cast<U_EMRHEADER *>(out.data());
-    header->szlMicrometers = sizel_set(deviceMm * 1000, deviceMm * 1000);
-    header->nBytes =
-        uint32_t(out.size() + body_.Bytes().size() + tail.size());
-    header->nRecords = head.Count() + body_.Count() + eof.Count();
-    // Object indices start at 1; index 0 stands for the metafile itself.
-    header->nHandles = uint16_t(program.objectSlots + 1);
-    out += body_.Bytes();
-    out += tail;
-    return out;
+QByteArray HeaderRecord(const MetafileFrame &frame, const BodySummary &body,
+                        std::uint64_t eofBytes) {
+  MemorySink sink;
+  Records head(sink);
+  // The frame is inclusive at both ends, as the format defines it and as
+  // readers take it: FW x FH hundredths of a millimetre end at FW - 1.
+  const U_RECTL frameRect{0, 0, frame.widthHmm - 1, frame.heightHmm - 1};
+  const int devicePixels = frame.dpi * kDeviceInches;
+  const int deviceMm = 254 * kDeviceInches / 10;
+  head.Add(U_EMRHEADER_set(body.bounds.Rect(), frameRect, nullptr, 0, nullptr,
+                           sizel_set(devicePixels, devicePixels),
+                           sizel_set(deviceMm, deviceMm), 0));
+  QByteArray out = sink.Bytes();
+  const std::uint64_t total = std::uint64_t(out.size()) + body.bytes + eofBytes;
+  // The file's size is a 32-bit field: a larger file cannot be read back.
+  if (total > std::numeric_limits<uint32_t>::max())
+    throw OutputError(QStringLiteral(
+        "シートが大きすぎて EMF ファイルに書けません (4 GB を超えます)。"
+        "列や行を減らすか、区切り文字を短くしてください"));
+  auto *header = reinterpret_cast<U_EMRHEADER *>(out.data());
+  header->szlMicrometers = sizel_set(deviceMm * 1000, deviceMm * 1000);
+  header->nBytes = uint32_t(total);
+  header->nRecords = head.Count() + body.records + 1;
+  // Object indices start at 1; index 0 stands for the metafile itself.
+  header->nHandles = uint16_t(body.objectSlots + 1);
+  return out;
+}
+
+// Turns calls into the drawing records, straight into a sink, keeping the
+// header's bounds.
+class EmfBody : public gdi::CallSink {
+public:
+  EmfBody(const MetafileFrame &frame, ByteSink &out)
+      : frame_(frame), fonts_(frame.dpi), body_(out), start_(out.Count()) {}
+
+  void On(const gdi::Call &call) override {
+    std::visit([this](const auto &c) { On(c); }, call);
+  }
+
+  BodySummary Summary(int objectSlots) const {
+    return BodySummary{body_.Bytes() - start_, body_.Count(), objectSlots,
+                       bounds_};
   }
 
 private:
@@ -196,17 +235,15 @@ private:
                   std::max(c.y1, c.y2 - 1));
   }
   void On(const gdi::TextOut &c) {
-    const QFont &font = fonts_.FontFor(c.font);
-    const std::vector<int> positions = CharacterPositions(font, c.text);
+    const std::vector<int> positions = fonts_.Positions(c.font, c.text);
     const int n = int(c.text.size());
     std::vector<uint32_t> dx(size_t(std::max(n, 1)), 0);
     for (int i = 0; i < n; ++i)
       dx[i] = uint32_t(positions[i + 1] - positions[i]);
     U_RECTL textBounds{0, 0, -1, -1};
     if (n > 0) {
-      const QFontMetrics metrics(font);
       const int width = positions[n];
-      const int height = metrics.ascent() + metrics.descent();
+      const int height = fonts_.CellHeight(c.font);
       if (width > 0 && height > 0) {
         textBounds = U_RECTL{c.x, c.y, c.x + width - 1, c.y + height - 1};
         bounds_.Add(textBounds.left, textBounds.top, textBounds.right,
@@ -228,6 +265,16 @@ private:
     body_.Add(record);
   }
 
+  // The records and their bytes, counted from the body's start.
+  class Counted : public Records {
+  public:
+    explicit Counted(ByteSink &out) : Records(out), out_(out) {}
+    std::uint64_t Bytes() const { return out_.Count(); }
+
+  private:
+    ByteSink &out_;
+  };
+
   struct Object {
     bool pen;
     bool clear;
@@ -235,7 +282,8 @@ private:
 
   MetafileFrame frame_;
   MetafileFonts fonts_;
-  Records body_;
+  Counted body_;
+  std::uint64_t start_;
   Bounds bounds_;
   std::map<int, Object> objects_;
   bool penClear_ = false;
@@ -244,18 +292,65 @@ private:
   int y_ = 0;
 };
 
+// The drawing records of one drawing of the sheet.
+BodySummary DrawBody(const MetafileFrame &frame, const SheetDrawing &draw,
+                     ByteSink &out) {
+  const QtTextMeasurer measurer(frame.dpi);
+  EmfBody body(frame, out);
+  gdi::TranslatingSurface surface(measurer, body);
+  draw(surface);
+  return body.Summary(surface.ObjectSlots());
+}
+
 } // namespace
 
+struct EmfStream::Counted {
+  BodySummary body;
+};
+
+EmfStream::EmfStream(const MetafileFrame &frame, SheetDrawing draw)
+    : frame_(frame), draw_(std::move(draw)) {
+  CountingSink counter;
+  const BodySummary counted = DrawBody(frame_, draw_, counter);
+  eof_ = EofRecord();
+  header_ = HeaderRecord(frame_, counted, std::uint64_t(eof_.size()));
+  counted_ = std::make_unique<Counted>(Counted{counted});
+}
+
+EmfStream::~EmfStream() = default;
+
+std::uint64_t EmfStream::Size() const {
+  return std::uint64_t(header_.size()) + counted_->body.bytes + std::uint64_t(eof_.size());
+}
+
+void EmfStream::WriteTo(ByteSink &out) const {
+  out.Put(header_);
+  // The renderer draws the same sheet again; anything else would break the
+  // header's promise, so it is never written as a finished file.
+  if (!(DrawBody(frame_, draw_, out) == counted_->body))
+    throw std::logic_error("EMF records differ between the two drawings");
+  out.Put(eof_);
+}
+
 QByteArray BuildEmf(const RecordedPicture &picture, const MetafileFrame &frame) {
-  return EmfWriter(frame).Build(picture.Operations());
+  MemorySink sink;
+  EmfStream(frame, [&](Surface &s) { picture.ReplayOnto(s); }).WriteTo(sink);
+  return sink.Bytes();
+}
+
+void WriteEmfFile(const QString &path, const MetafileFrame &frame,
+                  const SheetDrawing &draw) {
+  const EmfStream emf(frame, draw); // refuses a sheet too large first
+  AtomicFile file(path);
+  FileSink sink(file);
+  emf.WriteTo(sink);
+  sink.Flush();
+  file.Commit();
 }
 
 void WriteEmfFile(const QString &path, const RecordedPicture &picture,
                   const MetafileFrame &frame) {
-  const QByteArray bytes = BuildEmf(picture, frame);
-  AtomicFile file(path);
-  file.Write(bytes);
-  file.Commit();
+  WriteEmfFile(path, frame, [&](Surface &s) { picture.ReplayOnto(s); });
 }
 
 } // namespace tavolin

@@ -5,18 +5,49 @@
 // size, so a reader places the picture at the size it was drawn for.
 
 #include "hex/recordedpicture.h"
+#include "bytesink.h"
 #include "metafiledrawing.h"
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <memory>
 
 namespace tavolin {
 
-// The whole file: header, the drawing records in the order of the recorded
-// operations, end record. Text is measured with the number font at S.
+// The EMF file of a sheet, made without holding it: the sheet is drawn
+// once to learn the header's sizes, counts and bounds, and once more while
+// the file is written front to back. The drawing must draw the same
+// operations both times.
+class EmfStream {
+public:
+  // Draws the first time; throws OutputError when the file would pass the
+  // 4 GB that its size field holds.
+  EmfStream(const MetafileFrame &frame, SheetDrawing draw);
+  ~EmfStream();
+  EmfStream(const EmfStream &) = delete;
+  EmfStream &operator=(const EmfStream &) = delete;
+
+  std::uint64_t Size() const;
+  // Header, the drawing records in the order of the operations, end record.
+  // Throws std::logic_error when the drawing changed between the two.
+  void WriteTo(ByteSink &out) const;
+
+private:
+  struct Counted;
+  MetafileFrame frame_;
+  SheetDrawing draw_;
+  QByteArray header_, eof_;
+  std::unique_ptr<Counted> counted_;
+};
+
+// The whole file in memory. Text is measured with the number font at S.
 QByteArray BuildEmf(const RecordedPicture &picture, const MetafileFrame &frame);
 
-// Writes the file whole or not at all; throws FileCreateError.
+// Writes the file whole or not at all; throws OutputError for a sheet too
+// large, FileCreateError when the file cannot be made.
+void WriteEmfFile(const QString &path, const MetafileFrame &frame,
+                  const SheetDrawing &draw);
 void WriteEmfFile(const QString &path, const RecordedPicture &picture,
                   const MetafileFrame &frame);
 

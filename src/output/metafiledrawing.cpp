@@ -47,15 +47,18 @@ template <typename Value> struct ObjectState {
   int slot = -1;
 };
 
-class Translator {
+} // namespace
+
+class Translator::State {
 public:
-  Program Run(const std::vector<DrawOp> &operations) {
-    for (const DrawOp &op : operations)
-      std::visit([this](const auto &o) { On(o); }, op);
-    return Program{std::move(calls_), slots_.Peak()};
+  explicit State(CallSink &out) : out_(out) {}
+  void Add(const DrawOp &operation) {
+    std::visit([this](const auto &o) { On(o); }, operation);
   }
+  int ObjectSlots() const { return slots_.Peak(); }
 
 private:
+  void Emit(Call &&call) { out_.On(call); }
   void On(const op::PenColor &o) { pen_.wanted.color = o.color; }
   void On(const op::PenWidth &o) { pen_.wanted.width = o.width; }
   void On(const op::PenStyleSet &o) { pen_.wanted.style = o.style; }
@@ -63,40 +66,40 @@ private:
   void On(const op::BrushStyleSet &o) { brush_.wanted.style = o.style; }
   void On(const op::Font &o) { font_.wanted = o.font; }
   void On(const op::FontColor &o) { textColor_ = o.color; }
-  void On(const op::MoveTo &o) { calls_.push_back(MoveTo{o.x, o.y}); }
+  void On(const op::MoveTo &o) { Emit(MoveTo{o.x, o.y}); }
   void On(const op::LineTo &o) {
     Realize(pen_, [](int slot, const Pen &p) { return CreatePen{slot, p}; });
-    calls_.push_back(LineTo{o.x, o.y});
+    Emit(LineTo{o.x, o.y});
   }
   void On(const op::Ellipse &o) {
     Realize(pen_, [](int slot, const Pen &p) { return CreatePen{slot, p}; });
     Realize(brush_,
             [](int slot, const Brush &b) { return CreateBrush{slot, b}; });
-    calls_.push_back(Ellipse{o.x1, o.y1, o.x2, o.y2});
+    Emit(Ellipse{o.x1, o.y1, o.x2, o.y2});
   }
   void On(const op::TextOut &o) {
     Realize(font_,
             [](int slot, const FontSpec &f) { return CreateFont{slot, f}; });
     if (textColorSet_ != textColor_) {
-      calls_.push_back(SetTextColor{textColor_});
+      Emit(SetTextColor{textColor_});
       textColorSet_ = textColor_;
     }
     // The brush decides whether text keeps what lies behind it.
     const bool clear = brush_.wanted.style == BrushStyle::Clear;
     const int mode = clear ? kTransparent : kOpaque;
     if (!clear && bkColorSet_ != brush_.wanted.color) {
-      calls_.push_back(SetBkColor{brush_.wanted.color});
+      Emit(SetBkColor{brush_.wanted.color});
       bkColorSet_ = brush_.wanted.color;
     }
     if (bkModeSet_ != mode) {
-      calls_.push_back(SetBkMode{mode});
+      Emit(SetBkMode{mode});
       bkModeSet_ = mode;
     }
     if (!alignSet_) {
-      calls_.push_back(SetTextAlignTopLeft{});
+      Emit(SetTextAlignTopLeft{});
       alignSet_ = true;
     }
-    calls_.push_back(TextOut{o.x, o.y, o.text, font_.wanted});
+    Emit(TextOut{o.x, o.y, o.text, font_.wanted});
   }
 
   template <typename Value, typename Make>
@@ -104,17 +107,17 @@ private:
     if (state.selected && *state.selected == state.wanted)
       return;
     const int slot = slots_.Take();
-    calls_.push_back(make(slot, state.wanted));
-    calls_.push_back(Select{slot});
+    Emit(make(slot, state.wanted));
+    Emit(Select{slot});
     if (state.slot >= 0) {
-      calls_.push_back(Delete{state.slot});
+      Emit(Delete{state.slot});
       slots_.Free(state.slot);
     }
     state.slot = slot;
     state.selected = state.wanted;
   }
 
-  std::vector<Call> calls_;
+  CallSink &out_;
   SlotTable slots_;
   ObjectState<Pen> pen_;
   ObjectState<Brush> brush_;
@@ -126,16 +129,31 @@ private:
   bool alignSet_ = false;
 };
 
-} // namespace
+Translator::Translator(CallSink &out) : state_(std::make_unique<State>(out)) {}
+Translator::~Translator() = default;
+void Translator::Add(const DrawOp &operation) { state_->Add(operation); }
+int Translator::ObjectSlots() const { return state_->ObjectSlots(); }
 
 Program Translate(const std::vector<DrawOp> &operations) {
-  return Translator().Run(operations);
+  struct Collect : CallSink {
+    std::vector<Call> calls;
+    void On(const Call &call) override { calls.push_back(call); }
+  } collect;
+  Translator translator(collect);
+  for (const DrawOp &op : operations)
+    translator.Add(op);
+  return Program{std::move(collect.calls), translator.ObjectSlots()};
 }
 
 } // namespace gdi
 
 std::vector<int> CharacterPositions(const QFont &font, const QString &text) {
   CharacterAdvances advances(font);
+  return CharacterPositions(advances, text);
+}
+
+std::vector<int> CharacterPositions(CharacterAdvances &advances,
+                                    const QString &text) {
   const int n = int(text.size());
   std::vector<int> positions(n + 1, 0);
   // Rounding the running position, not each advance, keeps the errors from
@@ -155,8 +173,22 @@ const QFont &MetafileFonts::FontFor(const FontSpec &fontSpec) {
     font_ = QtFontFor(fontSpec, dpi_);
     fontSpec_ = fontSpec;
     cached_ = true;
+    advances_.emplace(font_);
+    const QFontMetrics metrics(font_);
+    cell_ = metrics.ascent() + metrics.descent();
   }
   return font_;
+}
+
+std::vector<int> MetafileFonts::Positions(const FontSpec &fontSpec,
+                                          const QString &text) {
+  FontFor(fontSpec);
+  return CharacterPositions(*advances_, text);
+}
+
+int MetafileFonts::CellHeight(const FontSpec &fontSpec) {
+  FontFor(fontSpec);
+  return cell_;
 }
 
 int MetafileFonts::LogicalHeight(const FontSpec &fontSpec) const {

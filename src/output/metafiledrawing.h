@@ -11,13 +11,17 @@
 // object of each kind lives beside its successor.
 
 #include "hex/numberfont.h"
-#include "hex/recordedpicture.h"
+#include "hex/operationsurface.h"
 #include "hex/surface.h"
 #include "settings/cp932.h"
+#include "textfont.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -38,6 +42,10 @@ struct MetafileFrame {
 
 // The frame of a picture of width x height pixels at dpi pixels per inch.
 MetafileFrame MakeMetafileFrame(int width, int height, int dpi);
+
+// Draws a sheet onto the surface it is given; a metafile writer calls it
+// more than once and relies on the same operations each time.
+using SheetDrawing = std::function<void(Surface &surface)>;
 
 namespace gdi {
 
@@ -90,9 +98,48 @@ struct Program {
   int objectSlots = 0; // the most object slots in use at any one time
 };
 
-// The calls that draw the operations in their order on a fresh device
-// context, starting from the surface's defaults: a solid black pen one unit
-// wide, a solid white brush, black text.
+// Takes the calls one by one, as they are made.
+class CallSink {
+public:
+  virtual ~CallSink() = default;
+  virtual void On(const Call &call) = 0;
+};
+
+// Turns operations into calls as they come, starting from the surface's
+// defaults on a fresh device context: a solid black pen one unit wide, a
+// solid white brush, black text.
+class Translator {
+public:
+  explicit Translator(CallSink &out);
+  ~Translator();
+  Translator(const Translator &) = delete;
+  Translator &operator=(const Translator &) = delete;
+
+  void Add(const DrawOp &operation);
+  // The most object slots in use at any one time so far.
+  int ObjectSlots() const;
+
+private:
+  class State;
+  std::unique_ptr<State> state_;
+};
+
+// A surface whose operations go through a translator into the sink, text
+// measured by the measurer.
+class TranslatingSurface : public OperationSurface {
+public:
+  TranslatingSurface(const TextMeasurer &measurer, CallSink &out)
+      : OperationSurface(measurer), translator_(out) {}
+  int ObjectSlots() const { return translator_.ObjectSlots(); }
+
+protected:
+  void Take(DrawOp &&operation) override { translator_.Add(operation); }
+
+private:
+  Translator translator_;
+};
+
+// The calls of all the operations, in their order.
 Program Translate(const std::vector<DrawOp> &operations);
 
 } // namespace gdi
@@ -103,12 +150,19 @@ Program Translate(const std::vector<DrawOp> &operations);
 // equals the text width the renderer measured. The first unit of a
 // surrogate pair carries the character's advance, the second none.
 std::vector<int> CharacterPositions(const QFont &font, const QString &text);
+std::vector<int> CharacterPositions(CharacterAdvances &advances,
+                                    const QString &text);
 
-// Caches the Qt font of the last number font at one resolution.
+// Caches the Qt font of the last number font at one resolution, with its
+// measures: a sheet's texts share one font.
 class MetafileFonts {
 public:
   explicit MetafileFonts(int dpi) : dpi_(dpi) {}
   const QFont &FontFor(const FontSpec &fontSpec);
+  // CharacterPositions in the font.
+  std::vector<int> Positions(const FontSpec &fontSpec, const QString &text);
+  // The height of the font's character cell, ascent plus descent.
+  int CellHeight(const FontSpec &fontSpec);
   int Dpi() const { return dpi_; }
   // The signed LOGFONT height as the text is laid out: the cell height for
   // a negative point size, the negated character height for a positive one
@@ -120,6 +174,8 @@ private:
   bool cached_ = false;
   FontSpec fontSpec_;
   QFont font_;
+  std::optional<CharacterAdvances> advances_;
+  int cell_ = 0;
 };
 
 } // namespace tavolin

@@ -3,6 +3,7 @@
 #include "emffile.h"
 #include "fileformat.h"
 #include "hex/numeric.h"
+#include "hex/operationsurface.h"
 #include "hex/recordedpicture.h"
 #include "rastersurface.h"
 #include "settings/scaling.h"
@@ -14,7 +15,7 @@
 namespace tavolin {
 
 void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
-                  QImage &preview, int screenDpi, bool save) {
+                  QImage *preview, int screenDpi, bool save) {
   const double p = HundredthsPitch(s.wmfSize, s.cmbWMFunit);
   const Pitches pitches = ScreenScaling(p, screenDpi);
   const MetafileFrame frame = MakeMetafileFrame(
@@ -23,27 +24,39 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
 
   // The limits are out of reach: only the counts stop the grid.
   constexpr double kFar = 2147483647.0;
-  const QtTextMeasurer measurer(screenDpi);
-  RecordedPicture picture(measurer);
-  DrawSheet(picture, style, s.wmfXSize, s.WMFYSize, pitches, kFar, kFar);
-
-  RasterSurface onPreview(preview, screenDpi);
-  picture.ReplayOnto(onPreview);
+  const SheetDrawing draw = [&](Surface &surface) {
+    DrawSheet(surface, style, s.wmfXSize, s.WMFYSize, pitches, kFar, kFar);
+  };
+  if (preview) {
+    // What replaying the recorded picture gives: text measured as the
+    // metafile measures it, at the screen's resolution.
+    const QtTextMeasurer measurer(screenDpi);
+    RasterSurface onPreview(*preview, screenDpi);
+    ForwardingSurface recorded(measurer, onPreview);
+    draw(recorded);
+  }
   if (!save)
     return;
   switch (MetafileFormatOf(s.wmfFileName)) {
+  // The records go to the file as they are made: a sheet of any size is
+  // written in bounded memory.
   case MetafileFormat::Emf:
-    WriteEmfFile(s.wmfFileName, picture, frame);
-    break;
-  case MetafileFormat::Pdf:
-    WritePdfFile(s.wmfFileName, picture, frame);
-    break;
-  case MetafileFormat::Svg:
-    WriteSvgFile(s.wmfFileName, picture, frame);
+    WriteEmfFile(s.wmfFileName, frame, draw);
     break;
   case MetafileFormat::Wmf:
-    WriteWmfFile(s.wmfFileName, picture, frame);
+    WriteWmfFile(s.wmfFileName, frame, draw);
     break;
+  case MetafileFormat::Pdf:
+  case MetafileFormat::Svg: {
+    const QtTextMeasurer measurer(screenDpi);
+    RecordedPicture picture(measurer);
+    draw(picture);
+    if (MetafileFormatOf(s.wmfFileName) == MetafileFormat::Pdf)
+      WritePdfFile(s.wmfFileName, picture, frame);
+    else
+      WriteSvgFile(s.wmfFileName, picture, frame);
+    break;
+  }
   }
 }
 

@@ -12,9 +12,10 @@
 
 namespace tavolin {
 
-// Records the sheet and replays it onto the preview picture; with save,
-// writes it under wmfFileName. Throws OutputError.
+// Draws the sheet onto the preview picture, when there is one, as the
+// recorded picture would show there; with save, writes it under
+// wmfFileName. Throws OutputError.
 void DrawMetafile(const SheetSettings &settings, const StyleArguments &style,
-                  QImage &preview, int screenDpi, bool save);
+                  QImage *preview, int screenDpi, bool save);
 
 } // namespace tavolin

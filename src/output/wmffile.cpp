@@ -1,15 +1,17 @@
 #include "wmffile.h"
 
 #include "atomicfile.h"
+#include "bytesink.h"
 #include "hex/numeric.h"
 #include "outputerror.h"
+#include "textfont.h"
 
-#include <QFontMetrics>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <uwmf.h>
 
 namespace tavolin {
@@ -58,58 +60,49 @@ bool Fits(const Extent &extent, int k) {
          scaled(extent.high) <= kMaxCoordinate;
 }
 
-class WmfWriter {
+// What the headers say of the records after them: learnt by drawing them
+// once into a counter, and checked when they are drawn into the file.
+struct BodySummary {
+  std::uint64_t bytes = 0;
+  uint32_t largest = 0;
+  int objectSlots = 0;
+  bool operator==(const BodySummary &) const = default;
+};
+
+// Turns calls into records, straight into a sink: the mapping set-up, the
+// drawing records, the end record. Their sizes do not depend on the
+// divisor, so a first drawing at any divisor counts them.
+class WmfBody : public gdi::CallSink {
 public:
-  explicit WmfWriter(const MetafileFrame &frame)
-      : frame_(frame), fonts_(frame.dpi) {}
-
-  QByteArray Build(const std::vector<DrawOp> &operations) {
-    const gdi::Program program = gdi::Translate(operations);
-    k_ = Divisor(program);
+  // With measure, also gathers the extent that decides the divisor.
+  WmfBody(const MetafileFrame &frame, int k, ByteSink &out, bool measure)
+      : frame_(frame), fonts_(frame.dpi), out_(out), start_(out.Count()),
+        k_(k), measure_(measure) {
+    extent_.Add(frame_.width);
+    extent_.Add(frame_.height);
     const int unitsPerInch = frame_.dpi / k_;
-    // The box is the frame at the file's resolution; with k = 1 it is
-    // exactly Wf x Hf.
-    const int boxWidth = MulDiv(frame_.widthHmm, unitsPerInch, 2540);
-    const int boxHeight = MulDiv(frame_.heightHmm, unitsPerInch, 2540);
-
     // The window must be set in a mode that has one: the mapping mode first.
     Add(U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC));
     Add(U_WMRSETWINDOWORG_set(point16_set(0, 0)));
     Add(U_WMRSETWINDOWEXT_set(
-        point16_set(int16_t(boxWidth), int16_t(boxHeight))));
-    for (const gdi::Call &call : program.calls)
-      std::visit([this](const auto &c) { On(c); }, call);
-    Add(U_WMREOF_set());
+        point16_set(int16_t(BoxSize(frame_.widthHmm, unitsPerInch)),
+                    int16_t(BoxSize(frame_.heightHmm, unitsPerInch)))));
+  }
 
-    U_PAIRF inches{float(boxWidth) / float(unitsPerInch),
-                   float(boxHeight) / float(unitsPerInch)};
-    char *header = U_WMRHEADER_set(&inches, unsigned(unitsPerInch));
-    if (!header)
-      throw std::bad_alloc();
-    QByteArray out(header, U_SIZE_WMRPLACEABLE + U_SIZE_WMRHEADER);
-    std::free(header);
-    // The box goes in exactly, not through the library's inches.
-    PutU16(out, 6, 0);
-    PutU16(out, 8, 0);
-    PutU16(out, 10, uint16_t(boxWidth));
-    PutU16(out, 12, uint16_t(boxHeight));
-    PutU16(out, 14, uint16_t(unitsPerInch));
-    uint16_t checksum = 0;
-    for (int offset = 0; offset < 20; offset += 2)
-      checksum ^= uint16_t(uint8_t(out[offset]) | uint8_t(out[offset + 1]) << 8);
-    PutU16(out, 20, checksum);
-    // The standard header counts from itself, not from the placeable one,
-    // and the largest record is one of the records after it.
-    const int h = U_SIZE_WMRPLACEABLE;
-    PutU16(out, h + 0, 1);                 // a metafile in memory
-    PutU16(out, h + 2, U_SIZE_WMRHEADER / 2);
-    PutU16(out, h + 4, 0x0300);
-    PutU32(out, h + 6, uint32_t((U_SIZE_WMRHEADER + body_.size()) / 2));
-    PutU16(out, h + 10, uint16_t(program.objectSlots));
-    PutU32(out, h + 12, largest_ / 2);
-    PutU16(out, h + 16, 0);
-    out += body_;
-    return out;
+  void On(const gdi::Call &call) override {
+    std::visit([this](const auto &c) { On(c); }, call);
+  }
+
+  BodySummary Finish(int objectSlots) {
+    Add(U_WMREOF_set());
+    return BodySummary{out_.Count() - start_, largest_, objectSlots};
+  }
+  const Extent &Reach() const { return extent_; }
+
+  // The box is the frame at the file's resolution; with k = 1 it is
+  // exactly Wf x Hf.
+  static int BoxSize(int hundredthsMm, int unitsPerInch) {
+    return MulDiv(hundredthsMm, unitsPerInch, 2540);
   }
 
 private:
@@ -118,51 +111,18 @@ private:
       throw std::bad_alloc();
     uint32_t words;
     std::memcpy(&words, record, 4);
-    body_.append(record, qsizetype(words) * 2);
+    out_.Put(record, std::size_t(words) * 2);
     largest_ = std::max(largest_, words * 2);
     std::free(record);
   }
 
   int S(int v) const { return Scaled(v, k_); }
 
-  int Divisor(const gdi::Program &program) {
-    Extent extent;
-    extent.Add(frame_.width);
-    extent.Add(frame_.height);
-    for (const gdi::Call &call : program.calls) {
-      if (const auto *m = std::get_if<gdi::MoveTo>(&call)) {
-        extent.Add(m->x);
-        extent.Add(m->y);
-      } else if (const auto *l = std::get_if<gdi::LineTo>(&call)) {
-        extent.Add(l->x);
-        extent.Add(l->y);
-      } else if (const auto *e = std::get_if<gdi::Ellipse>(&call)) {
-        for (int v : {e->x1, e->y1, e->x2, e->y2})
-          extent.Add(v);
-      } else if (const auto *f = std::get_if<gdi::CreateFont>(&call)) {
-        extent.Add(std::abs(int64_t(fonts_.LogicalHeight(f->font))));
-      } else if (const auto *t = std::get_if<gdi::TextOut>(&call)) {
-        if (Cp932Length(t->text) > kMaxTextBytes)
-          throw OutputError(QStringLiteral(
-              "番号の文字列が長すぎて WMF ファイルに書けません。"
-              "ファイル名の拡張子を .EMF にしてください"));
-        const QFont &font = fonts_.FontFor(t->font);
-        const QFontMetrics metrics(font);
-        const int width = CharacterPositions(font, t->text).back();
-        extent.Add(t->x);
-        extent.Add(t->y);
-        extent.Add(int64_t(t->x) + width);
-        extent.Add(int64_t(t->y) + metrics.ascent() + metrics.descent());
-        // Each advance is a 16-bit length, and none is longer than the text.
-        extent.Add(width);
-      }
+  void Reach(int x, int y) {
+    if (measure_) {
+      extent_.Add(x);
+      extent_.Add(y);
     }
-    for (int k = 1; k <= frame_.dpi; ++k)
-      if (frame_.dpi % k == 0 && Fits(extent, k))
-        return k;
-    throw OutputError(QStringLiteral(
-        "シートが大きすぎて WMF ファイルに書けません。"
-        "ファイル名の拡張子を .EMF にしてください"));
   }
 
   void On(const gdi::CreatePen &c) {
@@ -181,6 +141,8 @@ private:
   }
   void On(const gdi::CreateFont &c) {
     int height = fonts_.LogicalHeight(c.font);
+    if (measure_)
+      extent_.Add(std::abs(int64_t(height)));
     if (height != 0) {
       const int scaled = S(height);
       height = scaled != 0 ? scaled : (height > 0 ? 1 : -1);
@@ -224,20 +186,37 @@ private:
     Add(U_WMRSETTEXTALIGN_set(U_TA_TOP | U_TA_LEFT | U_TA_NOUPDATECP));
   }
   void On(const gdi::MoveTo &c) {
+    Reach(c.x, c.y);
     Add(U_WMRMOVETO_set(point16_set(int16_t(S(c.x)), int16_t(S(c.y)))));
   }
   void On(const gdi::LineTo &c) {
+    Reach(c.x, c.y);
     Add(U_WMRLINETO_set(point16_set(int16_t(S(c.x)), int16_t(S(c.y)))));
   }
   void On(const gdi::Ellipse &c) {
+    Reach(c.x1, c.y1);
+    Reach(c.x2, c.y2);
     Add(U_WMRELLIPSE_set(
         U_RECT16_set(point16_set(int16_t(S(c.x1)), int16_t(S(c.y1))),
                      point16_set(int16_t(S(c.x2)), int16_t(S(c.y2))))));
   }
   void On(const gdi::TextOut &c) {
-    const std::vector<int> positions =
-        CharacterPositions(fonts_.FontFor(c.font), c.text);
     const Cp932Text text = ToCp932(c.text);
+    if (text.bytes.size() > kMaxTextBytes)
+      throw OutputError(QStringLiteral(
+          "番号の文字列が長すぎて WMF ファイルに書けません。"
+          "ファイル名の拡張子を .EMF にしてください"));
+    const std::vector<int> positions = fonts_.Positions(c.font, c.text);
+    if (measure_) {
+      // The text ends where its advances, as the record gives them, end.
+      const int width = positions.back();
+      extent_.Add(c.x);
+      extent_.Add(c.y);
+      extent_.Add(int64_t(c.x) + width);
+      extent_.Add(int64_t(c.y) + fonts_.CellHeight(c.font));
+      // Each advance is a 16-bit length, and none is longer than the text.
+      extent_.Add(width);
+    }
     // One advance per byte: a double-byte character's lead byte carries
     // the character's advance and its trail byte none, as GDI records it.
     std::vector<int16_t> dx;
@@ -262,23 +241,120 @@ private:
 
   MetafileFrame frame_;
   MetafileFonts fonts_;
-  QByteArray body_;
+  ByteSink &out_;
+  std::uint64_t start_;
   uint32_t largest_ = 0;
-  int k_ = 1;
+  int k_;
+  bool measure_;
+  Extent extent_;
 };
+
+BodySummary DrawBody(const MetafileFrame &frame, const SheetDrawing &draw,
+                     int k, ByteSink &out, Extent *extent) {
+  const QtTextMeasurer measurer(frame.dpi);
+  WmfBody body(frame, k, out, extent != nullptr);
+  gdi::TranslatingSurface surface(measurer, body);
+  draw(surface);
+  if (extent)
+    *extent = body.Reach();
+  return body.Finish(surface.ObjectSlots());
+}
+
+int Divisor(const MetafileFrame &frame, const Extent &extent) {
+  for (int k = 1; k <= frame.dpi; ++k)
+    if (frame.dpi % k == 0 && Fits(extent, k))
+      return k;
+  throw OutputError(QStringLiteral(
+      "シートが大きすぎて WMF ファイルに書けません。"
+      "ファイル名の拡張子を .EMF にしてください"));
+}
 
 } // namespace
 
+struct WmfStream::Counted {
+  BodySummary body;
+};
+
+WmfStream::WmfStream(const MetafileFrame &frame, SheetDrawing draw)
+    : frame_(frame), draw_(std::move(draw)) {
+  CountingSink counter;
+  Extent extent;
+  const BodySummary counted = DrawBody(frame_, draw_, 1, counter, &extent);
+  k_ = Divisor(frame_, extent);
+  // Sizes are counted in 16-bit words in a 32-bit field.
+  const std::uint64_t words = (U_SIZE_WMRHEADER + counted.bytes) / 2;
+  if (words > std::numeric_limits<uint32_t>::max())
+    throw OutputError(QStringLiteral(
+        "シートが大きすぎて WMF ファイルに書けません (8 GB を超えます)。"
+        "列や行を減らすか、区切り文字を短くしてください"));
+  counted_ = std::make_unique<Counted>(Counted{counted});
+
+  const int unitsPerInch = frame_.dpi / k_;
+  const int boxWidth = WmfBody::BoxSize(frame_.widthHmm, unitsPerInch);
+  const int boxHeight = WmfBody::BoxSize(frame_.heightHmm, unitsPerInch);
+  U_PAIRF inches{float(boxWidth) / float(unitsPerInch),
+                 float(boxHeight) / float(unitsPerInch)};
+  char *header = U_WMRHEADER_set(&inches, unsigned(unitsPerInch));
+  if (!header)
+    throw std::bad_alloc();
+  QByteArray out(header, U_SIZE_WMRPLACEABLE + U_SIZE_WMRHEADER);
+  std::free(header);
+  // The box goes in exactly, not through the library's inches.
+  PutU16(out, 6, 0);
+  PutU16(out, 8, 0);
+  PutU16(out, 10, uint16_t(boxWidth));
+  PutU16(out, 12, uint16_t(boxHeight));
+  PutU16(out, 14, uint16_t(unitsPerInch));
+  uint16_t checksum = 0;
+  for (int offset = 0; offset < 20; offset += 2)
+    checksum ^= uint16_t(uint8_t(out[offset]) | uint8_t(out[offset + 1]) << 8);
+  PutU16(out, 20, checksum);
+  // The standard header counts from itself, not from the placeable one,
+  // and the largest record is one of the records after it.
+  const int h = U_SIZE_WMRPLACEABLE;
+  PutU16(out, h + 0, 1);                 // a metafile in memory
+  PutU16(out, h + 2, U_SIZE_WMRHEADER / 2);
+  PutU16(out, h + 4, 0x0300);
+  PutU32(out, h + 6, uint32_t(words));
+  PutU16(out, h + 10, uint16_t(counted.objectSlots));
+  PutU32(out, h + 12, counted.largest / 2);
+  PutU16(out, h + 16, 0);
+  header_ = out;
+}
+
+WmfStream::~WmfStream() = default;
+
+std::uint64_t WmfStream::Size() const {
+  return std::uint64_t(header_.size()) + counted_->body.bytes;
+}
+
+void WmfStream::WriteTo(ByteSink &out) const {
+  out.Put(header_);
+  // The renderer draws the same sheet again; anything else would break the
+  // headers' promise, so it is never written as a finished file.
+  if (!(DrawBody(frame_, draw_, k_, out, nullptr) == counted_->body))
+    throw std::logic_error("WMF records differ between the two drawings");
+}
+
 QByteArray BuildWmf(const RecordedPicture &picture, const MetafileFrame &frame) {
-  return WmfWriter(frame).Build(picture.Operations());
+  MemorySink sink;
+  WmfStream(frame, [&](Surface &s) { picture.ReplayOnto(s); }).WriteTo(sink);
+  return sink.Bytes();
+}
+
+void WriteWmfFile(const QString &path, const MetafileFrame &frame,
+                  const SheetDrawing &draw) {
+  const WmfStream wmf(frame, draw); // refuses a sheet too large first
+  AtomicFile file(path);
+  FileSink sink(file);
+  wmf.WriteTo(sink);
+  sink.Flush();
+  file.Commit();
 }
 
 void WriteWmfFile(const QString &path, const RecordedPicture &picture,
                   const MetafileFrame &frame) {
-  const QByteArray bytes = BuildWmf(picture, frame);
-  AtomicFile file(path);
-  file.Write(bytes);
-  file.Commit();
+  WriteWmfFile(path, frame, [&](Surface &s) { picture.ReplayOnto(s); });
 }
 
 } // namespace tavolin

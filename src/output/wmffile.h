@@ -11,20 +11,52 @@
 // keeps its true size.
 
 #include "hex/recordedpicture.h"
+#include "bytesink.h"
 #include "metafiledrawing.h"
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <memory>
 
 namespace tavolin {
 
-// The whole file. Throws OutputError when no k makes the sheet fit, or when
-// a text has more CP932 bytes than a text record can count (32767).
+// The WMF file of a sheet, made without holding it: the sheet is drawn
+// once to learn the divisor and the headers' sizes, and once more while the
+// file is written front to back. The drawing must draw the same operations
+// both times.
+class WmfStream {
+public:
+  // Draws the first time; throws OutputError when no divisor makes the
+  // sheet fit, when a text has more CP932 bytes than a text record can count
+  // (32767), or when the file would pass the 8 GB its size field holds.
+  WmfStream(const MetafileFrame &frame, SheetDrawing draw);
+  ~WmfStream();
+  WmfStream(const WmfStream &) = delete;
+  WmfStream &operator=(const WmfStream &) = delete;
+
+  std::uint64_t Size() const;
+  // Throws std::logic_error when the drawing changed between the two.
+  void WriteTo(ByteSink &out) const;
+
+private:
+  struct Counted;
+  MetafileFrame frame_;
+  SheetDrawing draw_;
+  int k_ = 1;
+  QByteArray header_;
+  std::unique_ptr<Counted> counted_;
+};
+
+// The whole file in memory. Throws OutputError when no k makes the sheet fit,
+// or when a text has more CP932 bytes than a text record can count (32767).
 QByteArray BuildWmf(const RecordedPicture &picture, const MetafileFrame &frame);
 
 // Writes the file whole or not at all; throws OutputError before anything is
 // written when the sheet or a text cannot fit, FileCreateError when the file
 // cannot be made.
+void WriteWmfFile(const QString &path, const MetafileFrame &frame,
+                  const SheetDrawing &draw);
 void WriteWmfFile(const QString &path, const RecordedPicture &picture,
                   const MetafileFrame &frame);
 

@@ -1,0 +1,53 @@
+#pragma once
+// Where the bytes of a file being made go: counted only, kept in memory, or
+// written to a file through a buffer. The metafile writers produce their
+// records twice, first into a counter to learn the sizes and counts their
+// headers need, then into the file, so that a file is written front to back
+// once and never sought in.
+
+#include "atomicfile.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+namespace tavolin {
+
+class ByteSink {
+public:
+  virtual ~ByteSink() = default;
+  virtual void Put(const char *data, std::size_t size) = 0;
+  void Put(const QByteArray &bytes) { Put(bytes.constData(), std::size_t(bytes.size())); }
+  std::uint64_t Count() const { return count_; }
+
+protected:
+  std::uint64_t count_ = 0;
+};
+
+class CountingSink : public ByteSink {
+public:
+  void Put(const char *, std::size_t size) override { count_ += size; }
+};
+
+class MemorySink : public ByteSink {
+public:
+  void Put(const char *data, std::size_t size) override;
+  const QByteArray &Bytes() const { return bytes_; }
+
+private:
+  QByteArray bytes_;
+};
+
+// Gathers small records into writes of about a megabyte. Flush before
+// committing the file.
+class FileSink : public ByteSink {
+public:
+  explicit FileSink(AtomicFile &file);
+  void Put(const char *data, std::size_t size) override;
+  void Flush();
+
+private:
+  AtomicFile &file_;
+  QByteArray buffer_;
+};
+
+} // namespace tavolin

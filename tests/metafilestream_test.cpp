@@ -1,0 +1,178 @@
+// Metafiles are written as their records are made, drawing the sheet twice
+// (once to count, once to write). The file must be byte for byte the one
+// that recording the whole sheet first and building the file from the
+// recording gives, and the preview the replay of that recording.
+
+#include "hex/numeric.h"
+#include "hex/recordedpicture.h"
+#include "output/bytesink.h"
+#include "output/emffile.h"
+#include "output/metafileoutput.h"
+#include "output/outputerror.h"
+#include "output/rastersurface.h"
+#include "output/textfont.h"
+#include "output/wmffile.h"
+#include "settings/scaling.h"
+#include "settings/stylearguments.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tavolin {
+namespace {
+
+constexpr int kDpi = 96;
+
+QByteArray ReadAll(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return "<missing>";
+  return f.readAll();
+}
+
+struct Sheet {
+  const char *name;
+  SheetSettings settings;
+};
+
+SheetSettings Numbered(int pos, int mark, int size, int pitch, int cols, int rows,
+                       const QString &sep) {
+  SheetSettings s;
+  s.OutPutTab = OutputTarget::Metafile;
+  s.chkUseNum = pos > 0;
+  s.cmbUDFlg = std::max(pos - 1, 0);
+  s.cmbXtype = 3;
+  s.cmbYType = 1;
+  s.cmbSep = sep;
+  s.chkStar = mark >= 0;
+  s.cmbStarType = std::max(mark, 0);
+  s.StarUpDown = size;
+  s.wmfSize = pitch;
+  s.wmfXSize = cols;
+  s.WMFYSize = rows;
+  return s;
+}
+
+std::vector<Sheet> Sheets() {
+  SheetSettings noEdges = Numbered(3, 1, 1000, 12, 9, 7, QStringLiteral("あ"));
+  noEdges.chkDrawHex = false;
+  noEdges.cmbXYFlg = 1;
+  SheetSettings inches = Numbered(2, 2, 333, 100, 4, 3, QStringLiteral(":"));
+  inches.cmbWMFunit = 1;
+  inches.FntD.size = -20;
+  inches.FntD.bold = true;
+  SheetSettings bare = Numbered(0, -1, 0, 25, 0, 0, QString());
+  return {
+      {"defaults with numbers below and filled circles", Numbered(1, 0, 500, 25, 20, 26, "-")},
+      {"no edges, open circles, a two-byte separator, YX", noEdges},
+      {"hundredths of an inch, stars, bold numbers above", inches},
+      {"one hex, nothing but edges", bare},
+      {"long labels", Numbered(3, 2, 500, 25, 6, 5, QString(300, u'-'))},
+      // Wider than 16-bit coordinates: the WMF is written at a divisor.
+      {"large sheet", Numbered(1, 0, 800, 200, 60, 40, "/")},
+  };
+}
+
+// The recording path: the whole sheet recorded, then replayed and built.
+struct Recorded {
+  QByteArray emf, wmf;
+  QImage preview;
+};
+
+Recorded ByRecording(const SheetSettings &s) {
+  const StyleArguments style = StyleArgumentsOf(s);
+  const Pitches pitches = ScreenScaling(HundredthsPitch(s.wmfSize, s.cmbWMFunit), kDpi);
+  const MetafileFrame frame = MakeMetafileFrame(
+      int(Round((Extended(s.wmfXSize) + 1) * pitches.ColPitch)),
+      int(Round((Extended(s.WMFYSize) + 1) * pitches.RowPitch)), kDpi);
+  const QtTextMeasurer measurer(kDpi);
+  RecordedPicture picture(measurer);
+  DrawSheet(picture, style, s.wmfXSize, s.WMFYSize, pitches, 2147483647.0,
+            2147483647.0);
+  Recorded out;
+  out.emf = BuildEmf(picture, frame);
+  out.wmf = BuildWmf(picture, frame);
+  out.preview = QImage(300, 200, QImage::Format_RGB32);
+  out.preview.fill(Qt::white);
+  RasterSurface onPreview(out.preview, kDpi);
+  picture.ReplayOnto(onPreview);
+  return out;
+}
+
+TEST(MetafileStream, FilesAndPreviewAreThoseOfTheRecording) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (Sheet sheet : Sheets()) {
+    const Recorded recorded = ByRecording(sheet.settings);
+    ASSERT_GT(recorded.emf.size(), 100) << sheet.name;
+    const StyleArguments style = StyleArgumentsOf(sheet.settings);
+    QImage preview(300, 200, QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    sheet.settings.wmfFileName = dir.filePath("sheet.emf");
+    DrawMetafile(sheet.settings, style, &preview, kDpi, true);
+    EXPECT_EQ(ReadAll(sheet.settings.wmfFileName), recorded.emf) << sheet.name;
+    EXPECT_EQ(preview, recorded.preview) << sheet.name;
+    sheet.settings.wmfFileName = dir.filePath("sheet.wmf");
+    DrawMetafile(sheet.settings, style, nullptr, kDpi, true);
+    EXPECT_EQ(ReadAll(sheet.settings.wmfFileName), recorded.wmf) << sheet.name;
+  }
+}
+
+// A drawing that does not repeat itself would break the header's counts:
+// the file is refused, and an existing one stays as it was.
+TEST(MetafileStream, DrawingThatChangesIsNeverWrittenAsAFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char *name : {"old.emf", "old.wmf"}) {
+    const QString path = dir.filePath(name);
+    {
+      QFile old(path);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    int drawings = 0;
+    const SheetDrawing restless = [&](Surface &s) {
+      ++drawings;
+      for (int i = 0; i < drawings; ++i) {
+        s.MoveTo(0, i);
+        s.LineTo(10, i);
+      }
+    };
+    const MetafileFrame frame = MakeMetafileFrame(20, 20, kDpi);
+    if (QString(name).endsWith("emf"))
+      EXPECT_THROW(WriteEmfFile(path, frame, restless), std::logic_error);
+    else
+      EXPECT_THROW(WriteWmfFile(path, frame, restless), std::logic_error);
+    EXPECT_EQ(drawings, 2);
+    EXPECT_EQ(ReadAll(path), QByteArray("old")) << name;
+  }
+}
+
+// The header's sizes are known before the first byte goes out: what the
+// stream says it will write is what it writes.
+TEST(MetafileStream, SizeIsKnownBeforeWriting) {
+  const SheetDrawing draw = [](Surface &s) {
+    StyleArguments style;
+    style.NumberPos = 1;
+    style.XType = QStringLiteral("01");
+    style.YType = QStringLiteral("01");
+    DrawSheet(s, style, 5, 4, BitmapScaling(40), 1e9, 1e9);
+  };
+  const MetafileFrame frame = MakeMetafileFrame(200, 180, kDpi);
+  const EmfStream emf(frame, draw);
+  const WmfStream wmf(frame, draw);
+  MemorySink emfBytes, wmfBytes;
+  emf.WriteTo(emfBytes);
+  wmf.WriteTo(wmfBytes);
+  EXPECT_EQ(emf.Size(), std::uint64_t(emfBytes.Bytes().size()));
+  EXPECT_EQ(wmf.Size(), std::uint64_t(wmfBytes.Bytes().size()));
+  // EMF: nBytes at 48; WMF: the size in words after the placeable header.
+  EXPECT_EQ(*reinterpret_cast<const std::uint32_t *>(emfBytes.Bytes().constData() + 48),
+            emf.Size());
+  EXPECT_EQ(*reinterpret_cast<const std::uint32_t *>(wmfBytes.Bytes().constData() + 22 + 6) * 2,
+            wmf.Size() - 22);
+}
+
+} // namespace
+} // namespace tavolin
