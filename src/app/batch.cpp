@@ -6,18 +6,12 @@
 #include "settings/nativetext.h"
 #include "settings/numbertext.h"
 
-#include <QImage>
 #include <cstdio>
 #include <exception>
 
 namespace tavolin {
 
 namespace {
-
-// The preview area's size in the window as designed: batch mode draws into
-// a picture of that size so that it runs the same commands as the window.
-constexpr int kPreviewWidth = 355;
-constexpr int kPreviewHeight = 442;
 
 void Report(const QString &message) {
   // A file name in the message reads as the bytes the user gave.
@@ -35,10 +29,9 @@ int RunBatch(const QStringList &args, PrinterList &printers,
   if (settings.FntD.size > 0)
     settings.FntD.size = -settings.FntD.size;
 
-  QImage preview(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
-  preview.fill(Qt::white);
+  // No window shows a preview: only the output is made.
   try {
-    CreateCommand(settings, preview, OutputContext{screenDpi, printer});
+    CreateCommand(settings, OutputContext{screenDpi, printer});
   } catch (const std::exception &e) {
     Report(FailureMessage(e));
     return 1;

@@ -11,24 +11,35 @@ namespace {
 
 void ClearPreview(QImage &preview) { preview.fill(Qt::white); }
 
-} // namespace
-
-void CreateCommand(const SheetSettings &s, QImage &preview,
-                   const OutputContext &context) {
+void Create(const SheetSettings &s, QImage *preview,
+            const OutputContext &context) {
   const StyleArguments style = StyleArgumentsOf(s);
-  ClearPreview(preview);
+  if (preview)
+    ClearPreview(*preview);
   switch (s.OutPutTab) {
   case OutputTarget::Bitmap:
-    DrawBitmapPreview(s, style, preview, context.screenDpi);
+    if (preview)
+      DrawBitmapPreview(s, style, *preview, context.screenDpi);
     CreateBitmapFile(s, style, context.screenDpi);
     break;
   case OutputTarget::Metafile:
-    DrawMetafile(s, style, &preview, context.screenDpi, true);
+    DrawMetafile(s, style, preview, context.screenDpi, true);
     break;
   case OutputTarget::Printer:
     PrintSheet(s, style, preview, context.screenDpi, context.printer);
     break;
   }
+}
+
+} // namespace
+
+void CreateCommand(const SheetSettings &s, QImage &preview,
+                   const OutputContext &context) {
+  Create(s, &preview, context);
+}
+
+void CreateCommand(const SheetSettings &s, const OutputContext &context) {
+  Create(s, nullptr, context);
 }
 
 void PreviewCommand(const SheetSettings &s, QImage &preview,

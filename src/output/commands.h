@@ -20,6 +20,10 @@ struct OutputContext {
 void CreateCommand(const SheetSettings &settings, QImage &preview,
                    const OutputContext &context);
 
+// The target's output alone, for a run without a window: the same files and
+// page, without drawing a preview that nobody would see.
+void CreateCommand(const SheetSettings &settings, const OutputContext &context);
+
 // Draws the sheet of the active target into the preview picture only.
 void PreviewCommand(const SheetSettings &settings, QImage &preview,
                     const OutputContext &context);

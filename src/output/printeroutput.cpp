@@ -29,9 +29,10 @@ void ShowOnPreview(const StyleArguments &style, const Pitches &pitches,
 } // namespace
 
 void PrintSheet(const SheetSettings &s, const StyleArguments &style,
-                QImage &preview, int screenDpi, PrinterDevice *printer) {
+                QImage *preview, int screenDpi, PrinterDevice *printer) {
   const double p = HundredthsPitch(s.PrtSize, s.cmbPrtUnit);
-  ShowOnPreview(style, ScreenScaling(p, screenDpi), preview, screenDpi);
+  if (preview)
+    ShowOnPreview(style, ScreenScaling(p, screenDpi), *preview, screenDpi);
   if (!printer)
     throw OutputError(QStringLiteral("デフォルト プリンタが存在しません"));
   printer->PrintOnePage(QString::fromLatin1(kApplicationTitle),

@@ -10,10 +10,11 @@
 
 namespace tavolin {
 
-// The Create command's branch: screen picture, then the printed page.
-// Throws OutputError; without a printing system, that there is no printer.
+// The Create command's branch: screen picture (when there is a preview),
+// then the printed page. Throws OutputError; without a printing system, that
+// there is no printer.
 void PrintSheet(const SheetSettings &settings, const StyleArguments &style,
-                QImage &preview, int screenDpi, PrinterDevice *printer);
+                QImage *preview, int screenDpi, PrinterDevice *printer);
 
 // The Preview command's branch: one pixel per hundredth of an inch.
 void DrawPrinterPreview(const SheetSettings &settings, const StyleArguments &style,
