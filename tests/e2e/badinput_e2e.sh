@@ -210,8 +210,12 @@ if is_root; then
 fi
 row "file too large for the limit" 1 "ファイル keep\.bmp を作成できません（.+）" same:keep.bmp \
   -- @fsize=4 "${S[@]}" BMP keep.bmp 32 640 480
-row "metafile out of memory" 1 "メモリが不足しています" none:huge.emf \
+# Metafiles are written in bounded memory, whatever their size; a
+# bitmap's bands still need their pixels.
+row "largest metafile in bounded memory" 0 "" emf:huge.emf \
   -- @vmem=250000 "${S[@]}" WMF huge.emf 2 320 320
+row "bitmap out of memory" 1 "メモリが不足しています" none:huge.bmp \
+  -- @vmem=150000 "${S[@]}" BMP huge.bmp 4 32000 32000
 
 # File names are the bytes given, valid in the locale's encoding or not.
 row "Latin-1 name" 0 "" bmp:$'caf\xe9.bmp' -- "${S[@]}" BMP $'caf\xe9.bmp' 32 64 48
