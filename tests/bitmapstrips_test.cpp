@@ -51,10 +51,11 @@ QByteArray WholeDrawing(const QString &path, const StyleArguments &style,
 }
 
 QByteArray InBands(const QString &path, const StyleArguments &style,
-                   const Pitches &pitches, int width, int height, int bandRows) {
+                   const Pitches &pitches, int width, int height, int bandRows,
+                   int threads) {
   BmpWriter writer(path, width, height);
   DrawBitmapBands(writer, style, kCount, kCount, pitches, width, height, kDpi,
-                  bandRows);
+                  bandRows, threads);
   writer.Finish();
   return ReadAll(path);
 }
@@ -117,11 +118,16 @@ TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
       for (int x = 0; x < image.width(); ++x)
         colours.insert(image.pixel(x, y));
     ASSERT_GT(colours.size(), sheet.style.NumberPos > 0 ? 20u : 1u) << sheet.name;
-    for (const int bandRows : {1, 2, 7, 13, 64, sheet.height - 1, sheet.height, 1000}) {
-      EXPECT_EQ(InBands(bandsPath, sheet.style, pitches, sheet.width, sheet.height, bandRows),
-                whole)
-          << sheet.name << ", bands of " << bandRows << " rows";
-    }
+    // One thread, and bands drawn in parallel by more threads than there
+    // are bands or by fewer.
+    for (const int threads : {1, 2, 3})
+      for (const int bandRows : {1, 2, 7, 13, 64, sheet.height - 1, sheet.height, 1000}) {
+        EXPECT_EQ(InBands(bandsPath, sheet.style, pitches, sheet.width, sheet.height,
+                          bandRows, threads),
+                  whole)
+            << sheet.name << ", bands of " << bandRows << " rows, " << threads
+            << " threads";
+      }
   }
 }
 
@@ -148,7 +154,8 @@ TEST(BitmapBands, TopDownWriterGetsTheTopBandFirst) {
   WholeDrawing(dir.filePath("whole.bmp"), style, pitches, 157, 101, &whole);
   for (const int bandRows : {1, 10, 101, 500}) {
     TopDownRows writer;
-    DrawBitmapBands(writer, style, kCount, kCount, pitches, 157, 101, kDpi, bandRows);
+    DrawBitmapBands(writer, style, kCount, kCount, pitches, 157, 101, kDpi, bandRows,
+                    bandRows % 2 + 1);
     const int full = std::min(bandRows, 101);
     ASSERT_FALSE(writer.bandHeights.empty());
     EXPECT_EQ(writer.bandHeights.front(), full) << bandRows;
@@ -261,6 +268,36 @@ TEST(BmpHeader, SizeFieldsAtTheFourGigabyteEdge) {
   QTemporaryDir dir;
   EXPECT_THROW(BmpWriter(dir.filePath("x.bmp"), 32000, 33555), OutputError);
   EXPECT_FALSE(QFile::exists(dir.filePath("x.bmp")));
+}
+
+} // namespace
+} // namespace tavolin
+
+namespace tavolin {
+namespace {
+
+// A writer that fails (a full disk) stops every drawing thread, and its
+// failure reaches the caller.
+class FailingWriter : public BandWriter {
+public:
+  Order BandOrder() const override { return Order::BottomUp; }
+  void WriteBand(const QImage &) override {
+    if (++bands == 3)
+      throw OutputError(QStringLiteral("disk full"));
+  }
+  int bands = 0;
+};
+
+TEST(BitmapBands, WriterFailureStopsTheDrawingThreads) {
+  const StyleArguments style = Style(kNumbersBelow, kMarkFilledCircle, 0.5, -9);
+  for (const int threads : {1, 2, 4}) {
+    FailingWriter writer;
+    EXPECT_THROW(DrawBitmapBands(writer, style, kCount, kCount, BitmapScaling(8), 120,
+                                 100, kDpi, 5, threads),
+                 OutputError)
+        << threads;
+    EXPECT_EQ(writer.bands, 3) << threads;
+  }
 }
 
 } // namespace

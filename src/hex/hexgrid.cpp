@@ -51,6 +51,8 @@ struct Column {
   int starLeft = 0, starRight = 0;     // the slanted strokes' ends
   int labelWidth = INT_MIN;            // the last label width seen, and its x
   int labelX = 0;
+  QString number;                      // the column's part of its labels
+  bool numbered = false;
 
   Column(int j, Extended cp, Extended limitX, int maxCols, Mark mark,
          const MarkSizes &m) {
@@ -215,6 +217,10 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
       break;
     const RowLine rows[2] = {RowLine(i, false, rp, mark, sizes),
                              RowLine(i, true, rp, mark, sizes)};
+    // Labels are made of a row part and a column part, each made once
+    // (HexLabel's parts, joined the same way).
+    const QString rowNumber =
+        numberPos > 0 ? HexNumberText(rowBase + i, yType) : QString();
     for (int j = 0;; ++j) {
       if (std::size_t(j) == columns.size())
         columns.emplace_back(j, cp, Extended(limitX), maxCols, mark, sizes);
@@ -226,8 +232,12 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
 
       s.SetBrushStyle(BrushStyle::Clear);
       if (numberPos > 0) {
-        const QString label =
-            HexLabel(yxOrder, colBase + j, rowBase + i, xType, yType, separator);
+        if (!c.numbered) {
+          c.number = HexNumberText(colBase + j, xType);
+          c.numbered = true;
+        }
+        const QString label = yxOrder ? rowNumber + separator + c.number
+                                      : c.number + separator + rowNumber;
         const int w = s.TextWidth(label);
         s.TextOut(c.LabelX(j, cp, w), r.label - lift, label);
       }

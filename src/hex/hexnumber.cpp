@@ -74,10 +74,14 @@ QString FromCp932(const QByteArray &bytes) {
 
 } // namespace
 
+QString HexNumberText(int index, const QString &numberType) {
+  return FromCp932(HexNumber(index, numberType));
+}
+
 QString HexLabel(bool yxOrder, int column, int row, const QString &xType,
                  const QString &yType, const QString &separator) {
-  const QString x = FromCp932(HexNumber(column, xType));
-  const QString y = FromCp932(HexNumber(row, yType));
+  const QString x = HexNumberText(column, xType);
+  const QString y = HexNumberText(row, yType);
   return yxOrder ? y + separator + x : x + separator + y;
 }
 

@@ -14,6 +14,9 @@ namespace tavolin {
 // that matches none gives n + 1 in decimal.
 QByteArray HexNumber(int index, const QString &numberType);
 
+// HexNumber as text, its bytes decoded as CP932: one part of a label.
+QString HexNumberText(int index, const QString &numberType);
+
 // The two numbers joined by the separator: column first, or row first when
 // yxOrder is set. The number bytes are decoded as CP932.
 QString HexLabel(bool yxOrder, int column, int row, const QString &xType,

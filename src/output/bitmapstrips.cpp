@@ -6,6 +6,12 @@
 #include "rastersurface.h"
 
 #include <QImage>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <sched.h>
+#include <thread>
+#include <vector>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -15,6 +21,8 @@ namespace tavolin {
 namespace {
 
 constexpr std::int64_t kBandPixels = 16 * 1024 * 1024; // 64 MB at 32 bits
+// Each drawing thread holds a band: four keep a sheet under 512 MB.
+constexpr int kMaxThreads = 4;
 
 // How far the drawing of row i can reach above and below y = i * rowPitch,
 // the exact top of its even hexes; generous, never short. Every rounded
@@ -63,49 +71,173 @@ int BandRows(int width) {
   return int(std::max<std::int64_t>(1, kBandPixels / std::max(width, 1)));
 }
 
+int DrawingThreads() {
+  cpu_set_t set;
+  int cpus = 1;
+  if (sched_getaffinity(0, sizeof set, &set) == 0)
+    cpus = CPU_COUNT(&set);
+  return std::clamp(cpus, 1, kMaxThreads);
+}
+
+namespace {
+
+// One band's pixels and the surface that draws them.
+class BandPainter {
+public:
+  BandPainter(QImage &band, const StyleArguments &style, const Pitches &pitches,
+              int dpi)
+      : band_(band), surface_(band, dpi), style_(style), pitches_(pitches) {
+    int cell = 0;
+    if (style.NumberPos > 0) {
+      surface_.SetFont(style.NumberFont);
+      cell = surface_.TextHeight(QString());
+    }
+    reach_ = ReachOf(style, pitches, cell);
+  }
+
+  // Draws the band whose top row is top, of the given rows, on white.
+  void Draw(int top, int maxCols, int maxRows, int width, int height) {
+    auto *const pixels = reinterpret_cast<std::uint32_t *>(band_.bits());
+    std::fill_n(pixels, std::size_t(band_.bytesPerLine() / 4) * std::size_t(band_.height()),
+                0xFFFFFFFFu);
+    const int rows = std::min(band_.height(), height - top);
+    surface_.SetOrigin(QPoint(0, top));
+    int first = 0, last = -1;
+    RowsReaching(reach_, pitches_.RowPitch, top, top + rows - 1, first, last);
+    const StyleArguments &s = style_;
+    if (first <= last)
+      DrawHexGridRows(surface_, first, last, maxCols, maxRows, pitches_.ColPitch,
+                      pitches_.RowPitch, width, height, s.NumberFont,
+                      s.NumberPos, s.YXOrder, s.XType, s.YType, s.Separator,
+                      s.ColBase, s.RowBase, s.MarkKind, s.MarkRatio,
+                      s.HexPenStyle);
+  }
+
+private:
+  QImage &band_;
+  RasterSurface surface_;
+  const StyleArguments &style_;
+  const Pitches &pitches_;
+  RowReach reach_{};
+};
+
+void WriteRows(BandWriter &writer, const QImage &band, int rows) {
+  if (rows == band.height())
+    writer.WriteBand(band);
+  else // the first rows of the band, without a copy
+    writer.WriteBand(QImage(band.constBits(), band.width(), rows,
+                            band.bytesPerLine(), band.format()));
+}
+
+OutputError OutOfMemory() {
+  return OutputError(QStringLiteral("メモリが不足しています"));
+}
+
+} // namespace
+
 void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
                      int maxCols, int maxRows, const Pitches &pitches,
-                     int width, int height, int dpi, int bandRows) {
+                     int width, int height, int dpi, int bandRows, int threads) {
   if (width <= 0 || height <= 0)
     return;
   bandRows = std::clamp(bandRows, 1, height);
-  QImage band(width, bandRows, QImage::Format_RGB32);
-  if (band.isNull())
-    throw OutputError(QStringLiteral("メモリが不足しています"));
-  // The surface draws into these pixels; the band is never shared.
-  auto *const pixels = reinterpret_cast<std::uint32_t *>(band.bits());
-  const std::size_t bandPixels =
-      std::size_t(band.bytesPerLine() / 4) * std::size_t(bandRows);
-  RasterSurface surface(band, dpi);
-  int cell = 0;
-  if (style.NumberPos > 0) {
-    surface.SetFont(style.NumberFont);
-    cell = surface.TextHeight(QString());
-  }
-  const RowReach reach = ReachOf(style, pitches, cell);
-
   const int bands = (height - 1) / bandRows + 1;
   const bool bottomUp = writer.BandOrder() == BandWriter::Order::BottomUp;
-  for (int n = 0; n < bands; ++n) {
-    const int k = bottomUp ? bands - 1 - n : n;
-    const int top = k * bandRows;
-    const int rows = std::min(bandRows, height - top);
-    std::fill_n(pixels, bandPixels, 0xFFFFFFFFu);
-    surface.SetOrigin(QPoint(0, top));
-    int first = 0, last = -1;
-    RowsReaching(reach, pitches.RowPitch, top, top + rows - 1, first, last);
-    if (first <= last)
-      DrawHexGridRows(surface, first, last, maxCols, maxRows, pitches.ColPitch,
-                      pitches.RowPitch, width, height, style.NumberFont,
-                      style.NumberPos, style.YXOrder, style.XType, style.YType,
-                      style.Separator, style.ColBase, style.RowBase,
-                      style.MarkKind, style.MarkRatio, style.HexPenStyle);
-    if (rows == bandRows)
-      writer.WriteBand(band);
-    else // the first rows of the band, without a copy
-      writer.WriteBand(QImage(band.constBits(), width, rows,
-                              band.bytesPerLine(), band.format()));
+  // Band n in the writer's order.
+  auto topOf = [&](int n) { return (bottomUp ? bands - 1 - n : n) * bandRows; };
+  auto rowsOf = [&](int n) { return std::min(bandRows, height - topOf(n)); };
+  threads = std::clamp(threads, 1, bands);
+
+  // Every band's pixels are had before anything is drawn.
+  std::vector<QImage> images;
+  for (int w = 0; w < threads; ++w) {
+    images.emplace_back(width, bandRows, QImage::Format_RGB32);
+    if (images.back().isNull())
+      throw OutOfMemory();
   }
+  if (threads == 1) {
+    BandPainter painter(images[0], style, pitches, dpi);
+    for (int n = 0; n < bands; ++n) {
+      painter.Draw(topOf(n), maxCols, maxRows, width, height);
+      WriteRows(writer, images[0], rowsOf(n));
+    }
+    return;
+  }
+
+  // Bands are independent: the workers draw them in the writer's order,
+  // each into its own pixels, and this thread writes each one as soon as
+  // it and every band before it are drawn; a worker takes its next band
+  // once its last one is written.
+  std::mutex mutex;
+  std::condition_variable changed;
+  int next = 0, written = 0;
+  std::vector<int> ready(std::size_t(threads), -1); // the drawn band of each
+  bool stop = false;
+  std::exception_ptr failure;
+  auto fail = [&](std::exception_ptr e) {
+    std::lock_guard lock(mutex);
+    if (!failure)
+      failure = e;
+    stop = true;
+    changed.notify_all();
+  };
+  auto work = [&](int w) {
+    try {
+      BandPainter painter(images[std::size_t(w)], style, pitches, dpi);
+      for (;;) {
+        int n;
+        {
+          std::lock_guard lock(mutex);
+          if (stop || next == bands)
+            return;
+          n = next++;
+        }
+        painter.Draw(topOf(n), maxCols, maxRows, width, height);
+        std::unique_lock lock(mutex);
+        ready[std::size_t(w)] = n;
+        changed.notify_all();
+        changed.wait(lock, [&] { return stop || written > n; });
+        if (stop)
+          return;
+      }
+    } catch (...) {
+      fail(std::current_exception());
+    }
+  };
+
+  std::vector<std::thread> workers;
+  try {
+    for (int w = 0; w < threads; ++w)
+      workers.emplace_back(work, w);
+  } catch (...) {
+    fail(std::make_exception_ptr(OutOfMemory()));
+  }
+  for (int n = 0; n < bands; ++n) {
+    int w = -1;
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] {
+        const auto found = std::find(ready.begin(), ready.end(), n);
+        w = found == ready.end() ? -1 : int(found - ready.begin());
+        return stop || w >= 0;
+      });
+      if (stop)
+        break;
+    }
+    try {
+      WriteRows(writer, images[std::size_t(w)], rowsOf(n));
+    } catch (...) {
+      fail(std::current_exception());
+      break;
+    }
+    std::lock_guard lock(mutex);
+    written = n + 1;
+    changed.notify_all();
+  }
+  for (std::thread &t : workers)
+    t.join();
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
 } // namespace tavolin

@@ -15,14 +15,21 @@ namespace tavolin {
 // 64 MB of pixels, at least one.
 int BandRows(int width);
 
+// The threads that draw a bitmap's bands: one for each processor this
+// process may run on (as taskset or a container grants them), at most four.
+int DrawingThreads();
+
 // Draws the grid of a width x height bitmap (counts, pitches and style as
 // DrawSheet takes them, fonts at dpi) in bands of bandRows rows on a white
-// ground and hands the bands to the writer in the order it asks for. The
-// writer must be made for width x height pixels; the caller finishes it. Throws
-// OutputError when the band's memory cannot be had, and whatever the writer
-// throws.
+// ground and hands the bands to the writer in the order it asks for, from
+// the calling thread. With more than one thread, bands are drawn in
+// parallel, each thread holding one band; the bytes are the same. The
+// writer must be made for width x height pixels; the caller finishes it.
+// Throws OutputError when the bands' memory cannot be had, and whatever the
+// writer throws.
 void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
                      int maxCols, int maxRows, const Pitches &pitches,
-                     int width, int height, int dpi, int bandRows);
+                     int width, int height, int dpi, int bandRows,
+                     int threads = DrawingThreads());
 
 } // namespace tavolin
