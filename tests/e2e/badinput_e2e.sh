@@ -89,6 +89,12 @@ check_lines() {
   [ "$(wc -l <.e2e/stderr)" -eq "$1" ] || fail "stderr has $(wc -l <.e2e/stderr) lines, not $1"
 }
 
+# The file holds these bytes (in hexadecimal, as FILE:HEX) somewhere.
+check_holds() {
+  local f=${1%%:*} hex=${1#*:}
+  od -An -tx1 -v -- "$f" | tr -d ' \n' | grep -q -- "$hex" || fail "$f does not hold the bytes $hex"
+}
+
 row() {
   current=$1
   local want=$2 message=$3
@@ -121,6 +127,7 @@ row() {
     bmp:* | emf:* | wmf:*) named+=("${c#*:}") ;;
     kind:* | mode:*) local r=${c#*:}; named+=("${r%:*}") ;;
     owner:*) local o=${c#owner:}; named+=("${o%%:*}") ;;
+    holds:*) local h=${c#holds:}; named+=("${h%%:*}") ;;
     esac
   done
   local before; before=$(ls -A | grep -av '^\.e2e$')
@@ -216,6 +223,16 @@ row "largest metafile in bounded memory" 0 "" emf:huge.emf \
   -- @vmem=250000 "${S[@]}" WMF huge.emf 2 320 320
 row "bitmap out of memory" 1 "メモリが不足しています" none:huge.bmp \
   -- @vmem=150000 "${S[@]}" BMP huge.bmp 4 32000 32000
+
+# Labels and fonts beyond what a file or the font engine takes.
+cp sheet.wmf keep.wmf
+row "label longer than a WMF text record" 1 "WMF ファイルに書けません。ファイル名の拡張子を \.EMF に" same:keep.wmf \
+  -- /EXEC T T XY C 01 01 "$(printf -- '-%.0s' $(seq 40000))" 0 0 WMF keep.wmf 25 1 1
+row "number font of the smallest size" 0 "" bmp:font.bmp \
+  -- @vmem=400000 "${S[@]}" BMP font.bmp 32 64 48 "" -2147483648
+# "〜" as the code page's wave dash (81 60), "é" as "?".
+row "characters the Japanese code page lacks, in WMF text" 0 "" wmf:cp.wmf holds:cp.wmf:303181603f3031 \
+  -- /EXEC T T XY C 01 01 "〜é" 0 0 WMF cp.wmf 25 1 1
 
 # File names are the bytes given, valid in the locale's encoding or not.
 row "Latin-1 name" 0 "" bmp:$'caf\xe9.bmp' -- "${S[@]}" BMP $'caf\xe9.bmp' 32 64 48
