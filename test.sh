@@ -23,8 +23,6 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   echo "test.sh: not root, no print service started; the printing tests will skip" >&2
 fi
-"$top/scripts/build.sh"
-(cd "$top/build" && ctest --output-on-failure -j"$(nproc)")
 
 # The command-line reader's fuzz target, built with clang, ASan and UBSan in a
 # folder of its own, run on its seeds and on a fixed number of inputs made
@@ -37,5 +35,14 @@ fi
 cmake --build "$top/build-fuzz" --target commandline_fuzz -- -j"$(nproc)"
 found=$(mktemp -d)
 trap 'rm -rf "$found"' EXIT
-"$top/build-fuzz/fuzz/commandline_fuzz" -seed=1 -runs=20000 -artifact_prefix="$found/" \
-  "$found" "$top/fuzz/corpus/commandline"
+# Its long report goes to a log, shown only when it finds something.
+if ! "$top/build-fuzz/fuzz/commandline_fuzz" -seed=1 -runs=20000 -artifact_prefix="$found/" \
+  "$found" "$top/fuzz/corpus/commandline" >"$found/log" 2>&1; then
+  cat "$found/log" >&2
+  echo "test.sh: the command-line fuzz target found a fault" >&2
+  exit 1
+fi
+echo "test.sh: command-line fuzz target: $(grep -Eo 'Done [0-9]+ runs.*' "$found/log")"
+
+"$top/scripts/build.sh"
+(cd "$top/build" && ctest --output-on-failure -j"$(nproc)")
