@@ -15,7 +15,9 @@
 #
 # For each sheet it prints the program's wall time, its peak resident memory,
 # the plain write's wall time and the ratio of the two times, and checks that
-# the file is a BMP whose header sizes agree with the file's own size.
+# the file is a BMP whose header sizes agree with the file's own size. The
+# threads column is the number of threads that draw the bands: one for each
+# processor the program may run on (nproc; taskset changes it), at most 4.
 # A "-png" sheet is the sheet of that name written as PNG; its comparison is
 # the BMP of the same sheet, run right after it (in the plain_s column), and
 # the file is checked for the PNG signature and its width and height.
@@ -43,8 +45,8 @@ sheets=(
   "small|T T XY D 01 01 - 0 0|32|640|480|-"
   "a0|T T XY D 01 01 - 3 50|590|19866|28087|1.5"
   "big|T T XY C 01 01 - 0 0|32|32000|32000|1.5"
-  "dense|T F XY C 01 01 - 1 50|4|32000|32000|2"
-  "dense-numbered|T T XY C 01 01 - 1 50|4|32000|32000|-"
+  "dense|T F XY C 01 01 - 1 50|4|32000|32000|1"
+  "dense-numbered|T T XY C 01 01 - 1 50|4|32000|32000|3"
   "small-png|T T XY D 01 01 - 0 0|32|640|480|-"
   "a0-png|T T XY D 01 01 - 3 50|590|19866|28087|1"
   "big-png|T T XY C 01 01 - 0 0|32|32000|32000|1"
@@ -76,7 +78,9 @@ check_png() {
     { echo "dimensions" >&2; return 1; }
 }
 
-printf '%-15s %-13s %5s %10s %9s %10s %7s %7s\n' sheet pixels runs time_s peak_MB plain_s ratio target
+threads=$(nproc)
+[ "$threads" -gt 4 ] && threads=4
+printf '%-15s %-13s %5s %7s %10s %9s %10s %7s %7s\n' sheet pixels runs threads time_s peak_MB plain_s ratio target
 for entry in "${sheets[@]}"; do
   IFS='|' read -r name args pitch width height target <<<"$entry"
   if [ ${#wanted[@]} -gt 0 ] && [[ " ${wanted[*]} " != *" $name "* ]]; then
@@ -116,7 +120,7 @@ for entry in "${sheets[@]}"; do
   t=$(printf '%s\n' "${times[@]}" | median)
   m=$(printf '%s\n' "${rss[@]}" | sort -n | tail -1)
   p=$(printf '%s\n' "${plains[@]}" | median)
-  printf '%-15s %-13s %5d %10.3f %9.1f %10.3f %7.2f %7s\n' "$name" "${width}x${height}" \
-    "$runs" "$t" "$(echo "$m / 1024" | bc -l)" "$p" "$(echo "$t / $p" | bc -l)" "$target"
+  printf '%-15s %-13s %5d %7d %10.3f %9.1f %10.3f %7.2f %7s\n' "$name" "${width}x${height}" \
+    "$runs" "$threads" "$t" "$(echo "$m / 1024" | bc -l)" "$p" "$(echo "$t / $p" | bc -l)" "$target"
   echo "  times: ${times[*]}  plain: ${plains[*]}  peak KB: ${rss[*]}" >&2
 done
