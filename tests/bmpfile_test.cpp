@@ -1,7 +1,7 @@
 // BMP files: header fields byte by byte, pixels and row order, writing in
 // bands, and failures that must leave an existing file as it was.
 
-#include "output/bmpfile.h"
+#include "output/bitmap/bmpfile.h"
 #include "output/outputerror.h"
 
 #include <cerrno>

@@ -4,7 +4,7 @@
 #include "hex/hexgrid.h"
 #include "hex/numbertype.h"
 #include "hex/recordedpicture.h"
-#include "output/emffile.h"
+#include "output/metafile/emffile.h"
 #include "output/outputerror.h"
 #include "output/textfont.h"
 

@@ -5,13 +5,13 @@
 
 #include "hex/numeric.h"
 #include "hex/recordedpicture.h"
-#include "output/bytesink.h"
-#include "output/emffile.h"
+#include "output/metafile/bytesink.h"
+#include "output/metafile/emffile.h"
 #include "output/metafileoutput.h"
 #include "output/outputerror.h"
 #include "output/rastersurface.h"
 #include "output/textfont.h"
-#include "output/wmffile.h"
+#include "output/metafile/wmffile.h"
 #include "settings/scaling.h"
 #include "settings/stylearguments.h"
 

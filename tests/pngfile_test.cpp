@@ -4,7 +4,7 @@
 #include "output/bitmapoutput.h"
 #include "output/fileformat.h"
 #include "output/outputerror.h"
-#include "output/pngfile.h"
+#include "output/bitmap/pngfile.h"
 #include "settings/stylearguments.h"
 
 #include <QFile>

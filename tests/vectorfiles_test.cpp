@@ -3,7 +3,7 @@
 
 #include "hex/hexgrid.h"
 #include "hex/recordedpicture.h"
-#include "output/metafiledrawing.h"
+#include "output/metafile/metafiledrawing.h"
 #include "output/metafileoutput.h"
 #include "output/outputerror.h"
 #include "output/textfont.h"

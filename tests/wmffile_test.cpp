@@ -6,7 +6,7 @@
 #include "hex/recordedpicture.h"
 #include "output/outputerror.h"
 #include "output/textfont.h"
-#include "output/wmffile.h"
+#include "output/metafile/wmffile.h"
 
 #include <cerrno>
 #include <QFile>

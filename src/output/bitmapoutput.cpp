@@ -1,10 +1,10 @@
 #include "bitmapoutput.h"
 
-#include "bitmapstrips.h"
-#include "bmpfile.h"
+#include "output/bitmap/bitmapstrips.h"
+#include "output/bitmap/bmpfile.h"
 #include "fileformat.h"
 #include "outputerror.h"
-#include "pngfile.h"
+#include "output/bitmap/pngfile.h"
 #include "rastersurface.h"
 #include "settings/scaling.h"
 

@@ -1,6 +1,6 @@
 #include "metafileoutput.h"
 
-#include "emffile.h"
+#include "output/metafile/emffile.h"
 #include "fileformat.h"
 #include "hex/numeric.h"
 #include "hex/operationsurface.h"
@@ -10,7 +10,7 @@
 #include "textfont.h"
 #include "vector/pdffile.h"
 #include "vector/svgfile.h"
-#include "wmffile.h"
+#include "output/metafile/wmffile.h"
 
 namespace tavolin {
 

@@ -11,7 +11,7 @@
 // The file holds no raster image.
 
 #include "hex/recordedpicture.h"
-#include "output/metafiledrawing.h"
+#include "output/metafile/metafiledrawing.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,7 +5,7 @@
 // operations as SVG elements (SvgSurface), with editable text.
 
 #include "hex/recordedpicture.h"
-#include "output/metafiledrawing.h"
+#include "output/metafile/metafiledrawing.h"
 
 #include <QString>
 

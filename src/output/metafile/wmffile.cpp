@@ -1,10 +1,10 @@
 #include "wmffile.h"
 
-#include "atomicfile.h"
+#include "output/atomicfile.h"
 #include "bytesink.h"
 #include "hex/numeric.h"
-#include "outputerror.h"
-#include "textfont.h"
+#include "output/outputerror.h"
+#include "output/textfont.h"
 
 #include <algorithm>
 #include <cstdlib>

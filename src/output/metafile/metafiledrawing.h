@@ -14,7 +14,7 @@
 #include "hex/operationsurface.h"
 #include "hex/surface.h"
 #include "settings/cp932.h"
-#include "textfont.h"
+#include "output/textfont.h"
 
 #include <QByteArray>
 #include <QFont>

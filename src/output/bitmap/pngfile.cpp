@@ -1,6 +1,6 @@
 #include "pngfile.h"
 
-#include "outputerror.h"
+#include "output/outputerror.h"
 
 #include <algorithm>
 #include <spng.h>

@@ -1,9 +1,9 @@
 #include "emffile.h"
 
-#include "atomicfile.h"
+#include "output/atomicfile.h"
 #include "bytesink.h"
-#include "outputerror.h"
-#include "textfont.h"
+#include "output/outputerror.h"
+#include "output/textfont.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #include "bmpfile.h"
 
-#include "outputerror.h"
+#include "output/outputerror.h"
 
 #include <bit>
 #include <limits>

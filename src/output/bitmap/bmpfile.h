@@ -7,7 +7,7 @@
 // Files are written whole or not at all: a failure throws
 // FileCreateError(path) and leaves an existing file of that name untouched.
 
-#include "atomicfile.h"
+#include "output/atomicfile.h"
 #include "bandwriter.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "metafiledrawing.h"
 
 #include "hex/numeric.h"
-#include "textfont.h"
+#include "output/textfont.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

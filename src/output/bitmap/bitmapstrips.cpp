@@ -2,8 +2,8 @@
 
 #include "hex/hexgrid.h"
 #include "hex/numeric.h"
-#include "outputerror.h"
-#include "rastersurface.h"
+#include "output/outputerror.h"
+#include "output/rastersurface.h"
 
 #include <QImage>
 #include <condition_variable>
