@@ -38,7 +38,7 @@ pitch_mm() {
 
 within() { echo "scale=6; $1 >= $2 - $3 && $1 <= $2 + $3" | bc 2>/dev/null | grep -q 1; }
 
-# The sheet of the issue: 10 mm pitch, 8 x 8 hexes, edges only. At 96
+# A sheet of 10 mm pitch, 8 x 8 hexes, edges only. At 96
 # pixels per inch the frame is 295 x 340 pixels, 7805 x 8996 hundredths.
 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 WMF s.pdf 10 8 8 2>err.txt || fail "PDF run: $(cat err.txt)"
 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 WMF s.svg 10 8 8 2>err.txt || fail "SVG run: $(cat err.txt)"
