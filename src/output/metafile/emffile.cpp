@@ -158,8 +158,9 @@ QByteArray HeaderRecord(const MetafileFrame &frame, const BodySummary &body,
 // header's bounds.
 class EmfBody : public gdi::CallSink {
 public:
-  EmfBody(const MetafileFrame &frame, ByteSink &out)
-      : frame_(frame), fonts_(frame.dpi), body_(out), start_(out.Count()) {}
+  // Lays text out with fonts, which must outlive the body.
+  EmfBody(const MetafileFrame &frame, MetafileFonts &fonts, ByteSink &out)
+      : frame_(frame), fonts_(fonts), body_(out), start_(out.Count()) {}
 
   void On(const gdi::Call &call) override {
     std::visit([this](const auto &c) { On(c); }, call);
@@ -235,7 +236,7 @@ private:
                   std::max(c.y1, c.y2 - 1));
   }
   void On(const gdi::TextOut &c) {
-    const std::vector<int> positions = fonts_.Positions(c.font, c.text);
+    const std::vector<int> positions = fonts_.Layout(c.font, c.text).Positions();
     const int n = int(c.text.size());
     std::vector<uint32_t> dx(size_t(std::max(n, 1)), 0);
     for (int i = 0; i < n; ++i)
@@ -281,7 +282,7 @@ private:
   };
 
   MetafileFrame frame_;
-  MetafileFonts fonts_;
+  MetafileFonts &fonts_;
   Counted body_;
   std::uint64_t start_;
   Bounds bounds_;
@@ -295,8 +296,9 @@ private:
 // The drawing records of one drawing of the sheet.
 BodySummary DrawBody(const MetafileFrame &frame, const SheetDrawing &draw,
                      ByteSink &out) {
-  const QtTextMeasurer measurer(frame.dpi);
-  EmfBody body(frame, out);
+  MetafileFonts fonts(frame.dpi);
+  const MetafileMeasurer measurer(fonts);
+  EmfBody body(frame, fonts, out);
   gdi::TranslatingSurface surface(measurer, body);
   draw(surface);
   return body.Summary(surface.ObjectSlots());

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace tavolin {
 
@@ -174,16 +175,109 @@ const QFont &MetafileFonts::FontFor(const FontSpec &fontSpec) {
     fontSpec_ = fontSpec;
     cached_ = true;
     advances_.emplace(font_);
+    layout_ = TextLayout{};
     const QFontMetrics metrics(font_);
     cell_ = metrics.ascent() + metrics.descent();
   }
   return font_;
 }
 
+std::vector<int> TextLayout::Positions() const {
+  std::vector<int> positions(advance64.size() + 1, 0);
+  // As CharacterPositions: the running position is rounded, and the second
+  // unit of a pair, with no advance of its own, ends where the first does.
+  long long running = 0;
+  for (std::size_t i = 0; i < advance64.size(); ++i) {
+    running += advance64[i];
+    positions[i + 1] = CharacterAdvances::Pixels(running);
+  }
+  return positions;
+}
+
+int TextLayout::Width() const {
+  long long total = 0;
+  for (int advance : advance64)
+    total += advance;
+  return CharacterAdvances::Pixels(total);
+}
+
+namespace {
+
+// How many units text and last share at their starts and at their ends,
+// without overlapping and without cutting a surrogate pair in either: each
+// shared run lays out as it did in last.
+std::pair<qsizetype, qsizetype> SharedEnds(const QString &text,
+                                           const QString &last) {
+  const qsizetype n = text.size(), m = last.size();
+  const qsizetype limit = std::min(n, m);
+  const ushort *a = text.utf16(), *b = last.utf16();
+  qsizetype start = 0;
+  while (start < limit && a[start] == b[start])
+    ++start;
+  qsizetype end = 0;
+  while (end < limit - start && a[n - 1 - end] == b[m - 1 - end])
+    ++end;
+  while (start > 0 && QChar::isHighSurrogate(a[start - 1]))
+    --start;
+  while (end > 0 && QChar::isLowSurrogate(a[n - end]))
+    --end;
+  return {start, end};
+}
+
+int SumOf(const std::vector<int> &values, std::size_t from, std::size_t to) {
+  int sum = 0;
+  for (std::size_t i = from; i < to; ++i)
+    sum += values[i];
+  return sum;
+}
+
+} // namespace
+
+const TextLayout &MetafileFonts::Layout(const FontSpec &fontSpec,
+                                        const QString &text) {
+  FontFor(fontSpec);
+  if (layout_.text == text)
+    return layout_;
+  const TextLayout &last = layout_;
+  const auto [start, end] = SharedEnds(text, last.text);
+  const std::size_t n = std::size_t(text.size()), m = last.advance64.size();
+  const std::size_t middleEnd = n - std::size_t(end);
+
+  TextLayout next;
+  next.text = text;
+  next.advance64.resize(n);
+  std::copy_n(last.advance64.begin(), start, next.advance64.begin());
+  int units = 1;
+  for (std::size_t i = std::size_t(start); i < middleEnd; i += std::size_t(units)) {
+    next.advance64[i] =
+        advances_->Advance64(CharacterAdvances::CharacterAt(text, qsizetype(i), units));
+    if (units == 2)
+      next.advance64[i + 1] = 0;
+  }
+  std::copy_n(last.advance64.end() - end, end, next.advance64.begin() + qsizetype(middleEnd));
+
+  const Cp932Text middle = ToCp932(text.mid(start, qsizetype(middleEnd) - start));
+  const std::vector<int> &lastUnits = last.cp932.unitBytes;
+  const int headBytes = SumOf(lastUnits, 0, std::size_t(start));
+  const int tailBytes = SumOf(lastUnits, m - std::size_t(end), m);
+  next.cp932.bytes.reserve(headBytes + middle.bytes.size() + tailBytes);
+  next.cp932.bytes.append(last.cp932.bytes.constData(), headBytes);
+  next.cp932.bytes.append(middle.bytes);
+  next.cp932.bytes.append(last.cp932.bytes.constData() + last.cp932.bytes.size() - tailBytes,
+                          tailBytes);
+  next.cp932.unitBytes.reserve(n);
+  next.cp932.unitBytes.assign(lastUnits.begin(), lastUnits.begin() + start);
+  next.cp932.unitBytes.insert(next.cp932.unitBytes.end(), middle.unitBytes.begin(),
+                              middle.unitBytes.end());
+  next.cp932.unitBytes.insert(next.cp932.unitBytes.end(), lastUnits.end() - end,
+                              lastUnits.end());
+  layout_ = std::move(next);
+  return layout_;
+}
+
 std::vector<int> MetafileFonts::Positions(const FontSpec &fontSpec,
                                           const QString &text) {
-  FontFor(fontSpec);
-  return CharacterPositions(*advances_, text);
+  return Layout(fontSpec, text).Positions();
 }
 
 int MetafileFonts::CellHeight(const FontSpec &fontSpec) {

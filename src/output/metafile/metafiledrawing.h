@@ -13,6 +13,7 @@
 #include "hex/numberfont.h"
 #include "hex/operationsurface.h"
 #include "hex/surface.h"
+#include "hex/textmeasurer.h"
 #include "settings/cp932.h"
 #include "output/textfont.h"
 
@@ -153,12 +154,30 @@ std::vector<int> CharacterPositions(const QFont &font, const QString &text);
 std::vector<int> CharacterPositions(CharacterAdvances &advances,
                                     const QString &text);
 
+// A text as the metafile records need it in one font: each UTF-16 unit's
+// advance in 64ths of a pixel (the second unit of a surrogate pair has none)
+// and the text in CP932.
+struct TextLayout {
+  QString text;
+  std::vector<int> advance64;
+  Cp932Text cp932;
+  // CharacterPositions of the text in the font.
+  std::vector<int> Positions() const;
+  // The text's width, the last of its positions.
+  int Width() const;
+};
+
 // Caches the Qt font of the last number font at one resolution, with its
 // measures: a sheet's texts share one font.
 class MetafileFonts {
 public:
   explicit MetafileFonts(int dpi) : dpi_(dpi) {}
   const QFont &FontFor(const FontSpec &fontSpec);
+  // The text laid out in the font. Valid until the next call. What the text
+  // shares at its start and at its end with the text laid out before it is
+  // taken from that one: a sheet's labels differ from the one before only
+  // in a column or row part, beside a separator that may be long.
+  const TextLayout &Layout(const FontSpec &fontSpec, const QString &text);
   // CharacterPositions in the font.
   std::vector<int> Positions(const FontSpec &fontSpec, const QString &text);
   // The height of the font's character cell, ascent plus descent.
@@ -176,6 +195,24 @@ private:
   QFont font_;
   std::optional<CharacterAdvances> advances_;
   int cell_ = 0;
+  TextLayout layout_;
+};
+
+// Measures text as the records lay it out, with the fonts' cache, so that a
+// label measured for placing it is laid out once for measuring and drawing.
+// The fonts must outlive the measurer.
+class MetafileMeasurer : public TextMeasurer {
+public:
+  explicit MetafileMeasurer(MetafileFonts &fonts) : fonts_(fonts) {}
+  int TextWidth(const FontSpec &font, const QString &text) const override {
+    return fonts_.Layout(font, text).Width();
+  }
+  int TextHeight(const FontSpec &font, const QString &) const override {
+    return fonts_.CellHeight(font);
+  }
+
+private:
+  MetafileFonts &fonts_;
 };
 
 } // namespace tavolin

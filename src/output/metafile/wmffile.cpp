@@ -75,8 +75,10 @@ struct BodySummary {
 class WmfBody : public gdi::CallSink {
 public:
   // With measure, also gathers the extent that decides the divisor.
-  WmfBody(const MetafileFrame &frame, int k, ByteSink &out, bool measure)
-      : frame_(frame), fonts_(frame.dpi), out_(out), start_(out.Count()),
+  // Lays text out with fonts, which must outlive the body.
+  WmfBody(const MetafileFrame &frame, MetafileFonts &fonts, int k, ByteSink &out,
+          bool measure)
+      : frame_(frame), fonts_(fonts), out_(out), start_(out.Count()),
         k_(k), measure_(measure) {
     extent_.Add(frame_.width);
     extent_.Add(frame_.height);
@@ -201,12 +203,13 @@ private:
                      point16_set(int16_t(S(c.x2)), int16_t(S(c.y2))))));
   }
   void On(const gdi::TextOut &c) {
-    const Cp932Text text = ToCp932(c.text);
+    const TextLayout &layout = fonts_.Layout(c.font, c.text);
+    const Cp932Text &text = layout.cp932;
     if (text.bytes.size() > kMaxTextBytes)
       throw OutputError(QStringLiteral(
           "番号の文字列が長すぎて WMF ファイルに書けません。"
           "ファイル名の拡張子を .EMF にしてください"));
-    const std::vector<int> positions = fonts_.Positions(c.font, c.text);
+    const std::vector<int> positions = layout.Positions();
     if (measure_) {
       // The text ends where its advances, as the record gives them, end.
       const int width = positions.back();
@@ -233,14 +236,14 @@ private:
       for (int b = 1; b < bytes; ++b)
         dx.push_back(0);
     }
-    const QByteArray string = text.bytes; // NUL-terminated for the builder
+    // A QByteArray's data is NUL-terminated, as the builder wants it.
     Add(U_WMREXTTEXTOUT_set(point16_set(int16_t(S(c.x)), int16_t(S(c.y))),
-                            int16_t(string.size()), 0, string.constData(),
+                            int16_t(text.bytes.size()), 0, text.bytes.constData(),
                             dx.empty() ? nullptr : dx.data(), U_RECT16{}));
   }
 
   MetafileFrame frame_;
-  MetafileFonts fonts_;
+  MetafileFonts &fonts_;
   ByteSink &out_;
   std::uint64_t start_;
   uint32_t largest_ = 0;
@@ -251,8 +254,9 @@ private:
 
 BodySummary DrawBody(const MetafileFrame &frame, const SheetDrawing &draw,
                      int k, ByteSink &out, Extent *extent) {
-  const QtTextMeasurer measurer(frame.dpi);
-  WmfBody body(frame, k, out, extent != nullptr);
+  MetafileFonts fonts(frame.dpi);
+  const MetafileMeasurer measurer(fonts);
+  WmfBody body(frame, fonts, k, out, extent != nullptr);
   gdi::TranslatingSurface surface(measurer, body);
   draw(surface);
   if (extent)
