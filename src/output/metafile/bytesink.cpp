@@ -1,9 +1,17 @@
 #include "bytesink.h"
 
+#include <stdexcept>
+
 namespace tavolin {
 
 namespace {
 constexpr qsizetype kChunk = 1 << 20;
+}
+
+void ByteSink::PutUnseen(std::size_t size) {
+  if (!CountsOnly())
+    throw std::logic_error("a sink that keeps bytes was given none");
+  Put(nullptr, size);
 }
 
 void MemorySink::Put(const char *data, std::size_t size) {

@@ -18,6 +18,12 @@ public:
   virtual void Put(const char *data, std::size_t size) = 0;
   void Put(const QByteArray &bytes) { Put(bytes.constData(), std::size_t(bytes.size())); }
   std::uint64_t Count() const { return count_; }
+  // Whether only the number of bytes matters: a writer may then count a
+  // record whose size it knows without making it.
+  virtual bool CountsOnly() const { return false; }
+  // Counts size bytes without giving them; throws std::logic_error unless
+  // the sink counts only.
+  void PutUnseen(std::size_t size);
 
 protected:
   std::uint64_t count_ = 0;
@@ -26,6 +32,7 @@ protected:
 class CountingSink : public ByteSink {
 public:
   void Put(const char *, std::size_t size) override { count_ += size; }
+  bool CountsOnly() const override { return true; }
 };
 
 class MemorySink : public ByteSink {

@@ -32,14 +32,22 @@ U_COLORREF ColorOf(Rgb rgb) {
 class Records {
 public:
   explicit Records(ByteSink &out) : out_(out) {}
-  void Add(char *record) {
+  // Returns the record's size.
+  uint32_t Add(char *record) {
     if (!record)
       throw std::bad_alloc();
     const uint32_t size = reinterpret_cast<const U_EMR *>(record)->nSize;
     out_.Put(record, size);
     std::free(record);
     ++count_;
+    return size;
   }
+  // A record of size bytes that is only counted (ByteSink::PutUnseen).
+  void AddUnseen(uint32_t size) {
+    out_.PutUnseen(size);
+    ++count_;
+  }
+  bool CountsOnly() const { return out_.CountsOnly(); }
   uint32_t Count() const { return count_; }
 
 private:
@@ -236,11 +244,8 @@ private:
                   std::max(c.y1, c.y2 - 1));
   }
   void On(const gdi::TextOut &c) {
-    const std::vector<int> positions = fonts_.Layout(c.font, c.text).Positions();
+    const std::vector<int> &positions = fonts_.Layout(c.font, c.text).positions;
     const int n = int(c.text.size());
-    std::vector<uint32_t> dx(size_t(std::max(n, 1)), 0);
-    for (int i = 0; i < n; ++i)
-      dx[i] = uint32_t(positions[i + 1] - positions[i]);
     U_RECTL textBounds{0, 0, -1, -1};
     if (n > 0) {
       const int width = positions[n];
@@ -251,6 +256,15 @@ private:
                     textBounds.bottom);
       }
     }
+    // The record's size depends on the number of units alone.
+    if (body_.CountsOnly())
+      if (const auto size = textSizes_.Find(n)) {
+        body_.AddUnseen(*size);
+        return;
+      }
+    std::vector<uint32_t> dx(size_t(std::max(n, 1)), 0);
+    for (int i = 0; i < n; ++i)
+      dx[i] = uint32_t(positions[i + 1] - positions[i]);
     // No clipping or opaque rectangle: GDI writes the empty one.
     char *text = emrtext_set(point32_set(c.x, c.y), uint32_t(n), 2,
                              const_cast<ushort *>(c.text.utf16()),
@@ -263,7 +277,7 @@ private:
     char *record = U_EMREXTTEXTOUTW_set(textBounds, U_GM_COMPATIBLE, scale,
                                         scale, reinterpret_cast<PU_EMRTEXT>(text));
     std::free(text);
-    body_.Add(record);
+    textSizes_.Learn(n, body_.Add(record));
   }
 
   // The records and their bytes, counted from the body's start.
@@ -286,6 +300,7 @@ private:
   Counted body_;
   std::uint64_t start_;
   Bounds bounds_;
+  TextRecordSizes textSizes_;
   std::map<int, Object> objects_;
   bool penClear_ = false;
   bool brushClear_ = false;

@@ -182,25 +182,6 @@ const QFont &MetafileFonts::FontFor(const FontSpec &fontSpec) {
   return font_;
 }
 
-std::vector<int> TextLayout::Positions() const {
-  std::vector<int> positions(advance64.size() + 1, 0);
-  // As CharacterPositions: the running position is rounded, and the second
-  // unit of a pair, with no advance of its own, ends where the first does.
-  long long running = 0;
-  for (std::size_t i = 0; i < advance64.size(); ++i) {
-    running += advance64[i];
-    positions[i + 1] = CharacterAdvances::Pixels(running);
-  }
-  return positions;
-}
-
-int TextLayout::Width() const {
-  long long total = 0;
-  for (int advance : advance64)
-    total += advance;
-  return CharacterAdvances::Pixels(total);
-}
-
 namespace {
 
 // How many units text and last share at their starts and at their ends,
@@ -236,14 +217,14 @@ int SumOf(const std::vector<int> &values, std::size_t from, std::size_t to) {
 const TextLayout &MetafileFonts::Layout(const FontSpec &fontSpec,
                                         const QString &text) {
   FontFor(fontSpec);
-  if (layout_.text == text)
+  if (!layout_.positions.empty() && layout_.text == text)
     return layout_;
   const TextLayout &last = layout_;
   const auto [start, end] = SharedEnds(text, last.text);
   const std::size_t n = std::size_t(text.size()), m = last.advance64.size();
   const std::size_t middleEnd = n - std::size_t(end);
 
-  TextLayout next;
+  TextLayout &next = spare_;
   next.text = text;
   next.advance64.resize(n);
   std::copy_n(last.advance64.begin(), start, next.advance64.begin());
@@ -256,28 +237,37 @@ const TextLayout &MetafileFonts::Layout(const FontSpec &fontSpec,
   }
   std::copy_n(last.advance64.end() - end, end, next.advance64.begin() + qsizetype(middleEnd));
 
+  // As CharacterPositions: the running position is rounded, and the second
+  // unit of a pair, with no advance of its own, ends where the first does.
+  next.positions.resize(n + 1);
+  next.positions[0] = 0;
+  long long running = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    running += next.advance64[i];
+    next.positions[i + 1] = CharacterAdvances::Pixels(running);
+  }
+
   const Cp932Text middle = ToCp932(text.mid(start, qsizetype(middleEnd) - start));
   const std::vector<int> &lastUnits = last.cp932.unitBytes;
   const int headBytes = SumOf(lastUnits, 0, std::size_t(start));
   const int tailBytes = SumOf(lastUnits, m - std::size_t(end), m);
-  next.cp932.bytes.reserve(headBytes + middle.bytes.size() + tailBytes);
-  next.cp932.bytes.append(last.cp932.bytes.constData(), headBytes);
-  next.cp932.bytes.append(middle.bytes);
-  next.cp932.bytes.append(last.cp932.bytes.constData() + last.cp932.bytes.size() - tailBytes,
-                          tailBytes);
-  next.cp932.unitBytes.reserve(n);
-  next.cp932.unitBytes.assign(lastUnits.begin(), lastUnits.begin() + start);
-  next.cp932.unitBytes.insert(next.cp932.unitBytes.end(), middle.unitBytes.begin(),
-                              middle.unitBytes.end());
-  next.cp932.unitBytes.insert(next.cp932.unitBytes.end(), lastUnits.end() - end,
-                              lastUnits.end());
-  layout_ = std::move(next);
+  QByteArray &bytes = next.cp932.bytes;
+  bytes.resize(0);
+  bytes.append(last.cp932.bytes.constData(), headBytes);
+  bytes.append(middle.bytes);
+  bytes.append(last.cp932.bytes.constData() + last.cp932.bytes.size() - tailBytes,
+               tailBytes);
+  std::vector<int> &unitBytes = next.cp932.unitBytes;
+  unitBytes.assign(lastUnits.begin(), lastUnits.begin() + start);
+  unitBytes.insert(unitBytes.end(), middle.unitBytes.begin(), middle.unitBytes.end());
+  unitBytes.insert(unitBytes.end(), lastUnits.end() - end, lastUnits.end());
+  std::swap(layout_, spare_);
   return layout_;
 }
 
 std::vector<int> MetafileFonts::Positions(const FontSpec &fontSpec,
                                           const QString &text) {
-  return Layout(fontSpec, text).Positions();
+  return Layout(fontSpec, text).positions;
 }
 
 int MetafileFonts::CellHeight(const FontSpec &fontSpec) {

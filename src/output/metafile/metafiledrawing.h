@@ -20,9 +20,11 @@
 #include <QByteArray>
 #include <QFont>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -155,16 +157,15 @@ std::vector<int> CharacterPositions(CharacterAdvances &advances,
                                     const QString &text);
 
 // A text as the metafile records need it in one font: each UTF-16 unit's
-// advance in 64ths of a pixel (the second unit of a surrogate pair has none)
-// and the text in CP932.
+// advance in 64ths of a pixel (the second unit of a surrogate pair has none),
+// the text's CharacterPositions, and the text in CP932.
 struct TextLayout {
   QString text;
   std::vector<int> advance64;
+  std::vector<int> positions;
   Cp932Text cp932;
-  // CharacterPositions of the text in the font.
-  std::vector<int> Positions() const;
   // The text's width, the last of its positions.
-  int Width() const;
+  int Width() const { return positions.back(); }
 };
 
 // Caches the Qt font of the last number font at one resolution, with its
@@ -196,6 +197,22 @@ private:
   std::optional<CharacterAdvances> advances_;
   int cell_ = 0;
   TextLayout layout_;
+  TextLayout spare_; // the layout before, whose buffers the next one reuses
+};
+
+// The sizes of the text records made so far, by the one length a text
+// record's size depends on: a drawing that only counts its bytes need not
+// make the records of a length it has made before.
+class TextRecordSizes {
+public:
+  std::optional<std::uint32_t> Find(int length) const {
+    const auto found = sizes_.find(length);
+    return found == sizes_.end() ? std::nullopt : std::optional(found->second);
+  }
+  void Learn(int length, std::uint32_t size) { sizes_.emplace(length, size); }
+
+private:
+  std::unordered_map<int, std::uint32_t> sizes_;
 };
 
 // Measures text as the records lay it out, with the fonts' cache, so that a

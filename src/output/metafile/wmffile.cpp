@@ -108,7 +108,8 @@ public:
   }
 
 private:
-  void Add(char *record) {
+  // Returns the record's size in bytes.
+  uint32_t Add(char *record) {
     if (!record)
       throw std::bad_alloc();
     uint32_t words;
@@ -116,6 +117,12 @@ private:
     out_.Put(record, std::size_t(words) * 2);
     largest_ = std::max(largest_, words * 2);
     std::free(record);
+    return words * 2;
+  }
+  // A record of size bytes that is only counted (ByteSink::PutUnseen).
+  void AddUnseen(uint32_t size) {
+    out_.PutUnseen(size);
+    largest_ = std::max(largest_, size);
   }
 
   int S(int v) const { return Scaled(v, k_); }
@@ -209,7 +216,7 @@ private:
       throw OutputError(QStringLiteral(
           "番号の文字列が長すぎて WMF ファイルに書けません。"
           "ファイル名の拡張子を .EMF にしてください"));
-    const std::vector<int> positions = layout.Positions();
+    const std::vector<int> &positions = layout.positions;
     if (measure_) {
       // The text ends where its advances, as the record gives them, end.
       const int width = positions.back();
@@ -220,6 +227,13 @@ private:
       // Each advance is a 16-bit length, and none is longer than the text.
       extent_.Add(width);
     }
+    // The record's size depends on the number of bytes alone.
+    const int length = int(text.bytes.size());
+    if (out_.CountsOnly())
+      if (const auto size = textSizes_.Find(length)) {
+        AddUnseen(*size);
+        return;
+      }
     // One advance per byte: a double-byte character's lead byte carries
     // the character's advance and its trail byte none, as GDI records it.
     std::vector<int16_t> dx;
@@ -237,9 +251,10 @@ private:
         dx.push_back(0);
     }
     // A QByteArray's data is NUL-terminated, as the builder wants it.
-    Add(U_WMREXTTEXTOUT_set(point16_set(int16_t(S(c.x)), int16_t(S(c.y))),
-                            int16_t(text.bytes.size()), 0, text.bytes.constData(),
-                            dx.empty() ? nullptr : dx.data(), U_RECT16{}));
+    char *record = U_WMREXTTEXTOUT_set(
+        point16_set(int16_t(S(c.x)), int16_t(S(c.y))), int16_t(length), 0,
+        text.bytes.constData(), dx.empty() ? nullptr : dx.data(), U_RECT16{});
+    textSizes_.Learn(length, Add(record));
   }
 
   MetafileFrame frame_;
@@ -250,6 +265,7 @@ private:
   int k_;
   bool measure_;
   Extent extent_;
+  TextRecordSizes textSizes_;
 };
 
 BodySummary DrawBody(const MetafileFrame &frame, const SheetDrawing &draw,
