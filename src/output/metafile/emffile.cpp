@@ -244,11 +244,11 @@ private:
                   std::max(c.y1, c.y2 - 1));
   }
   void On(const gdi::TextOut &c) {
-    const std::vector<int> &positions = fonts_.Layout(c.font, c.text).positions;
+    const TextLayout &layout = fonts_.Layout(c.font, c.text);
     const int n = int(c.text.size());
     U_RECTL textBounds{0, 0, -1, -1};
     if (n > 0) {
-      const int width = positions[n];
+      const int width = layout.Width();
       const int height = fonts_.CellHeight(c.font);
       if (width > 0 && height > 0) {
         textBounds = U_RECTL{c.x, c.y, c.x + width - 1, c.y + height - 1};
@@ -262,6 +262,7 @@ private:
         body_.AddUnseen(*size);
         return;
       }
+    const std::vector<int> &positions = layout.Positions();
     std::vector<uint32_t> dx(size_t(std::max(n, 1)), 0);
     for (int i = 0; i < n; ++i)
       dx[i] = uint32_t(positions[i + 1] - positions[i]);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -182,7 +183,51 @@ const QFont &MetafileFonts::FontFor(const FontSpec &fontSpec) {
   return font_;
 }
 
+const std::vector<int> &TextLayout::Positions() const {
+  if (positioned_)
+    return positions_;
+  // As CharacterPositions: the running position is rounded, and the second
+  // unit of a pair, with no advance of its own, ends where the first does.
+  const std::size_t n = advance64.size();
+  positions_.resize(n + 1);
+  positions_[0] = 0;
+  long long running = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    running += advance64[i];
+    positions_[i + 1] = CharacterAdvances::Pixels(running);
+  }
+  positioned_ = true;
+  return positions_;
+}
+
 namespace {
+
+// Compared a block at a time: labels share runs of a thousand units.
+constexpr qsizetype kCompareBlock = 64;
+
+// How many units a and b, both at least limit long, share at their starts.
+qsizetype SharedStart(const ushort *a, const ushort *b, qsizetype limit) {
+  qsizetype i = 0;
+  while (i + kCompareBlock <= limit &&
+         std::memcmp(a + i, b + i, kCompareBlock * sizeof(ushort)) == 0)
+    i += kCompareBlock;
+  while (i < limit && a[i] == b[i])
+    ++i;
+  return i;
+}
+
+// How many units the texts ending just before aEnd and bEnd share at their
+// ends, at most limit.
+qsizetype SharedEnd(const ushort *aEnd, const ushort *bEnd, qsizetype limit) {
+  qsizetype i = 0;
+  while (i + kCompareBlock <= limit &&
+         std::memcmp(aEnd - i - kCompareBlock, bEnd - i - kCompareBlock,
+                     kCompareBlock * sizeof(ushort)) == 0)
+    i += kCompareBlock;
+  while (i < limit && aEnd[-1 - i] == bEnd[-1 - i])
+    ++i;
+  return i;
+}
 
 // How many units text and last share at their starts and at their ends,
 // without overlapping and without cutting a surrogate pair in either: each
@@ -190,14 +235,9 @@ namespace {
 std::pair<qsizetype, qsizetype> SharedEnds(const QString &text,
                                            const QString &last) {
   const qsizetype n = text.size(), m = last.size();
-  const qsizetype limit = std::min(n, m);
   const ushort *a = text.utf16(), *b = last.utf16();
-  qsizetype start = 0;
-  while (start < limit && a[start] == b[start])
-    ++start;
-  qsizetype end = 0;
-  while (end < limit - start && a[n - 1 - end] == b[m - 1 - end])
-    ++end;
+  qsizetype start = SharedStart(a, b, std::min(n, m));
+  qsizetype end = SharedEnd(a + n, b + m, std::min(n, m) - start);
   while (start > 0 && QChar::isHighSurrogate(a[start - 1]))
     --start;
   while (end > 0 && QChar::isLowSurrogate(a[n - end]))
@@ -205,11 +245,28 @@ std::pair<qsizetype, qsizetype> SharedEnds(const QString &text,
   return {start, end};
 }
 
-int SumOf(const std::vector<int> &values, std::size_t from, std::size_t to) {
-  int sum = 0;
+long long SumOf(const std::vector<int> &values, std::size_t from, std::size_t to) {
+  long long sum = 0;
   for (std::size_t i = from; i < to; ++i)
     sum += values[i];
   return sum;
+}
+
+// The sums of values over their first start and their last end entries,
+// given the sum of them all: the shorter run and the run between are
+// summed, the longer one follows, so that the long run a text shares with
+// the one before costs nothing.
+std::pair<long long, long long> EndSums(const std::vector<int> &values,
+                                        long long total, std::size_t start,
+                                        std::size_t end) {
+  const std::size_t size = values.size();
+  const long long between = SumOf(values, start, size - end);
+  if (start <= end) {
+    const long long head = SumOf(values, 0, start);
+    return {head, total - head - between};
+  }
+  const long long tail = SumOf(values, size - end, size);
+  return {total - tail - between, tail};
 }
 
 } // namespace
@@ -217,46 +274,44 @@ int SumOf(const std::vector<int> &values, std::size_t from, std::size_t to) {
 const TextLayout &MetafileFonts::Layout(const FontSpec &fontSpec,
                                         const QString &text) {
   FontFor(fontSpec);
-  if (!layout_.positions.empty() && layout_.text == text)
+  if (layout_.text == text)
     return layout_;
   const TextLayout &last = layout_;
   const auto [start, end] = SharedEnds(text, last.text);
-  const std::size_t n = std::size_t(text.size()), m = last.advance64.size();
+  const std::size_t n = std::size_t(text.size());
   const std::size_t middleEnd = n - std::size_t(end);
 
   TextLayout &next = spare_;
   next.text = text;
+  next.positioned_ = false;
   next.advance64.resize(n);
   std::copy_n(last.advance64.begin(), start, next.advance64.begin());
   int units = 1;
+  long long middle64 = 0;
   for (std::size_t i = std::size_t(start); i < middleEnd; i += std::size_t(units)) {
-    next.advance64[i] =
+    const int advance =
         advances_->Advance64(CharacterAdvances::CharacterAt(text, qsizetype(i), units));
+    next.advance64[i] = advance;
+    middle64 += advance;
     if (units == 2)
       next.advance64[i + 1] = 0;
   }
   std::copy_n(last.advance64.end() - end, end, next.advance64.begin() + qsizetype(middleEnd));
-
-  // As CharacterPositions: the running position is rounded, and the second
-  // unit of a pair, with no advance of its own, ends where the first does.
-  next.positions.resize(n + 1);
-  next.positions[0] = 0;
-  long long running = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    running += next.advance64[i];
-    next.positions[i + 1] = CharacterAdvances::Pixels(running);
-  }
+  const auto [head64, tail64] =
+      EndSums(last.advance64, last.total64, std::size_t(start), std::size_t(end));
+  next.total64 = head64 + middle64 + tail64;
 
   const Cp932Text middle = ToCp932(text.mid(start, qsizetype(middleEnd) - start));
   const std::vector<int> &lastUnits = last.cp932.unitBytes;
-  const int headBytes = SumOf(lastUnits, 0, std::size_t(start));
-  const int tailBytes = SumOf(lastUnits, m - std::size_t(end), m);
+  const QByteArray &lastBytes = last.cp932.bytes;
+  const auto [headBytes, tailBytes] = EndSums(
+      lastUnits, lastBytes.size(), std::size_t(start), std::size_t(end));
   QByteArray &bytes = next.cp932.bytes;
   bytes.resize(0);
-  bytes.append(last.cp932.bytes.constData(), headBytes);
+  bytes.append(lastBytes.constData(), qsizetype(headBytes));
   bytes.append(middle.bytes);
-  bytes.append(last.cp932.bytes.constData() + last.cp932.bytes.size() - tailBytes,
-               tailBytes);
+  bytes.append(lastBytes.constData() + lastBytes.size() - tailBytes,
+               qsizetype(tailBytes));
   std::vector<int> &unitBytes = next.cp932.unitBytes;
   unitBytes.assign(lastUnits.begin(), lastUnits.begin() + start);
   unitBytes.insert(unitBytes.end(), middle.unitBytes.begin(), middle.unitBytes.end());
@@ -267,7 +322,7 @@ const TextLayout &MetafileFonts::Layout(const FontSpec &fontSpec,
 
 std::vector<int> MetafileFonts::Positions(const FontSpec &fontSpec,
                                           const QString &text) {
-  return Layout(fontSpec, text).positions;
+  return Layout(fontSpec, text).Positions();
 }
 
 int MetafileFonts::CellHeight(const FontSpec &fontSpec) {

@@ -157,15 +157,24 @@ std::vector<int> CharacterPositions(CharacterAdvances &advances,
                                     const QString &text);
 
 // A text as the metafile records need it in one font: each UTF-16 unit's
-// advance in 64ths of a pixel (the second unit of a surrogate pair has none),
-// the text's CharacterPositions, and the text in CP932.
+// advance in 64ths of a pixel (the second unit of a surrogate pair has none)
+// and their sum, and the text in CP932.
 struct TextLayout {
   QString text;
   std::vector<int> advance64;
-  std::vector<int> positions;
+  long long total64 = 0;
   Cp932Text cp932;
-  // The text's width, the last of its positions.
-  int Width() const { return positions.back(); }
+
+  // The text's width: the last of its positions.
+  int Width() const { return CharacterAdvances::Pixels(total64); }
+  // The text's CharacterPositions, worked out on the first call: a drawing
+  // that only counts needs the width alone.
+  const std::vector<int> &Positions() const;
+
+private:
+  mutable std::vector<int> positions_;
+  mutable bool positioned_ = false;
+  friend class MetafileFonts;
 };
 
 // Caches the Qt font of the last number font at one resolution, with its

@@ -216,10 +216,9 @@ private:
       throw OutputError(QStringLiteral(
           "番号の文字列が長すぎて WMF ファイルに書けません。"
           "ファイル名の拡張子を .EMF にしてください"));
-    const std::vector<int> &positions = layout.positions;
     if (measure_) {
       // The text ends where its advances, as the record gives them, end.
-      const int width = positions.back();
+      const int width = layout.Width();
       extent_.Add(c.x);
       extent_.Add(c.y);
       extent_.Add(int64_t(c.x) + width);
@@ -234,6 +233,7 @@ private:
         AddUnseen(*size);
         return;
       }
+    const std::vector<int> &positions = layout.Positions();
     // One advance per byte: a double-byte character's lead byte carries
     // the character's advance and its trail byte none, as GDI records it.
     std::vector<int16_t> dx;
