@@ -236,19 +236,17 @@ private:
     const std::vector<int> &positions = layout.Positions();
     // One advance per byte: a double-byte character's lead byte carries
     // the character's advance and its trail byte none, as GDI records it.
-    std::vector<int16_t> dx;
-    dx.reserve(size_t(text.bytes.size()) + 1);
-    for (int i = 0; i < int(c.text.size()); ++i) {
+    std::vector<int16_t> dx(std::size_t(length), 0);
+    const int units = int(c.text.size());
+    std::size_t byte = 0;
+    for (int i = 0; i < units; ++i) {
       const int bytes = text.unitBytes[i];
       if (bytes == 0)
         continue;
       // A surrogate pair's advance lies on its first unit.
-      const int next = i + 1 < int(c.text.size()) && text.unitBytes[i + 1] == 0
-                           ? i + 2
-                           : i + 1;
-      dx.push_back(int16_t(S(c.x + positions[next]) - S(c.x + positions[i])));
-      for (int b = 1; b < bytes; ++b)
-        dx.push_back(0);
+      const int next = i + 1 < units && text.unitBytes[i + 1] == 0 ? i + 2 : i + 1;
+      dx[byte] = int16_t(S(c.x + positions[next]) - S(c.x + positions[i]));
+      byte += std::size_t(bytes);
     }
     // A QByteArray's data is NUL-terminated, as the builder wants it.
     char *record = U_WMREXTTEXTOUT_set(
