@@ -57,4 +57,15 @@ private:
   QByteArray buffer_;
 };
 
+// Writes a stream (anything with WriteTo(ByteSink &)) as the file at path,
+// whole or not at all.
+template <class Stream>
+void WriteStreamFile(const QString &path, const Stream &stream) {
+  AtomicFile file(path);
+  FileSink sink(file);
+  stream.WriteTo(sink);
+  sink.Flush();
+  file.Commit();
+}
+
 } // namespace tavolin

@@ -358,12 +358,8 @@ QByteArray BuildEmf(const RecordedPicture &picture, const MetafileFrame &frame) 
 
 void WriteEmfFile(const QString &path, const MetafileFrame &frame,
                   const SheetDrawing &draw) {
-  const EmfStream emf(frame, draw); // refuses a sheet too large first
-  AtomicFile file(path);
-  FileSink sink(file);
-  emf.WriteTo(sink);
-  sink.Flush();
-  file.Commit();
+  // Made before the file, so that a sheet too large is refused first.
+  WriteStreamFile(path, EmfStream(frame, draw));
 }
 
 void WriteEmfFile(const QString &path, const RecordedPicture &picture,

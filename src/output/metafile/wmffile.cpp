@@ -362,12 +362,8 @@ QByteArray BuildWmf(const RecordedPicture &picture, const MetafileFrame &frame) 
 
 void WriteWmfFile(const QString &path, const MetafileFrame &frame,
                   const SheetDrawing &draw) {
-  const WmfStream wmf(frame, draw); // refuses a sheet too large first
-  AtomicFile file(path);
-  FileSink sink(file);
-  wmf.WriteTo(sink);
-  sink.Flush();
-  file.Commit();
+  // Made before the file, so that a sheet too large is refused first.
+  WriteStreamFile(path, WmfStream(frame, draw));
 }
 
 void WriteWmfFile(const QString &path, const RecordedPicture &picture,
