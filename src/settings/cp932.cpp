@@ -45,6 +45,10 @@ public:
     // bytes it puts in its place (FC FC) are no character, and characters
     // it drops are lost. The error stays with the encoder (resetting its
     // state does not clear it), so a new encoder takes over after one.
+    // Made only when a character needs it: opening the code page costs more
+    // than converting a whole label of ASCII.
+    if (!encoder_)
+      encoder_.emplace("CP932");
     const QByteArray bytes = encoder_->encode(character);
     if (encoder_->hasError() || bytes.isEmpty()) {
       encoder_.emplace("CP932");
@@ -59,7 +63,7 @@ private:
     out += '?';
     return 1;
   }
-  std::optional<QStringEncoder> encoder_{std::in_place, "CP932"};
+  std::optional<QStringEncoder> encoder_;
 };
 
 } // namespace
