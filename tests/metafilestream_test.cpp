@@ -174,5 +174,98 @@ TEST(MetafileStream, SizeIsKnownBeforeWriting) {
             wmf.Size() - 22);
 }
 
+
+// The text records of a picture, whole: EMF's EXTTEXTOUTW (84) and WMF's
+// EXTTEXTOUT (0x0A32), read by their size fields.
+std::vector<QByteArray> EmfTexts(const QByteArray &file) {
+  std::vector<QByteArray> out;
+  for (qsizetype at = 0; at + 8 <= file.size();) {
+    const auto type = *reinterpret_cast<const std::uint32_t *>(file.constData() + at);
+    const auto size = *reinterpret_cast<const std::uint32_t *>(file.constData() + at + 4);
+    if (size < 8)
+      break;
+    if (type == 84)
+      out.push_back(file.mid(at, size));
+    at += size;
+  }
+  return out;
+}
+
+std::vector<QByteArray> WmfTexts(const QByteArray &file) {
+  std::vector<QByteArray> out;
+  for (qsizetype at = 22 + 18; at + 6 <= file.size();) {
+    const auto words = *reinterpret_cast<const std::uint32_t *>(file.constData() + at);
+    const auto function = *reinterpret_cast<const std::uint16_t *>(file.constData() + at + 4);
+    if (words < 3)
+      break;
+    if (function == 0x0A32)
+      out.push_back(file.mid(at, qsizetype(words) * 2));
+    at += qsizetype(words) * 2;
+  }
+  return out;
+}
+
+// Labels follow one another differing in a few characters, and the text
+// records are made from the one before where they can be. Whatever the
+// change (a wider or narrower character at the start, at the end, a
+// double-byte or surrogate character, the same text moved, another font),
+// each record must be the one its text gets when it is drawn alone, on a
+// sheet at the file's full resolution and on one so wide that the WMF is
+// written at a divisor.
+TEST(MetafileStream, EachTextRecordIsThatOfItsTextDrawnAlone) {
+  const QString dashes(40, u'-');
+  FontSpec proportional;
+  proportional.face = QStringLiteral("DejaVu Serif");
+  proportional.size = 13; // advances of fractions of a pixel at 96 dpi
+  FontSpec other = proportional;
+  other.size = -11;
+  other.italic = true;
+  struct Label {
+    int x, y;
+    QString text;
+    const FontSpec &font;
+  };
+  const std::vector<Label> labels = {
+      {10, 10, "A" + dashes + "1", proportional},
+      {10, 40, "A" + dashes + "2", proportional},
+      {10, 70, "W" + dashes + "2", proportional},
+      {10, 100, "i" + dashes + "2", proportional},
+      {13, 100, "i" + dashes + "2", proportional},
+      {13, 130, "i" + dashes + "W", proportional},
+      {13, 160, QString::fromUtf16(u"i\u3042") + dashes + "W", proportional},
+      {13, 190, QString::fromUtf16(u"i\u3044") + dashes + "W", proportional},
+      {17, 190, QString::fromUtf16(u"\U0001F600") + dashes + "W", proportional},
+      {17, 220, "ab" + dashes + "W", proportional},
+      {17, 250, QString(), proportional},
+      {17, 280, "ab" + dashes + "W", other},
+      {17, 310, "ab" + dashes + "M", other},
+      {17, 340, "ab" + dashes + "M", proportional},
+  };
+  for (const int width : {600, 150000}) {
+    const MetafileFrame frame = MakeMetafileFrame(width, 400, kDpi);
+    const QtTextMeasurer measurer(kDpi);
+    RecordedPicture all(measurer);
+    for (const Label &label : labels) {
+      all.SetFont(label.font);
+      all.TextOut(label.x, label.y, label.text);
+    }
+    const std::vector<QByteArray> emf = EmfTexts(BuildEmf(all, frame));
+    const std::vector<QByteArray> wmf = WmfTexts(BuildWmf(all, frame));
+    ASSERT_EQ(emf.size(), labels.size()) << width;
+    ASSERT_EQ(wmf.size(), labels.size()) << width;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      RecordedPicture alone(measurer);
+      alone.SetFont(labels[i].font);
+      alone.TextOut(labels[i].x, labels[i].y, labels[i].text);
+      const std::vector<QByteArray> oneEmf = EmfTexts(BuildEmf(alone, frame));
+      const std::vector<QByteArray> oneWmf = WmfTexts(BuildWmf(alone, frame));
+      ASSERT_EQ(oneEmf.size(), 1u);
+      ASSERT_EQ(oneWmf.size(), 1u);
+      EXPECT_EQ(emf[i], oneEmf[0]) << "EMF, width " << width << ", label " << i;
+      EXPECT_EQ(wmf[i], oneWmf[0]) << "WMF, width " << width << ", label " << i;
+    }
+  }
+}
+
 } // namespace
 } // namespace tavolin

@@ -47,6 +47,11 @@ public:
     out_.PutUnseen(size);
     ++count_;
   }
+  // A record made whole here.
+  void Put(const char *record, std::size_t size) {
+    out_.Put(record, size);
+    ++count_;
+  }
   bool CountsOnly() const { return out_.CountsOnly(); }
   uint32_t Count() const { return count_; }
 
@@ -257,15 +262,17 @@ private:
       }
     }
     // The record's size depends on the number of units alone.
-    if (body_.CountsOnly())
+    if (body_.CountsOnly()) {
       if (const auto size = textSizes_.Find(n)) {
         body_.AddUnseen(*size);
         return;
       }
-    const std::vector<int> &positions = layout.Positions();
+    } else if (ReuseLastText(c, layout, textBounds)) {
+      return;
+    }
     std::vector<uint32_t> dx(size_t(std::max(n, 1)), 0);
-    for (int i = 0; i < n; ++i)
-      dx[i] = uint32_t(positions[i + 1] - positions[i]);
+    PutAdvances(layout, TextChange{0, std::size_t(n), 0, 0, 0, std::size_t(n)},
+                reinterpret_cast<char *>(dx.data()));
     // No clipping or opaque rectangle: GDI writes the empty one.
     char *text = emrtext_set(point32_set(c.x, c.y), uint32_t(n), 2,
                              const_cast<ushort *>(c.text.utf16()),
@@ -278,7 +285,59 @@ private:
     char *record = U_EMREXTTEXTOUTW_set(textBounds, U_GM_COMPATIBLE, scale,
                                         scale, reinterpret_cast<PU_EMRTEXT>(text));
     std::free(text);
+    if (!body_.CountsOnly() && record) {
+      const uint32_t size = reinterpret_cast<const U_EMR *>(record)->nSize;
+      lastText_.record.assign(record, record + size);
+      lastText_.serial = layout.serial;
+    }
     textSizes_.Learn(n, body_.Add(record));
+  }
+
+  // Puts the advances of the layout's units [change.from,
+  // change.advancesTo) into the record's advances dx, one per UTF-16 unit:
+  // the second unit of a surrogate pair has none.
+  static void PutAdvances(const TextLayout &layout, const TextChange &change,
+                          char *dx) {
+    long long running = change.from64;
+    int at = CharacterAdvances::Pixels(running);
+    for (std::size_t i = change.from; i < change.advancesTo; ++i) {
+      running += layout.advance64[i];
+      const int end = CharacterAdvances::Pixels(running);
+      const uint32_t advance = uint32_t(end - at);
+      std::memcpy(dx + 4 * i, &advance, 4);
+      at = end;
+    }
+  }
+
+  // Writes the text as the last text record made, changed where this text
+  // differs from that one: most labels differ from the one before in a few
+  // digits beside a separator that may be long. False when that record
+  // cannot be changed into this one.
+  bool ReuseLastText(const gdi::TextOut &c, const TextLayout &layout,
+                     const U_RECTL &bounds) {
+    std::vector<char> &record = lastText_.record;
+    if (record.empty())
+      return false;
+    U_EMREXTTEXTOUTW core;
+    std::memcpy(&core, record.data(), sizeof core);
+    if (core.emrtext.nChars != layout.advance64.size())
+      return false;
+    const auto change = layout.ChangeSince(lastText_.serial, true);
+    if (!change)
+      return false;
+    // Without U_ETO_NO_RECT the rectangle lies between the text's fixed
+    // fields and the advances' offset.
+    uint32_t dxAt;
+    std::memcpy(&dxAt, record.data() + sizeof core + sizeof(U_RECTL), 4);
+    core.rclBounds = bounds;
+    core.emrtext.ptlReference = point32_set(c.x, c.y);
+    std::memcpy(record.data(), &core, sizeof core);
+    std::memcpy(record.data() + core.emrtext.offString + 2 * change->from,
+                c.text.utf16() + change->from, 2 * (change->to - change->from));
+    PutAdvances(layout, *change, record.data() + dxAt);
+    lastText_.serial = layout.serial;
+    body_.Put(record.data(), record.size());
+    return true;
   }
 
   // The records and their bytes, counted from the body's start.
@@ -302,6 +361,11 @@ private:
   std::uint64_t start_;
   Bounds bounds_;
   TextRecordSizes textSizes_;
+  // The last text record written, and the layout it was made for.
+  struct {
+    std::vector<char> record;
+    std::uint64_t serial = 0;
+  } lastText_;
   std::map<int, Object> objects_;
   bool penClear_ = false;
   bool brushClear_ = false;

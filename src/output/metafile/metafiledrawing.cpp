@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -149,55 +150,40 @@ Program Translate(const std::vector<DrawOp> &operations) {
 
 } // namespace gdi
 
-std::vector<int> CharacterPositions(const QFont &font, const QString &text) {
-  CharacterAdvances advances(font);
-  return CharacterPositions(advances, text);
-}
-
-std::vector<int> CharacterPositions(CharacterAdvances &advances,
-                                    const QString &text) {
-  const int n = int(text.size());
-  std::vector<int> positions(n + 1, 0);
-  // Rounding the running position, not each advance, keeps the errors from
-  // adding up, and the end is the width the renderer centred the text on.
-  long long running = 0;
-  int units = 1;
-  for (int i = 0; i < n; i += units) {
-    running += advances.Advance64(CharacterAdvances::CharacterAt(text, i, units));
-    for (int k = 1; k <= units; ++k)
-      positions[i + k] = CharacterAdvances::Pixels(running);
-  }
-  return positions;
-}
-
 const QFont &MetafileFonts::FontFor(const FontSpec &fontSpec) {
   if (!cached_ || !(fontSpec_ == fontSpec)) {
     font_ = QtFontFor(fontSpec, dpi_);
     fontSpec_ = fontSpec;
     cached_ = true;
     advances_.emplace(font_);
+    // A fresh serial: no record of a text in another font is ever taken
+    // for one in this font.
     layout_ = TextLayout{};
+    layout_.serial = ++serials_;
     const QFontMetrics metrics(font_);
     cell_ = metrics.ascent() + metrics.descent();
   }
   return font_;
 }
 
-const std::vector<int> &TextLayout::Positions() const {
-  if (positioned_)
-    return positions_;
-  // As CharacterPositions: the running position is rounded, and the second
-  // unit of a pair, with no advance of its own, ends where the first does.
+std::optional<TextChange> TextLayout::ChangeSince(std::uint64_t before,
+                                                  bool wholeShiftKeeps) const {
   const std::size_t n = advance64.size();
-  positions_.resize(n + 1);
-  positions_[0] = 0;
-  long long running = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    running += advance64[i];
-    positions_[i + 1] = CharacterAdvances::Pixels(running);
+  if (before == serial) {
+    const int bytes = int(cp932.bytes.size());
+    return TextChange{n, n, bytes, bytes, total64, n};
   }
-  positioned_ = true;
-  return positions_;
+  if (base_ == 0 || before != base_)
+    return std::nullopt;
+  TextChange change = change_;
+  // The units after the change start that far from where they started.
+  const long long shift = total64 - baseTotal64_;
+  const bool unclamped =
+      CharacterAdvances::Pixels(std::max(total64, baseTotal64_)) < INT_MAX;
+  const bool keep =
+      shift == 0 || (wholeShiftKeeps && shift % 64 == 0 && unclamped);
+  change.advancesTo = keep ? change.to : n;
+  return change;
 }
 
 namespace {
@@ -283,7 +269,6 @@ const TextLayout &MetafileFonts::Layout(const FontSpec &fontSpec,
 
   TextLayout &next = spare_;
   next.text = text;
-  next.positioned_ = false;
   next.advance64.resize(n);
   std::copy_n(last.advance64.begin(), start, next.advance64.begin());
   int units = 1;
@@ -316,13 +301,14 @@ const TextLayout &MetafileFonts::Layout(const FontSpec &fontSpec,
   unitBytes.assign(lastUnits.begin(), lastUnits.begin() + start);
   unitBytes.insert(unitBytes.end(), middle.unitBytes.begin(), middle.unitBytes.end());
   unitBytes.insert(unitBytes.end(), lastUnits.end() - end, lastUnits.end());
+  next.serial = ++serials_;
+  next.base_ = last.serial;
+  next.baseTotal64_ = last.total64;
+  next.change_ = TextChange{std::size_t(start), middleEnd, int(headBytes),
+                            int(headBytes) + int(middle.bytes.size()), head64,
+                            middleEnd};
   std::swap(layout_, spare_);
   return layout_;
-}
-
-std::vector<int> MetafileFonts::Positions(const FontSpec &fontSpec,
-                                          const QString &text) {
-  return Layout(fontSpec, text).Positions();
 }
 
 int MetafileFonts::CellHeight(const FontSpec &fontSpec) {

@@ -147,33 +147,50 @@ Program Translate(const std::vector<DrawOp> &operations);
 
 } // namespace gdi
 
-// Where each character of the text starts, in device units, relative to the
-// text's origin, in the font at dpi: one entry per UTF-16 code unit plus the
-// end, so that entry i + 1 minus entry i is the advance of unit i. The end
-// equals the text width the renderer measured. The first unit of a
-// surrogate pair carries the character's advance, the second none.
-std::vector<int> CharacterPositions(const QFont &font, const QString &text);
-std::vector<int> CharacterPositions(CharacterAdvances &advances,
-                                    const QString &text);
+// What a text shares with the text laid out just before it in the same
+// font. Units [from, to) hold other characters; the rest are the same ones,
+// laid out as before, so a record of the text before keeps their bytes.
+struct TextChange {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  int fromByte = 0;     // where the CP932 bytes of unit from start
+  int toByte = 0;       // where those of unit to start
+  long long from64 = 0; // the running advance at unit from
+  // The end of the units whose advances in whole device units may differ:
+  // to, or the text's end when the units after to start at another
+  // place that does not keep their advances.
+  std::size_t advancesTo = 0;
+};
 
 // A text as the metafile records need it in one font: each UTF-16 unit's
 // advance in 64ths of a pixel (the second unit of a surrogate pair has none)
-// and their sum, and the text in CP932.
+// and their sum, and the text in CP932. A record places each character at
+// its running advance rounded to whole pixels, not at the sum of rounded
+// advances, so that the errors do not add up and the text ends at the width
+// the renderer centred it on.
 struct TextLayout {
   QString text;
   std::vector<int> advance64;
   long long total64 = 0;
   Cp932Text cp932;
+  // Tells this layout from every other of its fonts' cache; a layout made
+  // from another gives that one's serial as its base.
+  std::uint64_t serial = 0;
 
-  // The text's width: the last of its positions.
+  // The text's width: where its last character ends.
   int Width() const { return CharacterAdvances::Pixels(total64); }
-  // The text's CharacterPositions, worked out on the first call: a drawing
-  // that only counts needs the width alone.
-  const std::vector<int> &Positions() const;
+  // What changed since the layout with serial `before`, nullopt unless this
+  // layout is that one or was made from it. The units after the change
+  // keep their advances when they start where they started, or, with
+  // wholeShiftKeeps, a whole number of device units away.
+  std::optional<TextChange> ChangeSince(std::uint64_t before,
+                                        bool wholeShiftKeeps) const;
 
 private:
-  mutable std::vector<int> positions_;
-  mutable bool positioned_ = false;
+  // The layout this one was made from, what changed, and that one's total.
+  std::uint64_t base_ = 0;
+  TextChange change_;
+  long long baseTotal64_ = 0;
   friend class MetafileFonts;
 };
 
@@ -188,8 +205,6 @@ public:
   // taken from that one: a sheet's labels differ from the one before only
   // in a column or row part, beside a separator that may be long.
   const TextLayout &Layout(const FontSpec &fontSpec, const QString &text);
-  // CharacterPositions in the font.
-  std::vector<int> Positions(const FontSpec &fontSpec, const QString &text);
   // The height of the font's character cell, ascent plus descent.
   int CellHeight(const FontSpec &fontSpec);
   int Dpi() const { return dpi_; }
@@ -207,6 +222,7 @@ private:
   int cell_ = 0;
   TextLayout layout_;
   TextLayout spare_; // the layout before, whose buffers the next one reuses
+  std::uint64_t serials_ = 0;
 };
 
 // The sizes of the text records made so far, by the one length a text

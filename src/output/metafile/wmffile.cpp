@@ -228,31 +228,98 @@ private:
     }
     // The record's size depends on the number of bytes alone.
     const int length = int(text.bytes.size());
-    if (out_.CountsOnly())
+    if (out_.CountsOnly()) {
       if (const auto size = textSizes_.Find(length)) {
         AddUnseen(*size);
         return;
       }
-    const std::vector<int> &positions = layout.Positions();
-    // One advance per byte: a double-byte character's lead byte carries
-    // the character's advance and its trail byte none, as GDI records it.
-    std::vector<int16_t> dx(std::size_t(length), 0);
-    const int units = int(c.text.size());
-    std::size_t byte = 0;
-    for (int i = 0; i < units; ++i) {
-      const int bytes = text.unitBytes[i];
-      if (bytes == 0)
-        continue;
-      // A surrogate pair's advance lies on its first unit.
-      const int next = i + 1 < units && text.unitBytes[i + 1] == 0 ? i + 2 : i + 1;
-      dx[byte] = int16_t(S(c.x + positions[next]) - S(c.x + positions[i]));
-      byte += std::size_t(bytes);
+    } else if (ReuseLastText(c, layout)) {
+      return;
     }
+    std::vector<int16_t> dx(std::size_t(length), 0);
+    const std::size_t units = layout.advance64.size();
+    PutAdvances(layout, TextChange{0, units, 0, length, 0, units}, c.x,
+                reinterpret_cast<char *>(dx.data()));
     // A QByteArray's data is NUL-terminated, as the builder wants it.
     char *record = U_WMREXTTEXTOUT_set(
         point16_set(int16_t(S(c.x)), int16_t(S(c.y))), int16_t(length), 0,
         text.bytes.constData(), dx.empty() ? nullptr : dx.data(), U_RECT16{});
+    if (!out_.CountsOnly() && record) {
+      uint32_t words;
+      std::memcpy(&words, record, 4);
+      lastText_.record.assign(record, record + std::size_t(words) * 2);
+      lastText_.serial = layout.serial;
+      lastText_.x = c.x;
+    }
     textSizes_.Learn(length, Add(record));
+  }
+
+  // The record of a text with no clipping rectangle: its string, padded to
+  // whole words, then one advance per byte.
+  static constexpr std::size_t kTextStringAt = 14;
+  static std::size_t TextAdvancesAt(int length) {
+    return kTextStringAt + std::size_t(length + 1) / 2 * 2;
+  }
+
+  // Puts the advances of the layout's units [change.from, change.advancesTo)
+  // as drawn at x into the record's advances dx, one per CP932 byte from
+  // change.fromByte on: a double-byte character's lead byte carries the
+  // character's advance and its trail byte none, as GDI records it; a
+  // surrogate pair's advance lies on its first unit.
+  void PutAdvances(const TextLayout &layout, const TextChange &change, int x,
+                   char *dx) const {
+    const std::vector<int> &unitBytes = layout.cp932.unitBytes;
+    const std::size_t units = unitBytes.size();
+    long long running = change.from64;
+    int at = S(x + CharacterAdvances::Pixels(running));
+    std::size_t byte = std::size_t(change.fromByte);
+    for (std::size_t i = change.from; i < change.advancesTo;) {
+      const int bytes = unitBytes[i];
+      running += layout.advance64[i];
+      if (bytes == 0) {
+        ++i;
+        at = S(x + CharacterAdvances::Pixels(running));
+        continue;
+      }
+      std::size_t next = i + 1;
+      if (next < units && unitBytes[next] == 0)
+        running += layout.advance64[next++];
+      const int end = S(x + CharacterAdvances::Pixels(running));
+      const int16_t advance = int16_t(end - at);
+      std::memcpy(dx + 2 * byte, &advance, 2);
+      std::memset(dx + 2 * byte + 2, 0, 2 * std::size_t(bytes - 1));
+      byte += std::size_t(bytes);
+      at = end;
+      i = next;
+    }
+  }
+
+  // Writes the text as the last text record made, changed where this text
+  // differs from that one: most labels differ from the one before in a few
+  // digits beside a separator that may be long. False when that record
+  // cannot be changed into this one.
+  bool ReuseLastText(const gdi::TextOut &c, const TextLayout &layout) {
+    std::vector<char> &record = lastText_.record;
+    const int length = int(layout.cp932.bytes.size());
+    if (record.empty() || record.size() != TextAdvancesAt(length) + 2 * std::size_t(length))
+      return false;
+    // Each advance is a difference of scaled positions, which moves with
+    // the text unless nothing is scaled.
+    if (k_ != 1 && c.x != lastText_.x)
+      return false;
+    const auto change = layout.ChangeSince(lastText_.serial, k_ == 1);
+    if (!change)
+      return false;
+    const int16_t point[2] = {int16_t(S(c.y)), int16_t(S(c.x))};
+    std::memcpy(record.data() + 6, point, sizeof point);
+    std::memcpy(record.data() + kTextStringAt + change->fromByte,
+                layout.cp932.bytes.constData() + change->fromByte,
+                std::size_t(change->toByte - change->fromByte));
+    PutAdvances(layout, *change, c.x, record.data() + TextAdvancesAt(length));
+    lastText_.serial = layout.serial;
+    lastText_.x = c.x;
+    out_.Put(record.data(), record.size());
+    return true;
   }
 
   MetafileFrame frame_;
@@ -264,6 +331,12 @@ private:
   bool measure_;
   Extent extent_;
   TextRecordSizes textSizes_;
+  // The last text record written, and the layout and place it was made for.
+  struct {
+    std::vector<char> record;
+    std::uint64_t serial = 0;
+    int x = 0;
+  } lastText_;
 };
 
 BodySummary DrawBody(const MetafileFrame &frame, const SheetDrawing &draw,
