@@ -1,5 +1,6 @@
 #include "atomicfile.h"
 
+#include "flushbehind.h"
 #include "outputerror.h"
 #include "settings/nativetext.h"
 
@@ -142,9 +143,13 @@ AtomicFile::AtomicFile(const QString &path) : path_(path) {
       FailWithErrno(error);
     }
   }
+  const int fd = fd_;
+  behind_ = std::make_unique<FlushBehind>(
+      [fd] { return ::fdatasync(fd) == 0 ? 0 : errno; });
 }
 
 AtomicFile::~AtomicFile() {
+  behind_.reset(); // no flush may outlive the descriptor
   if (fd_ >= 0)
     ::close(fd_);
   if (!temporary_.isEmpty())
@@ -156,6 +161,8 @@ void AtomicFile::Write(const char *data, qint64 size) {
     FailWithErrno(EBADF);
   if (!WriteAll(fd_, data, size))
     FailWithErrno(errno);
+  if (behind_)
+    behind_->Written(size);
 }
 
 void AtomicFile::Commit() {
@@ -170,8 +177,11 @@ void AtomicFile::Commit() {
   }
   // The data reaches the disk before the name points to it, so that a crash
   // leaves the old file or the new one, never a part.
+  const int behind = behind_ ? behind_->Stop() : 0;
   if (::fdatasync(fd_) != 0)
     FailWithErrno(errno);
+  if (behind != 0)
+    FailWithErrno(behind);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0)

@@ -2,8 +2,9 @@
 // Writes an output file whole or not at all where the target allows it.
 //
 // A new name or an existing regular file: the data goes to a temporary file
-// beside the target, which is flushed to disk and renamed over the target
-// only once everything has been written. An existing file survives any
+// beside the target, which is flushed to disk (a piece at a time while it is
+// written) and renamed over the target only once everything has been
+// written. An existing file survives any
 // failure untouched, and its replacement keeps its mode and, where the
 // process may set them, its owner and group. A symbolic link stays a link:
 // the file it points to is replaced.
@@ -16,8 +17,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace tavolin {
+
+class FlushBehind;
 
 class AtomicFile {
 public:
@@ -47,6 +51,8 @@ private:
   QByteArray temporary_; // until it has been renamed or removed
   bool stream_ = false;  // writing straight into the target
   int fd_ = -1;
+  // Flushes the temporary file while it is written.
+  std::unique_ptr<FlushBehind> behind_;
 };
 
 } // namespace tavolin
