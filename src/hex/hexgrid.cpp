@@ -3,6 +3,7 @@
 #include "hexnumber.h"
 #include "numeric.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -236,8 +237,10 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
           c.number = HexNumberText(colBase + j, xType);
           c.numbered = true;
         }
-        const QString label = yxOrder ? rowNumber + separator + c.number
-                                      : c.number + separator + rowNumber;
+        // Built at its full length at once: a separator may be long.
+        const QString label =
+            yxOrder ? QString(rowNumber % separator % c.number)
+                    : QString(c.number % separator % rowNumber);
         const int w = s.TextWidth(label);
         s.TextOut(c.LabelX(j, cp, w), r.label - lift, label);
       }
