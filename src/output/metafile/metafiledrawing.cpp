@@ -266,11 +266,46 @@ const TextLayout &MetafileFonts::Layout(const FontSpec &fontSpec,
   const auto [start, end] = SharedEnds(text, last.text);
   const std::size_t n = std::size_t(text.size());
   const std::size_t middleEnd = n - std::size_t(end);
+  const std::uint64_t lastSerial = last.serial;
+  const long long lastTotal64 = last.total64;
+  const auto [head64, tail64] =
+      EndSums(last.advance64, last.total64, std::size_t(start), std::size_t(end));
+  const Cp932Text middle = ToCp932(text.mid(start, qsizetype(middleEnd) - start));
+  const auto [headBytes, tailBytes] =
+      EndSums(last.cp932.unitBytes, last.cp932.bytes.size(), std::size_t(start),
+              std::size_t(end));
+  const qsizetype middleAt = qsizetype(headBytes);
 
-  TextLayout &next = spare_;
-  next.text = text;
-  next.advance64.resize(n);
-  std::copy_n(last.advance64.begin(), start, next.advance64.begin());
+  // A text of as many units and bytes as the one before, as a sheet's
+  // labels mostly are, changes that one where it differs; any other is
+  // put together from that one's ends and its own middle.
+  const bool inPlace =
+      n == last.advance64.size() &&
+      last.cp932.bytes.size() - headBytes - tailBytes == middle.bytes.size();
+  TextLayout &next = inPlace ? layout_ : spare_;
+  if (inPlace) {
+    std::copy(middle.bytes.begin(), middle.bytes.end(),
+              next.cp932.bytes.begin() + middleAt);
+    std::copy(middle.unitBytes.begin(), middle.unitBytes.end(),
+              next.cp932.unitBytes.begin() + start);
+  } else {
+    next.advance64.resize(n);
+    std::copy_n(last.advance64.begin(), start, next.advance64.begin());
+    std::copy_n(last.advance64.end() - end, end,
+                next.advance64.begin() + qsizetype(middleEnd));
+    const std::vector<int> &lastUnits = last.cp932.unitBytes;
+    const QByteArray &lastBytes = last.cp932.bytes;
+    QByteArray &bytes = next.cp932.bytes;
+    bytes.resize(0);
+    bytes.append(lastBytes.constData(), middleAt);
+    bytes.append(middle.bytes);
+    bytes.append(lastBytes.constData() + lastBytes.size() - tailBytes,
+                 qsizetype(tailBytes));
+    std::vector<int> &unitBytes = next.cp932.unitBytes;
+    unitBytes.assign(lastUnits.begin(), lastUnits.begin() + start);
+    unitBytes.insert(unitBytes.end(), middle.unitBytes.begin(), middle.unitBytes.end());
+    unitBytes.insert(unitBytes.end(), lastUnits.end() - end, lastUnits.end());
+  }
   int units = 1;
   long long middle64 = 0;
   for (std::size_t i = std::size_t(start); i < middleEnd; i += std::size_t(units)) {
@@ -281,33 +316,16 @@ const TextLayout &MetafileFonts::Layout(const FontSpec &fontSpec,
     if (units == 2)
       next.advance64[i + 1] = 0;
   }
-  std::copy_n(last.advance64.end() - end, end, next.advance64.begin() + qsizetype(middleEnd));
-  const auto [head64, tail64] =
-      EndSums(last.advance64, last.total64, std::size_t(start), std::size_t(end));
+  next.text = text;
   next.total64 = head64 + middle64 + tail64;
-
-  const Cp932Text middle = ToCp932(text.mid(start, qsizetype(middleEnd) - start));
-  const std::vector<int> &lastUnits = last.cp932.unitBytes;
-  const QByteArray &lastBytes = last.cp932.bytes;
-  const auto [headBytes, tailBytes] = EndSums(
-      lastUnits, lastBytes.size(), std::size_t(start), std::size_t(end));
-  QByteArray &bytes = next.cp932.bytes;
-  bytes.resize(0);
-  bytes.append(lastBytes.constData(), qsizetype(headBytes));
-  bytes.append(middle.bytes);
-  bytes.append(lastBytes.constData() + lastBytes.size() - tailBytes,
-               qsizetype(tailBytes));
-  std::vector<int> &unitBytes = next.cp932.unitBytes;
-  unitBytes.assign(lastUnits.begin(), lastUnits.begin() + start);
-  unitBytes.insert(unitBytes.end(), middle.unitBytes.begin(), middle.unitBytes.end());
-  unitBytes.insert(unitBytes.end(), lastUnits.end() - end, lastUnits.end());
   next.serial = ++serials_;
-  next.base_ = last.serial;
-  next.baseTotal64_ = last.total64;
+  next.base_ = lastSerial;
+  next.baseTotal64_ = lastTotal64;
   next.change_ = TextChange{std::size_t(start), middleEnd, int(headBytes),
                             int(headBytes) + int(middle.bytes.size()), head64,
                             middleEnd};
-  std::swap(layout_, spare_);
+  if (!inPlace)
+    std::swap(layout_, spare_);
   return layout_;
 }
 
