@@ -7,6 +7,7 @@
 #include "output/textfont.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -108,6 +109,12 @@ public:
   }
 
 private:
+  // The kinds of record a sheet has many of, each of one size.
+  enum SizedKind { kMoveTo, kLineTo, kEllipse, kSizedKinds };
+  // A record's size (32 bits) and function (16 bits) come before its
+  // parameters.
+  static constexpr std::size_t kRecordHead = 6;
+
   // Returns the record's size in bytes.
   uint32_t Add(char *record) {
     if (!record)
@@ -123,6 +130,29 @@ private:
   void AddUnseen(uint32_t size) {
     out_.PutUnseen(size);
     largest_ = std::max(largest_, size);
+  }
+  // A record of one of the kinds a sheet has many of, whose parameters are
+  // the 16-bit words params, in the order the file format gives them. Only
+  // the first of its kind is made by the builder, make; the others are
+  // that one with their own parameters, or only counted.
+  template <std::size_t N, typename Make>
+  void AddSized(SizedKind kind, const std::array<int16_t, N> &params,
+                Make make) {
+    std::vector<char> &kept = sized_[kind];
+    if (kept.size() != kRecordHead + sizeof params) {
+      char *record = make();
+      if (record) {
+        uint32_t words;
+        std::memcpy(&words, record, 4);
+        kept.assign(record, record + std::size_t(words) * 2);
+      }
+      Add(record);
+    } else if (out_.CountsOnly()) {
+      AddUnseen(uint32_t(kept.size()));
+    } else {
+      std::memcpy(kept.data() + kRecordHead, params.data(), sizeof params);
+      out_.Put(kept.data(), kept.size());
+    }
   }
 
   int S(int v) const { return Scaled(v, k_); }
@@ -196,18 +226,25 @@ private:
   }
   void On(const gdi::MoveTo &c) {
     Reach(c.x, c.y);
-    Add(U_WMRMOVETO_set(point16_set(int16_t(S(c.x)), int16_t(S(c.y)))));
+    const int16_t x = int16_t(S(c.x)), y = int16_t(S(c.y));
+    AddSized(kMoveTo, std::array{y, x},
+             [&] { return U_WMRMOVETO_set(point16_set(x, y)); });
   }
   void On(const gdi::LineTo &c) {
     Reach(c.x, c.y);
-    Add(U_WMRLINETO_set(point16_set(int16_t(S(c.x)), int16_t(S(c.y)))));
+    const int16_t x = int16_t(S(c.x)), y = int16_t(S(c.y));
+    AddSized(kLineTo, std::array{y, x},
+             [&] { return U_WMRLINETO_set(point16_set(x, y)); });
   }
   void On(const gdi::Ellipse &c) {
     Reach(c.x1, c.y1);
     Reach(c.x2, c.y2);
-    Add(U_WMRELLIPSE_set(
-        U_RECT16_set(point16_set(int16_t(S(c.x1)), int16_t(S(c.y1))),
-                     point16_set(int16_t(S(c.x2)), int16_t(S(c.y2))))));
+    const int16_t left = int16_t(S(c.x1)), top = int16_t(S(c.y1)),
+                  right = int16_t(S(c.x2)), bottom = int16_t(S(c.y2));
+    AddSized(kEllipse, std::array{bottom, right, top, left}, [&] {
+      return U_WMRELLIPSE_set(U_RECT16_set(point16_set(left, top),
+                                           point16_set(right, bottom)));
+    });
   }
   void On(const gdi::TextOut &c) {
     const TextLayout &layout = fonts_.Layout(c.font, c.text);
@@ -331,6 +368,7 @@ private:
   bool measure_;
   Extent extent_;
   TextRecordSizes textSizes_;
+  std::array<std::vector<char>, kSizedKinds> sized_;
   // The last text record written, and the layout and place it was made for.
   struct {
     std::vector<char> record;
