@@ -1,5 +1,7 @@
 #include "rastersurface.h"
 
+#include "coverageblend.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -8,9 +10,6 @@
 #include <new>
 #include <stdexcept>
 #include <utility>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace tavolin {
 
@@ -40,53 +39,6 @@ std::uint64_t SquareRoot(std::uint64_t v) {
     ++root;
   return root;
 }
-
-// Coverage a of 255 mixes colour f over colour d, each of the four
-// channels as (f * a + d * (255 - a)) / 255 rounded to nearest: with
-// t = f * a + d * (255 - a) + 128 (at most 65153, so two channels share a
-// 32-bit word), that is (t + (t >> 8)) >> 8. Coverage 0 leaves d and 255
-// gives f.
-inline std::uint32_t Mix(std::uint32_t f, std::uint32_t d, std::uint32_t a) {
-  const std::uint32_t na = 255 - a;
-  std::uint32_t rb = (f & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
-  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-  std::uint32_t ag =
-      ((f >> 8) & 0xFF00FFu) * a + ((d >> 8) & 0xFF00FFu) * na + 0x800080u;
-  ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
-  return rb | ag;
-}
-
-#ifdef __SSE2__
-// Mix for four pixels at once, in 16-bit lanes.
-inline void MixFour(std::uint32_t f, std::uint32_t *dst,
-                    const std::uint8_t *cover) {
-  std::uint32_t four;
-  std::memcpy(&four, cover, 4);
-  if (four == 0)
-    return;
-  if (four == 0xFFFFFFFFu) { // inside a character's ink
-    const __m128i all = _mm_set1_epi32(int(f));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), all);
-    return;
-  }
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
-  const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(f)), zero);
-  __m128i a = _mm_cvtsi32_si128(int(four));
-  a = _mm_unpacklo_epi8(a, a);
-  a = _mm_unpacklo_epi16(a, a); // each coverage byte four times
-  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst));
-  auto mix = [&](__m128i a16, __m128i d16) {
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(colour, a16),
-                              _mm_mullo_epi16(d16, _mm_sub_epi16(full, a16)));
-    t = _mm_add_epi16(t, half);
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-  };
-  const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(d, zero));
-  const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(d, zero));
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(low, high));
-}
-#endif
 
 bool Is32BitRgb(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
@@ -432,24 +384,9 @@ void RasterSurface::Blend(i64 px, i64 py, const GlyphMask &mask) {
   const i64 y1 = std::min<i64>(top + mask.height, height_);
   if (x0 >= x1 || y0 >= y1)
     return;
-  const std::uint32_t f = fontColor_;
-  for (i64 y = y0; y < y1; ++y) {
-    const std::uint8_t *cover =
-        mask.coverage.data() + (y - top) * mask.width + (x0 - left);
-    std::uint32_t *dst = bits_ + y * stride_ + x0;
-    i64 n = x1 - x0;
-#ifdef __SSE2__
-    for (; n >= 4; n -= 4, cover += 4, dst += 4)
-      MixFour(f, dst, cover);
-#endif
-    for (; n > 0; --n, ++cover, ++dst) {
-      const std::uint32_t a = *cover;
-      if (a == 255)
-        *dst = f;
-      else if (a != 0)
-        *dst = Mix(f, *dst, a);
-    }
-  }
+  BlendCoverage(fontColor_, bits_ + y0 * stride_ + x0, stride_,
+                mask.coverage.data() + (y0 - top) * mask.width + (x0 - left),
+                mask.width, x1 - x0, y1 - y0);
 }
 
 void RasterSurface::TextOut(int x, int y, const QString &text) {

@@ -1,0 +1,63 @@
+// Text is mixed into the image by its coverage: each channel becomes
+// (colour * a + pixel * (255 - a)) / 255 rounded to nearest, whatever the
+// width of the area and whichever vector instructions do the work.
+
+#include "output/coverageblend.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+namespace tavolin {
+namespace {
+
+std::uint32_t Expected(std::uint32_t colour, std::uint32_t pixel, int a) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int f = int(colour >> shift) & 0xFF, d = int(pixel >> shift) & 0xFF;
+    const long v = std::lround((f * a + d * (255 - a)) / 255.0);
+    out |= std::uint32_t(v) << shift;
+  }
+  return out;
+}
+
+// Areas of every width up to a few vector widths, coverage with runs of
+// nothing and of full ink as glyphs have, inside wider rows whose other
+// pixels must stay as they were.
+TEST(CoverageBlend, EveryPixelIsTheRoundedMixAndNothingElseChanges) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> byte(0, 255), kind(0, 3);
+  std::uniform_int_distribution<std::uint32_t> word;
+  constexpr std::int64_t kHeight = 3, kMargin = 5;
+  for (std::int64_t width = 0; width <= 35; ++width) {
+    const std::int64_t stride = width + 2 * kMargin;
+    const std::int64_t coverStride = width + 3;
+    std::vector<std::uint32_t> pixels(std::size_t(stride * kHeight));
+    for (auto &p : pixels)
+      p = word(random);
+    std::vector<std::uint8_t> cover(std::size_t(coverStride * kHeight));
+    for (auto &c : cover) {
+      const int k = kind(random);
+      c = std::uint8_t(k == 0 ? 0 : k == 1 ? 255 : byte(random));
+    }
+    const std::uint32_t colour = word(random);
+    const std::vector<std::uint32_t> before = pixels;
+    BlendCoverage(colour, pixels.data() + kMargin, stride, cover.data(),
+                  coverStride, width, kHeight);
+    for (std::int64_t y = 0; y < kHeight; ++y)
+      for (std::int64_t x = 0; x < stride; ++x) {
+        const std::size_t i = std::size_t(y * stride + x);
+        const std::int64_t cx = x - kMargin;
+        const std::uint32_t want =
+            cx >= 0 && cx < width
+                ? Expected(colour, before[i], cover[std::size_t(y * coverStride + cx)])
+                : before[i];
+        ASSERT_EQ(pixels[i], want) << "width " << width << " at " << x << ", " << y;
+      }
+  }
+}
+
+} // namespace
+} // namespace tavolin
