@@ -173,8 +173,8 @@ struct TextLayout {
   std::vector<int> advance64;
   long long total64 = 0;
   Cp932Text cp932;
-  // Tells this layout from every other of its fonts' cache; a layout made
-  // from another gives that one's serial as its base.
+  // Sets this layout apart from every other its cache has made, so that a
+  // record made for one layout is never taken for another's.
   std::uint64_t serial = 0;
 
   // The text's width: where its last character ends.

@@ -293,7 +293,7 @@ private:
 
   // The record of a text with no clipping rectangle: its string, padded to
   // whole words, then one advance per byte.
-  static constexpr std::size_t kTextStringAt = 14;
+  static constexpr std::size_t kTextStringAt = kRecordHead + 8;
   static std::size_t TextAdvancesAt(int length) {
     return kTextStringAt + std::size_t(length + 1) / 2 * 2;
   }
@@ -348,7 +348,7 @@ private:
     if (!change)
       return false;
     const int16_t point[2] = {int16_t(S(c.y)), int16_t(S(c.x))};
-    std::memcpy(record.data() + 6, point, sizeof point);
+    std::memcpy(record.data() + kRecordHead, point, sizeof point);
     std::memcpy(record.data() + kTextStringAt + change->fromByte,
                 layout.cp932.bytes.constData() + change->fromByte,
                 std::size_t(change->toByte - change->fromByte));
