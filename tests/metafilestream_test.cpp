@@ -240,9 +240,21 @@ TEST(MetafileStream, EachTextRecordIsThatOfItsTextDrawnAlone) {
       {17, 280, "ab" + dashes + "W", other},
       {17, 310, "ab" + dashes + "M", other},
       {17, 340, "ab" + dashes + "M", proportional},
+      // Column parts of other widths before one separator and row part,
+      // some widths again, then another row part, then another length.
+      {10, 370, "A" + dashes + "i", proportional},
+      {10, 370, "W" + dashes + "i", proportional},
+      {10, 370, "j" + dashes + "i", proportional},
+      {10, 370, "W" + dashes + "i", proportional},
+      {10, 370, "W" + dashes + "M", proportional},
+      {10, 370, "A" + dashes + "M", proportional},
+      {10, 370, "W" + dashes + "M", proportional},
+      {10, 370, "j" + dashes + "M", proportional},
+      {10, 370, "jj" + dashes + "M", proportional},
+      {10, 370, "Wj" + dashes + "M", proportional},
   };
   for (const int width : {600, 150000}) {
-    const MetafileFrame frame = MakeMetafileFrame(width, 400, kDpi);
+    const MetafileFrame frame = MakeMetafileFrame(width, 420, kDpi);
     const QtTextMeasurer measurer(kDpi);
     RecordedPicture all(measurer);
     for (const Label &label : labels) {

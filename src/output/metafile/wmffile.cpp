@@ -51,7 +51,18 @@ struct Extent {
   }
 };
 
-int Scaled(int v, int k) { return k == 1 ? v : MulDiv(v, 1, k); }
+// MulDiv(v, 1, k) for a divisor k > 0, in 32 bits where the values allow:
+// every character's advance in a text is scaled so.
+int Scaled(int v, int k) {
+  if (k == 1)
+    return v;
+  const std::uint64_t magnitude = v < 0 ? std::uint64_t(-std::int64_t(v)) : std::uint64_t(v);
+  const std::uint64_t num = 2 * magnitude + std::uint64_t(k);
+  const std::uint64_t den = 2 * std::uint64_t(k);
+  const std::uint64_t q = num <= UINT32_MAX ? std::uint32_t(num) / std::uint32_t(den)
+                                            : num / den;
+  return v < 0 ? -int(q) : int(q);
+}
 
 bool Fits(const Extent &extent, int k) {
   auto scaled = [k](int64_t v) {
@@ -303,32 +314,92 @@ private:
   // change.fromByte on: a double-byte character's lead byte carries the
   // character's advance and its trail byte none, as GDI records it; a
   // surrogate pair's advance lies on its first unit.
-  void PutAdvances(const TextLayout &layout, const TextChange &change, int x,
-                   char *dx) const {
+  // Returns the running advance and the byte where it stopped.
+  struct Reached {
+    long long running;
+    std::size_t byte;
+  };
+  Reached PutAdvances(const TextLayout &layout, const TextChange &change,
+                      int x, char *dx) const {
+    // Where each character starts, at the file's resolution.
+    if (k_ == 1)
+      return PutAdvances(layout, change, dx, [x](long long running) {
+        return x + CharacterAdvances::Pixels(running);
+      });
+    return PutAdvances(layout, change, dx, [x, k = k_](long long running) {
+      return Scaled(x + CharacterAdvances::Pixels(running), k);
+    });
+  }
+  template <typename Place>
+  static Reached PutAdvances(const TextLayout &layout, const TextChange &change,
+                             char *dx, Place place) {
     const std::vector<int> &unitBytes = layout.cp932.unitBytes;
     const std::size_t units = unitBytes.size();
     long long running = change.from64;
-    int at = S(x + CharacterAdvances::Pixels(running));
+    int at = place(running);
     std::size_t byte = std::size_t(change.fromByte);
     for (std::size_t i = change.from; i < change.advancesTo;) {
       const int bytes = unitBytes[i];
       running += layout.advance64[i];
       if (bytes == 0) {
         ++i;
-        at = S(x + CharacterAdvances::Pixels(running));
+        at = place(running);
         continue;
       }
       std::size_t next = i + 1;
       if (next < units && unitBytes[next] == 0)
         running += layout.advance64[next++];
-      const int end = S(x + CharacterAdvances::Pixels(running));
-      const int16_t advance = int16_t(end - at);
-      std::memcpy(dx + 2 * byte, &advance, 2);
-      std::memset(dx + 2 * byte + 2, 0, 2 * std::size_t(bytes - 1));
+      const int end = place(running);
+      const int16_t advance[2] = {int16_t(end - at), 0};
+      if (bytes == 2)
+        std::memcpy(dx + 2 * byte, advance, 4);
+      else
+        std::memcpy(dx + 2 * byte, advance, 2);
       byte += std::size_t(bytes);
       at = end;
       i = next;
     }
+    return Reached{running, byte};
+  }
+
+  // Puts the advances of a change that moved the units after it by a
+  // fraction of a device unit, the file being at full resolution. Those
+  // units' advances then depend only on the fraction of a pixel at which
+  // the first of them starts: they are worked out once for each fraction
+  // and kept while the units stay the same. A column part of another width
+  // before a long separator and row part does just that.
+  void PutMovedAdvances(const TextLayout &layout, const TextChange &change,
+                        char *dx) {
+    const std::size_t units = layout.advance64.size();
+    // The kept advances start where they started for the text before, and
+    // what lies between the change and them is worked out each time: a
+    // text whose change ends well before them starts them anew there.
+    constexpr std::size_t kLongestGap = 16;
+    const bool same = tail_.serial == lastText_.serial &&
+                      tail_.units == units && change.to <= tail_.from &&
+                      tail_.from - change.to <= kLongestGap;
+    if (!same) {
+      tail_.from = change.to;
+      tail_.fromByte = std::size_t(change.toByte);
+      tail_.units = units;
+      for (std::vector<char> &kept : tail_.byFraction)
+        kept.clear();
+    }
+    tail_.serial = layout.serial;
+    TextChange before = change;
+    before.advancesTo = tail_.from;
+    const Reached reached = PutAdvances(layout, before, 0, dx);
+    const std::size_t bytes = 2 * (std::size_t(layout.cp932.bytes.size()) - tail_.fromByte);
+    char *tail = dx + 2 * tail_.fromByte;
+    std::vector<char> &kept = tail_.byFraction[std::size_t(reached.running & 63)];
+    if (!kept.empty()) {
+      std::memcpy(tail, kept.data(), bytes);
+      return;
+    }
+    const TextChange after{tail_.from, units, int(tail_.fromByte), 0,
+                           reached.running, units};
+    PutAdvances(layout, after, 0, dx);
+    kept.assign(tail, tail + bytes);
   }
 
   // Writes the text as the last text record made, changed where this text
@@ -352,7 +423,20 @@ private:
     std::memcpy(record.data() + kTextStringAt + change->fromByte,
                 layout.cp932.bytes.constData() + change->fromByte,
                 std::size_t(change->toByte - change->fromByte));
-    PutAdvances(layout, *change, c.x, record.data() + TextAdvancesAt(length));
+    char *dx = record.data() + TextAdvancesAt(length);
+    // Far from the widths where a position no longer fits, a shift by whole
+    // pixels keeps each advance.
+    constexpr long long kFractionsHold = 1LL << 36;
+    if (k_ == 1 && change->advancesTo > change->to &&
+        layout.total64 < kFractionsHold && layout.total64 >= 0) {
+      PutMovedAdvances(layout, *change, dx);
+    } else {
+      PutAdvances(layout, *change, c.x, dx);
+      // Units that kept their places keep their fraction of a pixel too.
+      if (tail_.serial == lastText_.serial && change->to <= tail_.from &&
+          tail_.units == layout.advance64.size())
+        tail_.serial = layout.serial;
+    }
     lastText_.serial = layout.serial;
     lastText_.x = c.x;
     out_.Put(record.data(), record.size());
@@ -375,6 +459,15 @@ private:
     std::uint64_t serial = 0;
     int x = 0;
   } lastText_;
+  // The advances of the last text's units from `from` on, by the fraction
+  // of a pixel (in 64ths) at which they start, for the layout `serial`.
+  struct {
+    std::uint64_t serial = 0;
+    std::size_t from = 0;
+    std::size_t fromByte = 0;
+    std::size_t units = 0;
+    std::array<std::vector<char>, 64> byFraction;
+  } tail_;
 };
 
 BodySummary DrawBody(const MetafileFrame &frame, const SheetDrawing &draw,
