@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -362,14 +363,16 @@ private:
     return Reached{running, byte};
   }
 
-  // Puts the advances of a change that moved the units after it by a
-  // fraction of a device unit, the file being at full resolution. Those
-  // units' advances then depend only on the fraction of a pixel at which
-  // the first of them starts: they are worked out once for each fraction
-  // and kept while the units stay the same. A column part of another width
-  // before a long separator and row part does just that.
+  // Puts the advances of a change that moved the units after it by other
+  // than whole device units, the text drawn at x. Those units' advances
+  // then depend only on the fraction of a pixel at which the first of them
+  // starts and, for a file written at a divisor k, on where that pixel
+  // lies between two multiples of k (while all of it lies right of 0,
+  // where the scaling rounds alike): they are worked out once for each
+  // such start and kept while the units stay the same. A column part of
+  // another width before a long separator and row part does just that.
   void PutMovedAdvances(const TextLayout &layout, const TextChange &change,
-                        char *dx) {
+                        int x, char *dx) {
     const std::size_t units = layout.advance64.size();
     // The kept advances start where they started for the text before, and
     // what lies between the change and them is worked out each time: a
@@ -382,23 +385,34 @@ private:
       tail_.from = change.to;
       tail_.fromByte = std::size_t(change.toByte);
       tail_.units = units;
-      for (std::vector<char> &kept : tail_.byFraction)
-        kept.clear();
+      tail_.kept.assign(std::size_t(64 * k_), {});
+      tail_.rising = std::all_of(layout.advance64.begin() + qsizetype(change.to),
+                                 layout.advance64.end(),
+                                 [](int advance) { return advance >= 0; });
     }
     tail_.serial = layout.serial;
     TextChange before = change;
     before.advancesTo = tail_.from;
-    const Reached reached = PutAdvances(layout, before, 0, dx);
+    const Reached reached = PutAdvances(layout, before, x, dx);
+    const TextChange after{tail_.from, units, int(tail_.fromByte), 0,
+                           reached.running, units};
+    std::size_t start = std::size_t(reached.running & 63);
+    if (k_ != 1) {
+      const long long pixel = x + (reached.running >> 6);
+      if (!tail_.rising || pixel < 0 || pixel > INT_MAX / 2) {
+        PutAdvances(layout, after, x, dx);
+        return;
+      }
+      start += 64 * std::size_t(pixel % k_);
+    }
     const std::size_t bytes = 2 * (std::size_t(layout.cp932.bytes.size()) - tail_.fromByte);
     char *tail = dx + 2 * tail_.fromByte;
-    std::vector<char> &kept = tail_.byFraction[std::size_t(reached.running & 63)];
+    std::vector<char> &kept = tail_.kept[start];
     if (!kept.empty()) {
       std::memcpy(tail, kept.data(), bytes);
       return;
     }
-    const TextChange after{tail_.from, units, int(tail_.fromByte), 0,
-                           reached.running, units};
-    PutAdvances(layout, after, 0, dx);
+    PutAdvances(layout, after, x, dx);
     kept.assign(tail, tail + bytes);
   }
 
@@ -411,10 +425,6 @@ private:
     const int length = int(layout.cp932.bytes.size());
     if (record.empty() || record.size() != TextAdvancesAt(length) + 2 * std::size_t(length))
       return false;
-    // Each advance is a difference of scaled positions, which moves with
-    // the text unless nothing is scaled.
-    if (k_ != 1 && c.x != lastText_.x)
-      return false;
     const auto change = layout.ChangeSince(lastText_.serial, k_ == 1);
     if (!change)
       return false;
@@ -424,17 +434,27 @@ private:
                 layout.cp932.bytes.constData() + change->fromByte,
                 std::size_t(change->toByte - change->fromByte));
     char *dx = record.data() + TextAdvancesAt(length);
+    TextChange advances = *change;
+    const std::size_t units = layout.advance64.size();
+    if (k_ != 1 && c.x != lastText_.x) {
+      // Each advance is a difference of scaled positions, which move with
+      // the text when it is scaled: all of them are put again.
+      advances.from = 0;
+      advances.fromByte = 0;
+      advances.from64 = 0;
+      advances.advancesTo = units;
+    }
     // Far from the widths where a position no longer fits, a shift by whole
     // pixels keeps each advance.
     constexpr long long kFractionsHold = 1LL << 36;
-    if (k_ == 1 && change->advancesTo > change->to &&
-        layout.total64 < kFractionsHold && layout.total64 >= 0) {
-      PutMovedAdvances(layout, *change, dx);
+    if (advances.advancesTo > advances.to && layout.total64 < kFractionsHold &&
+        layout.total64 >= 0) {
+      PutMovedAdvances(layout, advances, c.x, dx);
     } else {
-      PutAdvances(layout, *change, c.x, dx);
-      // Units that kept their places keep their fraction of a pixel too.
-      if (tail_.serial == lastText_.serial && change->to <= tail_.from &&
-          tail_.units == layout.advance64.size())
+      PutAdvances(layout, advances, c.x, dx);
+      // Units that kept their places keep their starts too.
+      if (tail_.serial == lastText_.serial && advances.to <= tail_.from &&
+          tail_.units == units)
         tail_.serial = layout.serial;
     }
     lastText_.serial = layout.serial;
@@ -459,14 +479,16 @@ private:
     std::uint64_t serial = 0;
     int x = 0;
   } lastText_;
-  // The advances of the last text's units from `from` on, by the fraction
-  // of a pixel (in 64ths) at which they start, for the layout `serial`.
+  // The advances of the last text's units from `from` on, by where they
+  // start (PutMovedAdvances), for the layout `serial`; rising when none of
+  // those units goes back.
   struct {
     std::uint64_t serial = 0;
     std::size_t from = 0;
     std::size_t fromByte = 0;
     std::size_t units = 0;
-    std::array<std::vector<char>, 64> byFraction;
+    bool rising = false;
+    std::vector<std::vector<char>> kept;
   } tail_;
 };
 
