@@ -2,6 +2,7 @@
 
 #include "output/atomicfile.h"
 #include "bytesink.h"
+#include "wmftext.h"
 #include "hex/numeric.h"
 #include "output/outputerror.h"
 #include "output/textfont.h"
@@ -52,19 +53,6 @@ struct Extent {
   }
 };
 
-// MulDiv(v, 1, k) for a divisor k > 0, in 32 bits where the values allow:
-// every character's advance in a text is scaled so.
-int Scaled(int v, int k) {
-  if (k == 1)
-    return v;
-  const std::uint64_t magnitude = v < 0 ? std::uint64_t(-std::int64_t(v)) : std::uint64_t(v);
-  const std::uint64_t num = 2 * magnitude + std::uint64_t(k);
-  const std::uint64_t den = 2 * std::uint64_t(k);
-  const std::uint64_t q = num <= UINT32_MAX ? std::uint32_t(num) / std::uint32_t(den)
-                                            : num / den;
-  return v < 0 ? -int(q) : int(q);
-}
-
 bool Fits(const Extent &extent, int k) {
   auto scaled = [k](int64_t v) {
     return MulDiv(int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)), 1, k);
@@ -92,7 +80,7 @@ public:
   WmfBody(const MetafileFrame &frame, MetafileFonts &fonts, int k, ByteSink &out,
           bool measure)
       : frame_(frame), fonts_(fonts), out_(out), start_(out.Count()),
-        k_(k), measure_(measure) {
+        k_(k), measure_(measure), texts_(k) {
     extent_.Add(frame_.width);
     extent_.Add(frame_.height);
     const int unitsPerInch = frame_.dpi / k_;
@@ -123,9 +111,7 @@ public:
 private:
   // The kinds of record a sheet has many of, each of one size.
   enum SizedKind { kMoveTo, kLineTo, kEllipse, kSizedKinds };
-  // A record's size (32 bits) and function (16 bits) come before its
-  // parameters.
-  static constexpr std::size_t kRecordHead = 6;
+  static constexpr std::size_t kRecordHead = WmfTextRecords::kRecordHead;
 
   // Returns the record's size in bytes.
   uint32_t Add(char *record) {
@@ -167,7 +153,7 @@ private:
     }
   }
 
-  int S(int v) const { return Scaled(v, k_); }
+  int S(int v) const { return ScaleDown(v, k_); }
 
   void Reach(int x, int y) {
     if (measure_) {
@@ -277,190 +263,16 @@ private:
     }
     // The record's size depends on the number of bytes alone.
     const int length = int(text.bytes.size());
-    if (out_.CountsOnly()) {
+    if (out_.CountsOnly())
       if (const auto size = textSizes_.Find(length)) {
         AddUnseen(*size);
         return;
       }
-    } else if (ReuseLastText(c, layout)) {
-      return;
-    }
-    std::vector<int16_t> dx(std::size_t(length), 0);
-    const std::size_t units = layout.advance64.size();
-    PutAdvances(layout, TextChange{0, units, 0, length, 0, units}, c.x,
-                reinterpret_cast<char *>(dx.data()));
-    // A QByteArray's data is NUL-terminated, as the builder wants it.
-    char *record = U_WMREXTTEXTOUT_set(
-        point16_set(int16_t(S(c.x)), int16_t(S(c.y))), int16_t(length), 0,
-        text.bytes.constData(), dx.empty() ? nullptr : dx.data(), U_RECT16{});
-    if (!out_.CountsOnly() && record) {
-      uint32_t words;
-      std::memcpy(&words, record, 4);
-      lastText_.record.assign(record, record + std::size_t(words) * 2);
-      lastText_.serial = layout.serial;
-      lastText_.x = c.x;
-    }
-    textSizes_.Learn(length, Add(record));
-  }
-
-  // The record of a text with no clipping rectangle: its string, padded to
-  // whole words, then one advance per byte.
-  static constexpr std::size_t kTextStringAt = kRecordHead + 8;
-  static std::size_t TextAdvancesAt(int length) {
-    return kTextStringAt + std::size_t(length + 1) / 2 * 2;
-  }
-
-  // Puts the advances of the layout's units [change.from, change.advancesTo)
-  // as drawn at x into the record's advances dx, one per CP932 byte from
-  // change.fromByte on: a double-byte character's lead byte carries the
-  // character's advance and its trail byte none, as GDI records it; a
-  // surrogate pair's advance lies on its first unit.
-  // Returns the running advance and the byte where it stopped.
-  struct Reached {
-    long long running;
-    std::size_t byte;
-  };
-  Reached PutAdvances(const TextLayout &layout, const TextChange &change,
-                      int x, char *dx) const {
-    // Where each character starts, at the file's resolution.
-    if (k_ == 1)
-      return PutAdvances(layout, change, dx, [x](long long running) {
-        return x + CharacterAdvances::Pixels(running);
-      });
-    return PutAdvances(layout, change, dx, [x, k = k_](long long running) {
-      return Scaled(x + CharacterAdvances::Pixels(running), k);
-    });
-  }
-  template <typename Place>
-  static Reached PutAdvances(const TextLayout &layout, const TextChange &change,
-                             char *dx, Place place) {
-    const std::vector<int> &unitBytes = layout.cp932.unitBytes;
-    const std::size_t units = unitBytes.size();
-    long long running = change.from64;
-    int at = place(running);
-    std::size_t byte = std::size_t(change.fromByte);
-    for (std::size_t i = change.from; i < change.advancesTo;) {
-      const int bytes = unitBytes[i];
-      running += layout.advance64[i];
-      if (bytes == 0) {
-        ++i;
-        at = place(running);
-        continue;
-      }
-      std::size_t next = i + 1;
-      if (next < units && unitBytes[next] == 0)
-        running += layout.advance64[next++];
-      const int end = place(running);
-      const int16_t advance[2] = {int16_t(end - at), 0};
-      if (bytes == 2)
-        std::memcpy(dx + 2 * byte, advance, 4);
-      else
-        std::memcpy(dx + 2 * byte, advance, 2);
-      byte += std::size_t(bytes);
-      at = end;
-      i = next;
-    }
-    return Reached{running, byte};
-  }
-
-  // Puts the advances of a change that moved the units after it by other
-  // than whole device units, the text drawn at x. Those units' advances
-  // then depend only on the fraction of a pixel at which the first of them
-  // starts and, for a file written at a divisor k, on where that pixel
-  // lies between two multiples of k (while all of it lies right of 0,
-  // where the scaling rounds alike): they are worked out once for each
-  // such start and kept while the units stay the same. A column part of
-  // another width before a long separator and row part does just that.
-  void PutMovedAdvances(const TextLayout &layout, const TextChange &change,
-                        int x, char *dx) {
-    const std::size_t units = layout.advance64.size();
-    // The kept advances start where they started for the text before, and
-    // what lies between the change and them is worked out each time: a
-    // text whose change ends well before them starts them anew there.
-    constexpr std::size_t kLongestGap = 16;
-    const bool same = tail_.serial == lastText_.serial &&
-                      tail_.units == units && change.to <= tail_.from &&
-                      tail_.from - change.to <= kLongestGap;
-    if (!same) {
-      tail_.from = change.to;
-      tail_.fromByte = std::size_t(change.toByte);
-      tail_.units = units;
-      tail_.kept.assign(std::size_t(64 * k_), {});
-      tail_.rising = std::all_of(layout.advance64.begin() + qsizetype(change.to),
-                                 layout.advance64.end(),
-                                 [](int advance) { return advance >= 0; });
-    }
-    tail_.serial = layout.serial;
-    TextChange before = change;
-    before.advancesTo = tail_.from;
-    const Reached reached = PutAdvances(layout, before, x, dx);
-    const TextChange after{tail_.from, units, int(tail_.fromByte), 0,
-                           reached.running, units};
-    std::size_t start = std::size_t(reached.running & 63);
-    if (k_ != 1) {
-      const long long pixel = x + (reached.running >> 6);
-      if (!tail_.rising || pixel < 0 || pixel > INT_MAX / 2) {
-        PutAdvances(layout, after, x, dx);
-        return;
-      }
-      start += 64 * std::size_t(pixel % k_);
-    }
-    const std::size_t bytes = 2 * (std::size_t(layout.cp932.bytes.size()) - tail_.fromByte);
-    char *tail = dx + 2 * tail_.fromByte;
-    std::vector<char> &kept = tail_.kept[start];
-    if (!kept.empty()) {
-      std::memcpy(tail, kept.data(), bytes);
-      return;
-    }
-    PutAdvances(layout, after, x, dx);
-    kept.assign(tail, tail + bytes);
-  }
-
-  // Writes the text as the last text record made, changed where this text
-  // differs from that one: most labels differ from the one before in a few
-  // digits beside a separator that may be long. False when that record
-  // cannot be changed into this one.
-  bool ReuseLastText(const gdi::TextOut &c, const TextLayout &layout) {
-    std::vector<char> &record = lastText_.record;
-    const int length = int(layout.cp932.bytes.size());
-    if (record.empty() || record.size() != TextAdvancesAt(length) + 2 * std::size_t(length))
-      return false;
-    const auto change = layout.ChangeSince(lastText_.serial, k_ == 1);
-    if (!change)
-      return false;
-    const int16_t point[2] = {int16_t(S(c.y)), int16_t(S(c.x))};
-    std::memcpy(record.data() + kRecordHead, point, sizeof point);
-    std::memcpy(record.data() + kTextStringAt + change->fromByte,
-                layout.cp932.bytes.constData() + change->fromByte,
-                std::size_t(change->toByte - change->fromByte));
-    char *dx = record.data() + TextAdvancesAt(length);
-    TextChange advances = *change;
-    const std::size_t units = layout.advance64.size();
-    if (k_ != 1 && c.x != lastText_.x) {
-      // Each advance is a difference of scaled positions, which move with
-      // the text when it is scaled: all of them are put again.
-      advances.from = 0;
-      advances.fromByte = 0;
-      advances.from64 = 0;
-      advances.advancesTo = units;
-    }
-    // Far from the widths where a position no longer fits, a shift by whole
-    // pixels keeps each advance.
-    constexpr long long kFractionsHold = 1LL << 36;
-    if (advances.advancesTo > advances.to && layout.total64 < kFractionsHold &&
-        layout.total64 >= 0) {
-      PutMovedAdvances(layout, advances, c.x, dx);
-    } else {
-      PutAdvances(layout, advances, c.x, dx);
-      // Units that kept their places keep their starts too.
-      if (tail_.serial == lastText_.serial && advances.to <= tail_.from &&
-          tail_.units == units)
-        tail_.serial = layout.serial;
-    }
-    lastText_.serial = layout.serial;
-    lastText_.x = c.x;
+    const std::vector<char> &record = texts_.Record(layout, c.x, c.y);
     out_.Put(record.data(), record.size());
-    return true;
+    const auto size = uint32_t(record.size());
+    largest_ = std::max(largest_, size);
+    textSizes_.Learn(length, size);
   }
 
   MetafileFrame frame_;
@@ -473,23 +285,7 @@ private:
   Extent extent_;
   TextRecordSizes textSizes_;
   std::array<std::vector<char>, kSizedKinds> sized_;
-  // The last text record written, and the layout and place it was made for.
-  struct {
-    std::vector<char> record;
-    std::uint64_t serial = 0;
-    int x = 0;
-  } lastText_;
-  // The advances of the last text's units from `from` on, by where they
-  // start (PutMovedAdvances), for the layout `serial`; rising when none of
-  // those units goes back.
-  struct {
-    std::uint64_t serial = 0;
-    std::size_t from = 0;
-    std::size_t fromByte = 0;
-    std::size_t units = 0;
-    bool rising = false;
-    std::vector<std::vector<char>> kept;
-  } tail_;
+  WmfTextRecords texts_;
 };
 
 BodySummary DrawBody(const MetafileFrame &frame, const SheetDrawing &draw,
