@@ -1,11 +1,12 @@
 #include "bytesink.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace tavolin {
 
 namespace {
-constexpr qsizetype kChunk = 1 << 20;
+constexpr std::size_t kChunk = 1 << 20;
 }
 
 void ByteSink::PutUnseen(std::size_t size) {
@@ -19,24 +20,26 @@ void MemorySink::Put(const char *data, std::size_t size) {
   count_ += size;
 }
 
-FileSink::FileSink(AtomicFile &file) : file_(file) { buffer_.reserve(kChunk); }
+FileSink::FileSink(AtomicFile &file)
+    : file_(file), buffer_(std::make_unique<char[]>(kChunk)) {}
 
 void FileSink::Put(const char *data, std::size_t size) {
   count_ += size;
-  if (buffer_.size() + qsizetype(size) > kChunk)
+  if (used_ + size > kChunk)
     Flush();
-  if (qsizetype(size) >= kChunk) {
+  if (size >= kChunk) {
     file_.Write(data, qint64(size));
     return;
   }
-  buffer_.append(data, qsizetype(size));
+  std::memcpy(buffer_.get() + used_, data, size);
+  used_ += size;
 }
 
 void FileSink::Flush() {
-  if (buffer_.isEmpty())
+  if (used_ == 0)
     return;
-  file_.Write(buffer_);
-  buffer_.resize(0); // keeps the capacity
+  file_.Write(buffer_.get(), qint64(used_));
+  used_ = 0;
 }
 
 } // namespace tavolin

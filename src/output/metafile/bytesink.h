@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <memory>
 
 namespace tavolin {
 
@@ -54,7 +55,9 @@ public:
 
 private:
   AtomicFile &file_;
-  QByteArray buffer_;
+  // Most records are a few bytes: they are copied, not appended.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
 };
 
 // Writes a stream (anything with WriteTo(ByteSink &)) as the file at path,
