@@ -3,6 +3,7 @@
 
 #include "output/bitmap/bmpfile.h"
 #include "output/outputerror.h"
+#include "filesizelimit.h"
 
 #include <cerrno>
 #include <QDir>
@@ -166,27 +167,6 @@ TEST_F(BmpFileTest, TooLargeABitmapIsAFileCreateErrorAndWritesNothing) {
   EXPECT_THROW(BmpWriter(Path("huge.bmp"), 40000, 40000), OutputError);
   EXPECT_TRUE(Entries().isEmpty());
 }
-
-// The process's file size limit makes the write fail partway on a real
-// file system, as a full disk would.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
-private:
-  rlimit saved_;
-  void (*oldHandler_)(int);
-};
 
 TEST_F(BmpFileTest, FailedWriteLeavesTheOldFile) {
   WriteText(Path("keep.bmp"), "previous sheet");

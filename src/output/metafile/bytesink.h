@@ -8,8 +8,12 @@
 #include "output/atomicfile.h"
 
 #include <QByteArray>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace tavolin {
 
@@ -45,19 +49,40 @@ private:
   QByteArray bytes_;
 };
 
-// Gathers small records into writes of about a megabyte. Flush before
-// committing the file.
+// Gathers small records into writes of about a megabyte, which a thread of
+// its own makes while the next megabyte is gathered. Flush before
+// committing the file; a failed write is thrown by the Put or Flush after
+// it.
 class FileSink : public ByteSink {
 public:
   explicit FileSink(AtomicFile &file);
+  ~FileSink(); // stops the writing thread; what is not yet written is dropped
+  FileSink(const FileSink &) = delete;
+  FileSink &operator=(const FileSink &) = delete;
+
   void Put(const char *data, std::size_t size) override;
+  // Writes all that was put and waits for it.
   void Flush();
 
 private:
+  void Hand();
+  void WaitIdle();
+  void Run();
+
   AtomicFile &file_;
   // Most records are a few bytes: they are copied, not appended.
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> filling_;
   std::size_t used_ = 0;
+  // What the writing thread writes, and how it does.
+  std::unique_ptr<char[]> writing_;
+  std::size_t toWrite_ = 0;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::exception_ptr error_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::thread thread_;
 };
 
 // Writes a stream (anything with WriteTo(ByteSink &)) as the file at path,
