@@ -15,9 +15,15 @@
 #include "settings/scaling.h"
 #include "settings/stylearguments.h"
 
+#include "filesizelimit.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace tavolin {
 namespace {
@@ -131,10 +137,11 @@ TEST(MetafileStream, DrawingThatChangesIsNeverWrittenAsAFile) {
       ASSERT_TRUE(old.open(QIODevice::WriteOnly));
       old.write("old");
     }
-    int drawings = 0;
+    // The two drawings may run at once.
+    std::atomic<int> drawings{0};
     const SheetDrawing restless = [&](Surface &s) {
-      ++drawings;
-      for (int i = 0; i < drawings; ++i) {
+      const int lines = ++drawings;
+      for (int i = 0; i < lines; ++i) {
         s.MoveTo(0, i);
         s.LineTo(10, i);
       }
@@ -144,7 +151,7 @@ TEST(MetafileStream, DrawingThatChangesIsNeverWrittenAsAFile) {
       EXPECT_THROW(WriteEmfFile(path, frame, restless), std::logic_error);
     else
       EXPECT_THROW(WriteWmfFile(path, frame, restless), std::logic_error);
-    EXPECT_EQ(drawings, 2);
+    EXPECT_EQ(drawings.load(), 2);
     EXPECT_EQ(ReadAll(path), QByteArray("old")) << name;
   }
 }
@@ -174,6 +181,65 @@ TEST(MetafileStream, SizeIsKnownBeforeWriting) {
             wmf.Size() - 22);
 }
 
+
+// Into a regular file the two drawings run side by side and the headers go
+// in last; into a FIFO they run one after the other, front to back. Both
+// give the same bytes, also for a WMF that needs a divisor, which the
+// regular file is written again for.
+TEST(MetafileStream, FifoAndRegularFileGetTheSameBytes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::vector<Sheet> sheets = Sheets();
+  for (const Sheet &sheet : {sheets[0], sheets[5]}) {
+    const StyleArguments style = StyleArgumentsOf(sheet.settings);
+    for (const char *ext : {"emf", "wmf"}) {
+      SheetSettings s = sheet.settings;
+      s.wmfFileName = dir.filePath(QStringLiteral("sheet.") + ext);
+      DrawMetafile(s, style, nullptr, kDpi, true);
+      const QString fifo = dir.filePath(QStringLiteral("pipe.") + ext);
+      ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+      QByteArray piped;
+      std::thread reader([&] {
+        QFile in(fifo);
+        if (in.open(QIODevice::ReadOnly))
+          piped = in.readAll();
+      });
+      s.wmfFileName = fifo;
+      DrawMetafile(s, style, nullptr, kDpi, true);
+      reader.join();
+      EXPECT_EQ(piped, ReadAll(dir.filePath(QStringLiteral("sheet.") + ext)))
+          << sheet.name << " " << ext;
+      QFile::remove(fifo);
+    }
+  }
+}
+
+// A write that fails while the two drawings run keeps the old file and
+// leaves nothing else.
+TEST(MetafileStream, FailedWriteKeepsTheOldFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const StyleArguments style = StyleArgumentsOf(Sheets()[4].settings);
+  for (const char *name : {"keep.emf", "keep.wmf"}) {
+    SheetSettings s = Sheets()[4].settings;
+    s.wmfXSize = 40;
+    s.WMFYSize = 40;
+    s.wmfFileName = dir.filePath(name);
+    {
+      QFile old(s.wmfFileName);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    {
+      FileSizeLimit limit(256 * 1024);
+      EXPECT_THROW(DrawMetafile(s, style, nullptr, kDpi, true), OutputError) << name;
+    }
+    EXPECT_EQ(ReadAll(s.wmfFileName), QByteArray("old")) << name;
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                       QDir::NoDotAndDotDot),
+            (QStringList{"keep.emf", "keep.wmf"}));
+}
 
 // The text records of a picture, whole: EMF's EXTTEXTOUTW (84) and WMF's
 // EXTTEXTOUT (0x0A32), read by their size fields.

@@ -165,6 +165,29 @@ void AtomicFile::Write(const char *data, qint64 size) {
     behind_->Written(size);
 }
 
+bool AtomicFile::WritesInPlace(const QString &path) {
+  const std::optional<QByteArray> name = EncodeNative(path);
+  struct stat st;
+  return name && !name->isEmpty() && ::stat(name->constData(), &st) == 0 &&
+         (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+}
+
+void AtomicFile::WriteAt(qint64 offset, const char *data, qint64 size) {
+  if (fd_ < 0 || IsStream())
+    FailWithErrno(fd_ < 0 ? EBADF : ESPIPE);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd_, data, size_t(size), off_t(offset));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      FailWithErrno(errno);
+    }
+    data += n;
+    size -= n;
+    offset += n;
+  }
+}
+
 void AtomicFile::Commit() {
   if (fd_ < 0)
     FailWithErrno(EBADF);

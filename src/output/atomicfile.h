@@ -41,6 +41,13 @@ public:
 
   // True when the target is written straight into and cannot seek.
   bool IsStream() const { return stream_; }
+  // True when an AtomicFile for path would write straight into it: an
+  // existing FIFO or character device. Tells before opening, which waits
+  // for a FIFO's reader.
+  static bool WritesInPlace(const QString &path);
+  // Writes bytes over what was written at offset, within what has been
+  // written; only where the target is no stream. Throws FileCreateError.
+  void WriteAt(qint64 offset, const char *data, qint64 size);
 
 private:
   [[noreturn]] void Fail(const QString &reason);

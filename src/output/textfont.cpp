@@ -6,20 +6,21 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 namespace tavolin {
 
 void RegisterFontSubstitutions() {
-  static bool done = false;
-  if (done)
-    return;
-  done = true;
-  const QString pGothic = QStringLiteral("IPAPGothic");
-  const QString gothic = QStringLiteral("IPAGothic");
-  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), pGothic);
-  QFont::insertSubstitution(QStringLiteral("MS PGothic"), pGothic);
-  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), gothic);
-  QFont::insertSubstitution(QStringLiteral("MS Gothic"), gothic);
+  // Sheets are drawn on more than one thread at once.
+  static std::once_flag done;
+  std::call_once(done, [] {
+    const QString pGothic = QStringLiteral("IPAPGothic");
+    const QString gothic = QStringLiteral("IPAGothic");
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), pGothic);
+    QFont::insertSubstitution(QStringLiteral("MS PGothic"), pGothic);
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), gothic);
+    QFont::insertSubstitution(QStringLiteral("MS Gothic"), gothic);
+  });
 }
 
 namespace {

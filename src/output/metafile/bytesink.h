@@ -60,6 +60,7 @@ public:
   FileSink(const FileSink &) = delete;
   FileSink &operator=(const FileSink &) = delete;
 
+  using ByteSink::Put;
   void Put(const char *data, std::size_t size) override;
   // Writes all that was put and waits for it.
   void Flush();

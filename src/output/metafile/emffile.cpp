@@ -2,6 +2,7 @@
 
 #include "output/atomicfile.h"
 #include "bytesink.h"
+#include "metafilewriting.h"
 #include "output/outputerror.h"
 #include "output/textfont.h"
 
@@ -405,6 +406,22 @@ std::uint64_t EmfStream::Size() const {
   return std::uint64_t(header_.size()) + counted_->body.bytes + std::uint64_t(eof_.size());
 }
 
+std::size_t EmfStream::HeaderSize(const MetafileFrame &frame) {
+  return std::size_t(HeaderRecord(frame, BodySummary{}, 0).size());
+}
+
+std::unique_ptr<EmfStream::Counted>
+EmfStream::WriteAhead(const MetafileFrame &frame, const SheetDrawing &draw,
+                      ByteSink &out) {
+  auto ahead = std::make_unique<Counted>(Counted{DrawBody(frame, draw, out)});
+  out.Put(EofRecord());
+  return ahead;
+}
+
+bool EmfStream::Matches(const Counted &ahead) const {
+  return ahead.body == counted_->body;
+}
+
 void EmfStream::WriteTo(ByteSink &out) const {
   out.Put(header_);
   // The renderer draws the same sheet again; anything else would break the
@@ -422,8 +439,7 @@ QByteArray BuildEmf(const RecordedPicture &picture, const MetafileFrame &frame) 
 
 void WriteEmfFile(const QString &path, const MetafileFrame &frame,
                   const SheetDrawing &draw) {
-  // Made before the file, so that a sheet too large is refused first.
-  WriteStreamFile(path, EmfStream(frame, draw));
+  WriteMetafileFile<EmfStream>(path, frame, draw);
 }
 
 void WriteEmfFile(const QString &path, const RecordedPicture &picture,

@@ -29,12 +29,27 @@ public:
   EmfStream &operator=(const EmfStream &) = delete;
 
   std::uint64_t Size() const;
+
+  // What a drawing wrote after the headers.
+  struct Counted;
+  // The headers' size, whatever the sheet.
+  static std::size_t HeaderSize(const MetafileFrame &frame);
+  // Draws the sheet into out as it goes after the headers, before they are
+  // known.
+  static std::unique_ptr<Counted> WriteAhead(const MetafileFrame &frame,
+                                             const SheetDrawing &draw,
+                                             ByteSink &out);
+  // Whether what WriteAhead assumes holds for this sheet.
+  bool TakesAhead() const { return true; }
+  // Whether what WriteAhead wrote is what this stream writes after its
+  // headers.
+  bool Matches(const Counted &ahead) const;
+  const QByteArray &Header() const { return header_; }
   // Header, the drawing records in the order of the operations, end record.
   // Throws std::logic_error when the drawing changed between the two.
   void WriteTo(ByteSink &out) const;
 
 private:
-  struct Counted;
   MetafileFrame frame_;
   SheetDrawing draw_;
   QByteArray header_, eof_;

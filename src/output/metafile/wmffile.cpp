@@ -2,6 +2,7 @@
 
 #include "output/atomicfile.h"
 #include "bytesink.h"
+#include "metafilewriting.h"
 #include "wmftext.h"
 #include "hex/numeric.h"
 #include "output/outputerror.h"
@@ -368,6 +369,20 @@ std::uint64_t WmfStream::Size() const {
   return std::uint64_t(header_.size()) + counted_->body.bytes;
 }
 
+std::size_t WmfStream::HeaderSize(const MetafileFrame &) {
+  return U_SIZE_WMRPLACEABLE + U_SIZE_WMRHEADER;
+}
+
+std::unique_ptr<WmfStream::Counted>
+WmfStream::WriteAhead(const MetafileFrame &frame, const SheetDrawing &draw,
+                      ByteSink &out) {
+  return std::make_unique<Counted>(Counted{DrawBody(frame, draw, 1, out, nullptr)});
+}
+
+bool WmfStream::Matches(const Counted &ahead) const {
+  return ahead.body == counted_->body;
+}
+
 void WmfStream::WriteTo(ByteSink &out) const {
   out.Put(header_);
   // The renderer draws the same sheet again; anything else would break the
@@ -384,8 +399,7 @@ QByteArray BuildWmf(const RecordedPicture &picture, const MetafileFrame &frame) 
 
 void WriteWmfFile(const QString &path, const MetafileFrame &frame,
                   const SheetDrawing &draw) {
-  // Made before the file, so that a sheet too large is refused first.
-  WriteStreamFile(path, WmfStream(frame, draw));
+  WriteMetafileFile<WmfStream>(path, frame, draw);
 }
 
 void WriteWmfFile(const QString &path, const RecordedPicture &picture,

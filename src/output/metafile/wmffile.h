@@ -36,11 +36,26 @@ public:
   WmfStream &operator=(const WmfStream &) = delete;
 
   std::uint64_t Size() const;
+
+  // What a drawing wrote after the headers.
+  struct Counted;
+  // The headers' size, whatever the sheet.
+  static std::size_t HeaderSize(const MetafileFrame &frame);
+  // Draws the sheet into out as it goes after the headers, before they are
+  // known, assuming the file's full resolution.
+  static std::unique_ptr<Counted> WriteAhead(const MetafileFrame &frame,
+                                             const SheetDrawing &draw,
+                                             ByteSink &out);
+  // Whether what WriteAhead assumes holds for this sheet.
+  bool TakesAhead() const { return k_ == 1; }
+  // Whether what WriteAhead wrote is what this stream writes after its
+  // headers.
+  bool Matches(const Counted &ahead) const;
+  const QByteArray &Header() const { return header_; }
   // Throws std::logic_error when the drawing changed between the two.
   void WriteTo(ByteSink &out) const;
 
 private:
-  struct Counted;
   MetafileFrame frame_;
   SheetDrawing draw_;
   int k_ = 1;
