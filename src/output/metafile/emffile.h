@@ -59,8 +59,9 @@ private:
 // The whole file in memory. Text is measured with the number font at S.
 QByteArray BuildEmf(const RecordedPicture &picture, const MetafileFrame &frame);
 
-// Writes the file whole or not at all; throws OutputError for a sheet too
-// large, FileCreateError when the file cannot be made.
+// Writes the file whole or not at all (WriteMetafileFile); throws
+// OutputError for a sheet too large, FileCreateError when the file cannot be
+// made.
 void WriteEmfFile(const QString &path, const MetafileFrame &frame,
                   const SheetDrawing &draw);
 void WriteEmfFile(const QString &path, const RecordedPicture &picture,

@@ -67,9 +67,10 @@ private:
 // or when a text has more CP932 bytes than a text record can count (32767).
 QByteArray BuildWmf(const RecordedPicture &picture, const MetafileFrame &frame);
 
-// Writes the file whole or not at all; throws OutputError before anything is
-// written when the sheet or a text cannot fit, FileCreateError when the file
-// cannot be made.
+// Writes the file whole or not at all (WriteMetafileFile); throws
+// OutputError when the sheet or a text cannot fit, before a FIFO's reader is
+// waited for and keeping a file at path as it was, FileCreateError when the
+// file cannot be made.
 void WriteWmfFile(const QString &path, const MetafileFrame &frame,
                   const SheetDrawing &draw);
 void WriteWmfFile(const QString &path, const RecordedPicture &picture,
