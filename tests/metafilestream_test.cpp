@@ -184,13 +184,16 @@ TEST(MetafileStream, SizeIsKnownBeforeWriting) {
 
 // Into a regular file the two drawings run side by side and the headers go
 // in last; into a FIFO they run one after the other, front to back. Both
-// give the same bytes, also for a WMF that needs a divisor, which the
-// regular file is written again for.
+// give the same bytes, also for a WMF that needs a divisor: for its frame,
+// or only for labels that run past a frame that fits (the regular file is
+// then written again).
 TEST(MetafileStream, FifoAndRegularFileGetTheSameBytes) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::vector<Sheet> sheets = Sheets();
-  for (const Sheet &sheet : {sheets[0], sheets[5]}) {
+  const Sheet overhang{"labels past a frame of 32730 units",
+                       Numbered(3, -1, 0, 100, 99, 1, QString(300, u'-'))};
+  for (const Sheet &sheet : {sheets[0], sheets[5], overhang}) {
     const StyleArguments style = StyleArgumentsOf(sheet.settings);
     for (const char *ext : {"emf", "wmf"}) {
       SheetSettings s = sheet.settings;

@@ -39,7 +39,9 @@ public:
   static std::unique_ptr<Counted> WriteAhead(const MetafileFrame &frame,
                                              const SheetDrawing &draw,
                                              ByteSink &out);
-  // Whether what WriteAhead assumes holds for this sheet.
+  // Whether what WriteAhead assumes may hold for a sheet of this frame, and
+  // whether it holds for this sheet.
+  static bool MayTakeAhead(const MetafileFrame &) { return true; }
   bool TakesAhead() const { return true; }
   // Whether what WriteAhead wrote is what this stream writes after its
   // headers.

@@ -9,7 +9,8 @@
 // headers go in last. When the first finds the sheet cannot be written, the
 // second is stopped and nothing is kept; when it finds the second's
 // assumption wrong (a WMF that needs a divisor), the file is written again,
-// front to back.
+// front to back, as it is at once where the frame alone makes the
+// assumption wrong.
 
 #include "bytesink.h"
 #include "metafiledrawing.h"
@@ -48,9 +49,9 @@ private:
 template <class Stream>
 void WriteMetafileFile(const QString &path, const MetafileFrame &frame,
                        const SheetDrawing &draw) {
-  if (AtomicFile::WritesInPlace(path)) {
+  if (AtomicFile::WritesInPlace(path) || !Stream::MayTakeAhead(frame)) {
     // Counted before the file is opened, so that a sheet too large is
-    // refused before a reader is waited for.
+    // refused before a FIFO's reader is waited for.
     WriteStreamFile(path, Stream(frame, draw));
     return;
   }

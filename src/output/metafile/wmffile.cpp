@@ -379,6 +379,15 @@ WmfStream::WriteAhead(const MetafileFrame &frame, const SheetDrawing &draw,
   return std::make_unique<Counted>(Counted{DrawBody(frame, draw, 1, out, nullptr)});
 }
 
+bool WmfStream::MayTakeAhead(const MetafileFrame &frame) {
+  // A frame that does not fit at full resolution needs a divisor, whatever
+  // is drawn in it.
+  Extent extent;
+  extent.Add(frame.width);
+  extent.Add(frame.height);
+  return Fits(extent, 1);
+}
+
 bool WmfStream::Matches(const Counted &ahead) const {
   return ahead.body == counted_->body;
 }
