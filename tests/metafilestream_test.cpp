@@ -283,6 +283,8 @@ std::vector<QByteArray> WmfTexts(const QByteArray &file) {
 // written at a divisor.
 TEST(MetafileStream, EachTextRecordIsThatOfItsTextDrawnAlone) {
   const QString dashes(40, u'-');
+  const QString dashDots = QStringLiteral("-.").repeated(20);
+  const QString dotDashes = QStringLiteral(".-").repeated(20);
   FontSpec proportional;
   proportional.face = QStringLiteral("DejaVu Serif");
   proportional.size = 13; // advances of fractions of a pixel at 96 dpi
@@ -321,9 +323,16 @@ TEST(MetafileStream, EachTextRecordIsThatOfItsTextDrawnAlone) {
       {10, 370, "j" + dashes + "M", proportional},
       {10, 370, "jj" + dashes + "M", proportional},
       {10, 370, "Wj" + dashes + "M", proportional},
+      // A separator of the same characters in another order, as wide, in
+      // place of the first between the same column parts.
+      {10, 400, "A" + dashDots + "i", proportional},
+      {10, 400, "W" + dashDots + "i", proportional},
+      {10, 400, "W" + dotDashes + "i", proportional},
+      {10, 400, "A" + dotDashes + "i", proportional},
+      {10, 400, "W" + dotDashes + "i", proportional},
   };
   for (const int width : {600, 150000}) {
-    const MetafileFrame frame = MakeMetafileFrame(width, 420, kDpi);
+    const MetafileFrame frame = MakeMetafileFrame(width, 450, kDpi);
     const QtTextMeasurer measurer(kDpi);
     RecordedPicture all(measurer);
     for (const Label &label : labels) {
