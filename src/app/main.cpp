@@ -55,10 +55,13 @@ int main(int argc, char **argv) {
   if (!display.reachable) {
     if (!tavolin::IsBatchRequest(args)) {
       std::fprintf(stderr, "tavolin: %s\n",
-                   tavolin::NativeForMessage(tavolin::NoDisplayMessage(args, display.tried))
+                   tavolin::NativeForMessage(tavolin::NoDisplayMessage(args, display.tried,
+                                                                       display.unusablePlatform))
                        .constData());
       return 2;
     }
+    // Whatever platform was named: a frame buffer or a remote-view server
+    // would take over a console or open a port, an unknown one aborts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Scripts read stderr: keep it to the program's own messages, without
     // Qt's notes about the desktop it found (no runtime directory and such).

@@ -1,0 +1,98 @@
+#include "printserver.h"
+
+#include <cerrno>
+#include <cstring>
+#include <cups/cups.h>
+#include <memory>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tavolin::cups {
+
+namespace {
+
+const QString kNoAnswer = QStringLiteral("応答がありません");
+
+// Called by the library when a wait reaches the time limit: 0 gives up.
+int GiveUp(http_t *, void *) { return 0; }
+
+struct HttpCloser {
+  void operator()(http_t *http) const { httpClose(http); }
+};
+
+QString SystemReason(int error) {
+  if (error == ETIMEDOUT || error == 0)
+    return kNoAnswer;
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Tries each of the server's addresses once more to learn why connecting
+// fails: the library reports every failure as "Host is down".
+QString ConnectFailure() {
+  const QByteArray port = QByteArray::number(ippPort());
+  http_addrlist_t *addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.constData());
+  if (!addresses)
+    return QString::fromUtf8(cupsLastErrorString()); // the name does not resolve
+  int error = 0;
+  for (http_addrlist_t *a = addresses; a; a = a->next) {
+    const int fd = ::socket(httpAddrFamily(&a->addr), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      error = errno;
+      continue;
+    }
+    error = 0;
+    if (::connect(fd, &a->addr.addr, socklen_t(httpAddrLength(&a->addr))) != 0) {
+      error = errno;
+      pollfd p{fd, POLLOUT, 0};
+      if (error == EINPROGRESS) {
+        socklen_t size = sizeof error;
+        error = ::poll(&p, 1, kConnectMs) == 1 &&
+                        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0
+                    ? error
+                    : ETIMEDOUT;
+      }
+    }
+    ::close(fd);
+    if (error == 0)
+      break;
+  }
+  httpAddrFreeList(addresses);
+  return error != 0 ? SystemReason(error) : QString::fromUtf8(cupsLastErrorString());
+}
+
+} // namespace
+
+QString ServerName() {
+  const QString server = QString::fromUtf8(cupsServer());
+  if (server.startsWith(QLatin1Char('/')))
+    return server;
+  return QStringLiteral("%1:%2").arg(server).arg(ippPort());
+}
+
+QString ServerSilence() {
+  std::unique_ptr<http_t, HttpCloser> http(
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                   /*blocking=*/1, kConnectMs, nullptr));
+  if (!http)
+    return ConnectFailure();
+  httpSetTimeout(http.get(), kReplyMs / 1000.0, GiveUp, nullptr);
+  ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+               nullptr, cupsUser());
+  // Any answer, "no default printer" included, shows a working server.
+  if (ipp_t *response = cupsDoRequest(http.get(), request, "/")) {
+    ippDelete(response);
+    return {};
+  }
+  const int error = httpError(http.get());
+  if (error != 0 && error != ETIMEDOUT)
+    return SystemReason(error);
+  return kNoAnswer;
+}
+
+QString UnreachableServerMessage(const QString &reason) {
+  return QStringLiteral("印刷サーバー %1 に接続できません（%2）").arg(ServerName(), reason);
+}
+
+} // namespace tavolin::cups
