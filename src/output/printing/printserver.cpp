@@ -91,6 +91,21 @@ QString ServerSilence() {
   return kNoAnswer;
 }
 
+http_t *BoundedServer() {
+  // One connection per server: the program names none of its own, but the
+  // library's may change (cupsSetServer).
+  static std::unique_ptr<http_t, HttpCloser> server;
+  static QString connectedTo;
+  if (!server || connectedTo != ServerName()) {
+    connectedTo = ServerName();
+    server.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                              /*blocking=*/1, kConnectMs, nullptr));
+    if (server)
+      httpSetTimeout(server.get(), kRequestMs / 1000.0, GiveUp, nullptr);
+  }
+  return server ? server.get() : CUPS_HTTP_DEFAULT;
+}
+
 QString UnreachableServerMessage(const QString &reason) {
   return QStringLiteral("印刷サーバー %1 に接続できません（%2）").arg(ServerName(), reason);
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+typedef struct _http_s http_t;
+
 namespace tavolin::cups {
 
 // How long connecting to the server, and then each wait for its answer, may
@@ -22,6 +24,14 @@ QString ServerName();
 // system's reason for a failed connection, "応答がありません" when it kept
 // silent.
 QString ServerSilence();
+
+// The program's own connection to the server, connected within kConnectMs,
+// each later wait for the server limited to kRequestMs: pass it where the
+// library takes a connection, in place of its default one, which waits as
+// long as the server holds the connection. The library's default connection
+// when connecting fails (the request then fails with the library's reason).
+constexpr int kRequestMs = 10000;
+http_t *BoundedServer();
 
 // The one-line message for a server that did not answer, naming it and the
 // reason.
