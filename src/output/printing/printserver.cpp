@@ -15,7 +15,12 @@ namespace {
 const QString kNoAnswer = QStringLiteral("応答がありません");
 
 // Called by the library when a wait reaches the time limit: 0 gives up.
-int GiveUp(http_t *, void *) { return 0; }
+// user_data, when given, is a bool set to say so.
+int GiveUp(http_t *, void *timedOut) {
+  if (timedOut)
+    *static_cast<bool *>(timedOut) = true;
+  return 0;
+}
 
 struct HttpCloser {
   void operator()(http_t *http) const { httpClose(http); }
@@ -27,6 +32,19 @@ QString SystemReason(int error) {
   return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The outcome of a connection in progress on the non-blocking socket, at
+// most kConnectMs later: 0 or the reason.
+int ConnectOutcome(int fd) {
+  pollfd ready{fd, POLLOUT, 0};
+  if (::poll(&ready, 1, kConnectMs) != 1)
+    return ETIMEDOUT;
+  int error = 0;
+  socklen_t size = sizeof error;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+    return errno;
+  return error;
+}
+
 // Tries each of the server's addresses once more to learn why connecting
 // fails: the library reports every failure as "Host is down".
 QString ConnectFailure() {
@@ -36,23 +54,16 @@ QString ConnectFailure() {
     return QString::fromUtf8(cupsLastErrorString()); // the name does not resolve
   int error = 0;
   for (http_addrlist_t *a = addresses; a; a = a->next) {
-    const int fd = ::socket(httpAddrFamily(&a->addr), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int fd =
+        ::socket(httpAddrFamily(&a->addr), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
       error = errno;
       continue;
     }
-    error = 0;
-    if (::connect(fd, &a->addr.addr, socklen_t(httpAddrLength(&a->addr))) != 0) {
-      error = errno;
-      pollfd p{fd, POLLOUT, 0};
-      if (error == EINPROGRESS) {
-        socklen_t size = sizeof error;
-        error = ::poll(&p, 1, kConnectMs) == 1 &&
-                        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0
-                    ? error
-                    : ETIMEDOUT;
-      }
-    }
+    if (::connect(fd, &a->addr.addr, socklen_t(httpAddrLength(&a->addr))) == 0)
+      error = 0;
+    else
+      error = errno == EINPROGRESS ? ConnectOutcome(fd) : errno;
     ::close(fd);
     if (error == 0)
       break;
@@ -76,7 +87,8 @@ QString ServerSilence() {
                    /*blocking=*/1, kConnectMs, nullptr));
   if (!http)
     return ConnectFailure();
-  httpSetTimeout(http.get(), kReplyMs / 1000.0, GiveUp, nullptr);
+  bool timedOut = false;
+  httpSetTimeout(http.get(), kReplyMs / 1000.0, GiveUp, &timedOut);
   ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
                nullptr, cupsUser());
@@ -86,9 +98,13 @@ QString ServerSilence() {
     return {};
   }
   const int error = httpError(http.get());
-  if (error != 0 && error != ETIMEDOUT)
-    return SystemReason(error);
-  return kNoAnswer;
+  if (timedOut || error == ETIMEDOUT)
+    return kNoAnswer;
+  if (error != 0)
+    return SystemReason(error); // the connection broke
+  // An HTTP refusal (authorisation, say) is an answer too: the requests of
+  // a job say what they meet.
+  return {};
 }
 
 http_t *BoundedServer() {
