@@ -42,6 +42,11 @@ public:
   explicit X11Probe(const QByteArray &display) {
     if (display.isEmpty())
       return;
+    // An ignored SIGCHLD, inherited from whoever started the program, would
+    // reap the child before its status could be read.
+    struct sigaction reap {};
+    reap.sa_handler = SIG_DFL;
+    restoreChild_ = ::sigaction(SIGCHLD, &reap, &previousChild_) == 0;
     pid_ = ::fork();
     if (pid_ == 0)
       ::_exit(Connects(display) ? 0 : 1);
@@ -55,6 +60,15 @@ public:
 
   // Whether the display answered by the deadline; asked once.
   bool Answered(const Deadline &deadline) {
+    const bool answered = Wait(deadline);
+    if (restoreChild_)
+      ::sigaction(SIGCHLD, &previousChild_, nullptr);
+    restoreChild_ = false;
+    return answered;
+  }
+
+private:
+  bool Wait(const Deadline &deadline) {
     if (pid_ <= 0)
       return answeredHere_;
     int status = 0;
@@ -75,7 +89,6 @@ public:
     return done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
-private:
   static bool Connects(const QByteArray &display) {
     xcb_connection_t *c = xcb_connect(display.constData(), nullptr);
     const bool ok = xcb_connection_has_error(c) == 0;
@@ -85,6 +98,8 @@ private:
 
   pid_t pid_ = 0;
   bool answeredHere_ = false;
+  bool restoreChild_ = false;
+  struct sigaction previousChild_ {};
 };
 
 bool WaylandPluginInstalled() {
