@@ -24,7 +24,9 @@ int RunBatch(const QStringList &args, PrinterList &printers,
              PrinterDevice *printer, int screenDpi) {
   SheetSettings settings;
   settings.PrinterCombo = printers.CurrentIndex();
-  ApplyCommandLine(args, settings, printers, LocaleDecimalSeparator());
+  // What the line said but was not taken as written goes to stderr first;
+  // the run goes on with what was used.
+  PrintNotes(ApplyCommandLine(args, settings, printers, LocaleDecimalSeparator()));
   // The window keeps the number font's size negative: a cell height.
   if (settings.FntD.size > 0)
     settings.FntD.size = -settings.FntD.size;
