@@ -40,7 +40,7 @@ void FitIntoAvailableArea(QWidget *window) {
 
   const QSize outer = size.grownBy(frame);
   const bool placed = window->testAttribute(Qt::WA_Moved);
-  QPoint at = window->pos(); // the frame's top-left corner
+  QPoint at = window->frameGeometry().topLeft();
   if (!shrunk && !(placed && !area.contains(QRect(at, outer))))
     return;
   if (!placed)
@@ -48,7 +48,10 @@ void FitIntoAvailableArea(QWidget *window) {
                                  (area.height() - outer.height()) / 2);
   at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
   at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
-  window->move(at);
+  // The client area's place, below and beside the frame: a window system
+  // that has not framed the window yet would take a frame position for the
+  // client's and push the caption off the screen.
+  window->setGeometry(QRect(at + QPoint(frame.left(), frame.top()), size));
 }
 
 } // namespace tavolin
