@@ -38,9 +38,9 @@ no display. /SET and /EXEC take at least 15 arguments in all.
  17 points  number font size in whole points
  18 style   i italic, b bold, ib both
 
-Sizes 13 to 15 and 17 are whole numbers (12.5 or 13.0 is not); a size that
-is not makes its group take the defaults. Each argument not taken as
-written is named on standard error with the value used instead.
+Sizes 13 to 15 and 17 are whole numbers (12.5 or 13.0 is not); one of 13
+to 15 that is not gives its whole group the defaults. Each argument not
+taken as written is named on standard error with the value used instead.
 
 Example:
   tavolin /EXEC T T XY D 01 01 "-" 1 50 BMP sheet.bmp 32 640 480
