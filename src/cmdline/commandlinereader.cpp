@@ -45,9 +45,7 @@ private:
   QList<CommandLineNote> list_;
 };
 
-const QString kNotWhole = QStringLiteral("整数ではありません");
-
-QString FlagText(bool ticked) { return ticked ? QStringLiteral("T") : QStringLiteral("F"); }
+QString NotWhole() { return QStringLiteral("整数ではありません"); }
 
 bool IsTicked(const QString &arg) {
   return !arg.isEmpty() && QStringLiteral("Tt1").contains(arg);
@@ -165,7 +163,7 @@ void ReadPrinterGroup(const QStringList &a, SheetSettings &s, PrinterList &print
     notes.DropFrom(mark);
     s.PrtSize = 25;
     s.cmbPrtUnit = 0;
-    notes.Add(13, kNotWhole, QStringLiteral("既定値 25（ミリ）"));
+    notes.Add(13, NotWhole(), QStringLiteral("既定値 25（ミリ）"));
   }
   // The printer takes no columns and rows: "0" holds their places.
   for (int position : {14, 15})
@@ -194,7 +192,7 @@ void ReadMetafileGroup(const QStringList &a, SheetSettings &s, Notes &notes) {
   s.wmfXSize = 20;
   s.WMFYSize = 26;
   notes.DropFrom(mark);
-  notes.Add(failed, kNotWhole,
+  notes.Add(failed, NotWhole(),
             QStringLiteral("メタファイルの既定値 間隔 25（ミリ）、20 列、26 行"));
 }
 
@@ -219,7 +217,7 @@ void ReadBitmapGroup(const QStringList &a, SheetSettings &s, Notes &notes) {
   s.BMPXSize = 640;
   s.BMPYSize = 480;
   notes.DropFrom(mark);
-  notes.Add(failed, kNotWhole,
+  notes.Add(failed, NotWhole(),
             QStringLiteral("ビットマップの既定値 間隔 32、幅 640、高さ 480（ピクセル）"));
 }
 
@@ -231,7 +229,7 @@ void ReadFont(const QStringList &a, SheetSettings &s, Notes &notes) {
     if (const std::optional<int> size = ParseInteger(a[16]))
       s.FntD.size = *size == INT_MIN ? INT_MAX : -*size;
     else
-      notes.Add(17, kNotWhole,
+      notes.Add(17, NotWhole(),
                 QStringLiteral("今の大きさ %1").arg(std::abs(qint64(s.FntD.size))));
   }
   if (a.size() >= 18) {
@@ -277,7 +275,7 @@ QList<CommandLineNote> ApplyCommandLine(const QStringList &a, SheetSettings &s,
   s.chkUseNum = IsTicked(a[2]);
   for (int position : {2, 3})
     if (!IsTicked(a[position - 1]) && !IsUntickWord(a[position - 1]))
-      notes.Add(position, QStringLiteral("T か F ではありません"), FlagText(false));
+      notes.Add(position, QStringLiteral("T か F ではありません"), QStringLiteral("F"));
 
   const QString order = Capitalised(a[3]);
   if (order == u"YX")
