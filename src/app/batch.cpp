@@ -23,7 +23,9 @@ void Report(const QString &message) {
 int RunBatch(const QStringList &args, PrinterList &printers,
              PrinterDevice *printer, int screenDpi) {
   SheetSettings settings;
-  ApplyCommandLine(args, settings, printers, LocaleDecimalSeparator());
+  // What the line said but was not taken as written goes to stderr first;
+  // the run goes on with what was used.
+  PrintNotes(ApplyCommandLine(args, settings, printers, LocaleDecimalSeparator()));
   // The printers are asked for only when the page goes to one (the reader
   // asks when a printer is named): making a file never waits for the print
   // server. Without a printer named, the current one stays.

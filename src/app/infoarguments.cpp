@@ -30,13 +30,17 @@ no display. /SET and /EXEC take at least 15 arguments in all.
  12 name    printer (any part of its name) or file; the file's ending picks
             its kind: metafile .emf EMF, .pdf PDF, .svg SVG, else placeable
             WMF; bitmap .png PNG, else BMP
- 13 pitch   distance between hex centres: millimetres, or hundredths of an
-            inch with i (25, 100i); pixels for BMP
+ 13 pitch   distance between hex centres, a whole number: millimetres, or
+            hundredths of an inch with i (25, 100i); pixels for BMP
  14 x       metafile: columns; BMP: width in pixels; printer: 0
  15 y       metafile: rows; BMP: height in pixels; printer: 0
  16 font    number font name
- 17 points  number font size in points
+ 17 points  number font size in whole points
  18 style   i italic, b bold, ib both
+
+Sizes 13 to 15 and 17 are whole numbers (12.5 or 13.0 is not); one of 13
+to 15 that is not gives its whole group the defaults. Each argument not
+taken as written is named on standard error with the value used instead.
 
 Example:
   tavolin /EXEC T T XY D 01 01 "-" 1 50 BMP sheet.bmp 32 640 480
