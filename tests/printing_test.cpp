@@ -609,30 +609,37 @@ TEST_F(PrintingTest, DialogChoicesCannotImposeOrSkipThePage) {
 // side from the top-left of the page as drawn.
 TEST_F(PrintingTest, ALandscapePageComesOutLandscape) {
   REQUIRE_OUTPUT();
-  auto printing = PrintingOn(kQueue);
-  printing->CurrentPrinter().setPageOrientation(QPageLayout::Landscape);
-  int width = 0, height = 0;
-  printing->PrintOnePage(kTitle, [&](Surface &page, int dx, int dy, int w, int h) {
-    width = w, height = h;
-    DrawSheet(page, dx, dy, w, h);
-  });
-  EXPECT_GT(width, height);
-  EXPECT_EQ(JobAttribute(printing->LastJobId(), "orientation-requested"), "4");
-  const std::optional<Page> page = Render(kQueue);
-  ASSERT_TRUE(page);
-  std::printf("[ measured ] landscape: %dx%d dots\n", page->image.width(), page->image.height());
-  Page upright = *page;
-  // A portrait sheet carries the page turned a quarter anticlockwise (IPP's
-  // landscape): turn it back.
-  if (upright.image.height() > upright.image.width())
-    upright.image = upright.image.transformed(QTransform().rotate(90));
-  const SheetMeasure m = Measure(upright, 25);
-  std::printf("[ measured ] landscape: grid at (%.3f, %.3f) mm, row pitch %.4f, column pitch %.4f mm\n",
-              m.left, m.top, m.rowPitch, m.colPitch);
-  EXPECT_NEAR(m.rowPitch, 25, 0.05);
-  EXPECT_NEAR(m.colPitch, 25 * std::sqrt(3.0) / 2, 0.05);
-  EXPECT_NEAR(m.top, kMarginPt / 72 * kMmPerInch, 0.1);
-  EXPECT_NEAR(m.left, kMarginPt / 72 * kMmPerInch, 0.1);
+  // Also on queues whose own default is the older landscape=true (and a
+  // mirror): it must neither turn the page further nor mirror it.
+  for (const char *queue : {"tavolin-test", "tavolin-turned", "tavolin-turned-mirror"}) {
+    SCOPED_TRACE(queue);
+    auto printing = PrintingOn(queue);
+    printing->CurrentPrinter().setPageOrientation(QPageLayout::Landscape);
+    int width = 0, height = 0;
+    printing->PrintOnePage(kTitle, [&](Surface &page, int dx, int dy, int w, int h) {
+      width = w, height = h;
+      DrawSheet(page, dx, dy, w, h);
+    });
+    EXPECT_GT(width, height);
+    EXPECT_EQ(JobAttribute(printing->LastJobId(), "orientation-requested"), "4");
+    const std::optional<Page> page = Render(queue);
+    ASSERT_TRUE(page);
+    Page upright = *page;
+    // A portrait sheet carries the page turned a quarter anticlockwise (IPP's
+    // landscape): turn it back.
+    if (upright.image.height() > upright.image.width())
+      upright.image = upright.image.transformed(QTransform().rotate(90));
+    const SheetMeasure m = Measure(upright, 25);
+    std::printf("[ measured ] landscape on %s: %dx%d dots, grid at (%.3f, %.3f) mm, "
+                "row pitch %.4f, column pitch %.4f mm\n",
+                queue, page->image.width(), page->image.height(), m.left, m.top,
+                m.rowPitch, m.colPitch);
+    EXPECT_NEAR(m.rowPitch, 25, 0.05);
+    EXPECT_NEAR(m.colPitch, 25 * std::sqrt(3.0) / 2, 0.05);
+    EXPECT_NEAR(m.top, kMarginPt / 72 * kMmPerInch, 0.1);
+    EXPECT_NEAR(m.left, kMarginPt / 72 * kMmPerInch, 0.1);
+    EXPECT_FALSE(m.inkOutsidePrintable);
+  }
 }
 
 // A job that the printer has not finished when the watch ends is reported
