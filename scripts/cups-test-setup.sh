@@ -39,6 +39,10 @@
 #                      page-ranges-default=2
 #   tavolin-pdf-empty  a filter that drops the document: jobs complete with
 #                      no page printed
+# A raster printer (the generic IPP Everywhere description: PWG raster at
+# 600 dpi, no margins; "<queue>.pwg"):
+#   tavolin-raster     landscape-default=true, page-set-default=even,
+#                      page-ranges-default=2, booklet-default=on
 # and a printer without margins, described the way a driverless (IPP
 # Everywhere) queue is: A4 as 210 x 297 mm exactly (595.28 x 841.89 points,
 # where the generic description rounds to 595 x 842), imageable to the edges:
@@ -201,6 +205,13 @@ make_pdf_queue() { # name [filter]
   rm -f "$tmp"
 }
 make_pdf_queue tavolin-pdf
+if ! { exists tavolin-raster && lpstat -v tavolin-raster | grep -q "$out/tavolin-raster.pwg\$"; }; then
+  lpadmin -p tavolin-raster -E -v "file://$out/tavolin-raster.pwg" \
+    -m drv:///cupsfilters.drv/pwgrast.ppd -o PageSize=A4 \
+    -o printer-error-policy=abort-job 2>/dev/null
+fi
+lpadmin -p tavolin-raster -o landscape-default=true -o page-set-default=even \
+  -o page-ranges-default=2 -o booklet-default=on
 make_pdf_queue tavolin-pdf-empty /bin/true
 lpadmin -p tavolin-pdf -o landscape-default=true -o page-set-default=even \
   -o page-ranges-default=2
@@ -214,7 +225,7 @@ cupsdisable tavolin-stopped
 for q in tavolin-test tavolin-test-600x300 tavolin-fit tavolin-landscape \
   tavolin-2up tavolin-nomargin tavolin-turned tavolin-turned-mirror \
   tavolin-booklet tavolin-even tavolin-range2 tavolin-border tavolin-layout \
-  tavolin-held tavolin-pdf tavolin-pdf-empty; do
+  tavolin-held tavolin-pdf tavolin-pdf-empty tavolin-raster; do
   cupsaccept "$q"
   cupsenable "$q"
 done

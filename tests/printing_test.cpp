@@ -58,9 +58,15 @@ bool IsPdfPrinter(const QString &queue) {
   return queue.startsWith(QStringLiteral("tavolin-pdf"));
 }
 
+bool IsRasterPrinter(const QString &queue) {
+  return queue == QStringLiteral("tavolin-raster");
+}
+
 QString OutputOf(const QString &queue) {
   return OutputFolder() + QLatin1Char('/') + queue +
-         (IsPdfPrinter(queue) ? QStringLiteral(".pdf") : QStringLiteral(".ps"));
+         (IsPdfPrinter(queue)      ? QStringLiteral(".pdf")
+          : IsRasterPrinter(queue) ? QStringLiteral(".pwg")
+                                   : QStringLiteral(".ps"));
 }
 
 // What is missing for talking to the queues, empty when nothing is.
@@ -130,6 +136,64 @@ struct Page {
   QByteArray postScript;
 };
 
+// The first page of a PWG raster file (8-bit samples), as grey levels of its
+// first colour; the number of pages in `pages`.
+std::optional<Page> ReadPwgRaster(const QByteArray &data, int *pages) {
+  constexpr int kHeader = 1796;
+  const auto u32 = [&data](qsizetype at) {
+    const auto *b = reinterpret_cast<const uchar *>(data.constData() + at);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
+  };
+  if (!data.startsWith("RaS2"))
+    return std::nullopt;
+  Page page;
+  *pages = 0;
+  qsizetype pos = 4;
+  while (pos + kHeader <= data.size()) {
+    const qsizetype h = pos;
+    pos += kHeader;
+    const int width = int(u32(h + 372)), height = int(u32(h + 376));
+    const int bytesPerPixel = int(u32(h + 388)) / 8;
+    const int bytesPerLine = int(u32(h + 392));
+    if (bytesPerPixel < 1 || width <= 0 || height <= 0)
+      return std::nullopt;
+    QImage image;
+    if (*pages == 0) {
+      image = QImage(width, height, QImage::Format_Grayscale8);
+      page.dpiX = u32(h + 276);
+      page.dpiY = u32(h + 280);
+    }
+    // Each line: a repeat count, then runs of one pixel repeated or literal.
+    QByteArray line;
+    for (int y = 0; y < height;) {
+      if (pos >= data.size())
+        return std::nullopt;
+      const int repeat = uchar(data[pos++]) + 1;
+      line.clear();
+      while (line.size() < bytesPerLine && pos < data.size()) {
+        const int n = uchar(data[pos++]);
+        if (n < 128) {
+          const QByteArray pixel = data.mid(pos, bytesPerPixel);
+          pos += bytesPerPixel;
+          for (int i = 0; i <= n; ++i)
+            line += pixel;
+        } else {
+          line += data.mid(pos, qsizetype(257 - n) * bytesPerPixel);
+          pos += qsizetype(257 - n) * bytesPerPixel;
+        }
+      }
+      for (int r = 0; r < repeat && y < height; ++r, ++y)
+        if (!image.isNull())
+          for (int x = 0; x < width; ++x)
+            image.scanLine(y)[x] = uchar(line.at(qsizetype(x) * bytesPerPixel));
+    }
+    if (*pages == 0)
+      page.image = image;
+    ++*pages;
+  }
+  return page;
+}
+
 // Renders the queue's PostScript without naming a resolution, so the page
 // device takes the one the queue's own setup code asks for; PDF, which names
 // none, at `pdfDpi`.
@@ -139,6 +203,14 @@ std::optional<Page> Render(const QString &queue, int pdfDpi = 300) {
   if (!ps.open(QIODevice::ReadOnly))
     return std::nullopt;
   page.postScript = ps.readAll();
+  if (IsRasterPrinter(queue)) {
+    int pages = 0;
+    std::optional<Page> raster = ReadPwgRaster(page.postScript, &pages);
+    if (!raster || pages != 1)
+      return std::nullopt;
+    raster->postScript = page.postScript;
+    return raster;
+  }
   QTemporaryDir dir;
   const QString png = dir.filePath(QStringLiteral("page.png"));
   QProcess gs;
@@ -499,6 +571,7 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnNorFrameTheSheet) {
       {"tavolin-layout", 300, kMarginPt, kMarginPt, 842},    // everything else
       {"tavolin-held", 300, kMarginPt, kMarginPt, 842},      // job-hold-until indefinite
       {"tavolin-pdf", 300, 18, 36, 842}, // landscape, even pages, page 2
+      {"tavolin-raster", 600, 0, 0, 841.89}, // landscape, even, page 2, booklet
       {"tavolin-nomargin", 600, 0, 0, 841.89}, // 595.28 x 841.89 pt, no margins
   };
   for (const DefaultsCase &c : cases) {
