@@ -75,25 +75,26 @@ TEST(JobOptionsTest, HoldAndBannersAreTheDialogsOrNone) {
 }
 
 // The filters' page margins are the printable area the page was laid out
-// on, as the page is turned: a landscape page's left edge is the sheet's
-// bottom edge.
+// on, in the whole points the service keeps (rounded, where it would cut the
+// fraction off), as the page is turned: a landscape page's left edge is the
+// sheet's bottom edge.
 TEST(JobOptionsTest, PageMarginsFollowThePrintableAreaAndTheTurn) {
   JobSettings settings;
-  settings.medium = Medium{595.28, 841.89, 10, 20, 30, 40.004};
+  settings.medium = Medium{595.28, 841.89, 9.99, 20.2, 30, 39.6};
   auto values = ByName(JobOptionsFor(settings));
-  EXPECT_EQ(values.value("page-left"), QList<QByteArray>{"10.00"});
-  EXPECT_EQ(values.value("page-right"), QList<QByteArray>{"20.00"});
-  EXPECT_EQ(values.value("page-top"), QList<QByteArray>{"30.00"});
-  EXPECT_EQ(values.value("page-bottom"), QList<QByteArray>{"40.00"});
+  EXPECT_EQ(values.value("page-left"), QList<QByteArray>{"10"});
+  EXPECT_EQ(values.value("page-right"), QList<QByteArray>{"20"});
+  EXPECT_EQ(values.value("page-top"), QList<QByteArray>{"30"});
+  EXPECT_EQ(values.value("page-bottom"), QList<QByteArray>{"40"});
 
   settings.landscape = true;
   values = ByName(JobOptionsFor(settings));
   EXPECT_EQ(values.value("orientation-requested"), QList<QByteArray>{"4"});
   EXPECT_EQ(values.value("landscape"), QList<QByteArray>{"false"});
-  EXPECT_EQ(values.value("page-left"), QList<QByteArray>{"40.00"});
-  EXPECT_EQ(values.value("page-top"), QList<QByteArray>{"10.00"});
-  EXPECT_EQ(values.value("page-right"), QList<QByteArray>{"30.00"});
-  EXPECT_EQ(values.value("page-bottom"), QList<QByteArray>{"20.00"});
+  EXPECT_EQ(values.value("page-left"), QList<QByteArray>{"40"});
+  EXPECT_EQ(values.value("page-top"), QList<QByteArray>{"10"});
+  EXPECT_EQ(values.value("page-right"), QList<QByteArray>{"30"});
+  EXPECT_EQ(values.value("page-bottom"), QList<QByteArray>{"20"});
 }
 
 } // namespace

@@ -23,8 +23,8 @@ const QSet<QByteArray> &Overridden() {
 }
 
 QByteArray Points(double value) {
-  // Whole hundredths of a point: the filters read the number with atof.
-  return QByteArray::number(std::round(value * 100) / 100, 'f', 2);
+  // The service keeps these as whole numbers (cutting off any fraction).
+  return QByteArray::number(std::lround(value));
 }
 
 } // namespace
