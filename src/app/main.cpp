@@ -6,6 +6,7 @@
 #include "displayprobe.h"
 #include "guardedapplication.h"
 #include "infoarguments.h"
+#include "jobnotice.h"
 #include "nodisplay.h"
 #include "output/printing/qtprinting.h"
 #include "output/textfont.h"
@@ -30,8 +31,9 @@ QStringList Arguments(int argc, char **argv) {
   return args;
 }
 
-// A print job the printer has not finished by the end of a batch run is no
-// failure, but a script should see that nothing has come out yet.
+// A print job the printer has not finished by the end of a batch run, or
+// that the queue holds, is no failure, but a script should see that nothing
+// has come out yet.
 void ReportWaitingJob(const QString &message) {
   std::fprintf(stderr, "tavolin: %s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
@@ -71,13 +73,18 @@ int main(int argc, char **argv) {
     tavolin::RegisterFontSubstitutions();
     tavolin::QtPrinting printing;
     printing.SetWaitingNotice(ReportWaitingJob);
+    printing.SetHeldNotice(ReportWaitingJob);
     return tavolin::RunBatch(args, printing, &printing, 96);
   }
   if (!display.platform.isEmpty())
     qputenv("QT_QPA_PLATFORM", display.platform);
   tavolin::GuardedApplication app(qtArgc, qtArgv);
   tavolin::QtPrinting printing;
-  if (tavolin::IsBatchRequest(args))
+  if (tavolin::IsBatchRequest(args)) {
     printing.SetWaitingNotice(ReportWaitingJob);
+    printing.SetHeldNotice(ReportWaitingJob);
+  } else {
+    printing.SetHeldNotice(tavolin::ShowJobNotice);
+  }
   return tavolin::RunWindowProgram(app, args, printing, &printing);
 }

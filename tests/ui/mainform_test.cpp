@@ -422,8 +422,8 @@ TEST_F(MainFormTest, PrinterListFollowsTheCurrentPrinter) {
 }
 
 // The set-up dialog offers the printer, its properties and the copies: no
-// page range, no odd or even pages, and no pages per sheet in the printer's
-// properties.
+// page range, no odd or even pages, and neither pages per sheet nor page
+// margins (which would change nothing) in the printer's properties.
 TEST_F(MainFormTest, PrinterSetUpOffersNeitherPageRangeNorPagesPerSheet) {
   Open();
   QStringList shown;
@@ -449,6 +449,10 @@ TEST_F(MainFormTest, PrinterSetUpOffersNeitherPageRangeNorPagesPerSheet) {
           poll->stop();
           propertiesSeen = true;
           visible(window, "pagesPerSheetButtonGroup");
+          for (const char *name : {"topMargin", "leftMargin", "rightMargin", "bottomMargin"})
+            if (auto *w = window->findChild<QWidget *>(QLatin1String(name));
+                w && w->isVisibleTo(window))
+              shown << QLatin1String(name);
           static_cast<QDialog *>(window)->reject();
           dialog->reject();
         }

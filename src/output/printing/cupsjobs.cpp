@@ -175,7 +175,8 @@ JobStatus QueryJob(int jobId) {
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
                JobUri(jobId).constData());
   const Ipp response = Ask(
-      request, {"job-state", "job-state-reasons", "job-printer-state-message"});
+      request, {"job-state", "job-state-reasons", "job-printer-state-message",
+                "job-impressions-completed", "job-media-sheets-completed"});
   JobStatus status;
   if (!response)
     return status;
@@ -184,6 +185,12 @@ JobStatus QueryJob(int jobId) {
     status.state = JobState(ippGetInteger(state, 0));
   status.reasons = Values(response.get(), "job-state-reasons");
   status.printerMessage = Values(response.get(), "job-printer-state-message");
+  const auto count = [&response](const char *name) {
+    ipp_attribute_t *attr = ippFindAttribute(response.get(), name, IPP_TAG_INTEGER);
+    return attr ? ippGetInteger(attr, 0) : -1;
+  };
+  status.impressions = count("job-impressions-completed");
+  status.sheets = count("job-media-sheets-completed");
   return status;
 }
 
@@ -192,7 +199,8 @@ QueueStatus QueryQueue(const QString &queue) {
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri",
                nullptr, QueueUri(queue).constData());
   const Ipp response = Ask(request, {"printer-state", "printer-state-message",
-                                     "printer-state-reasons"});
+                                     "printer-state-reasons",
+                                     "printer-make-and-model"});
   QueueStatus status;
   if (!response)
     return status;
@@ -202,6 +210,9 @@ QueueStatus QueryQueue(const QString &queue) {
   status.message = Values(response.get(), "printer-state-message");
   if (status.message.isEmpty())
     status.message = Values(response.get(), "printer-state-reasons");
+  // The service's name for a queue without a printer description or filters.
+  status.countsPages =
+      Values(response.get(), "printer-make-and-model") != QLatin1String("Local Raw Printer");
   return status;
 }
 

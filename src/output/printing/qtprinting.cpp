@@ -59,6 +59,7 @@ cups::JobOptions JobOptionsOf(QPrinter &printer) {
   job.collate = printer.collateCopies();
   job.duplex = printer.duplex();
   job.landscape = layout.orientation() == QPageLayout::Landscape;
+  job.medium = cups::MediumOf(QueueOf(printer.printerName()), layout.pageSize().key());
   job.chosen = CupsOptionList(printer);
   return cups::JobOptionsFor(job);
 }
@@ -78,6 +79,10 @@ QString StateName(cups::JobState state) {
   switch (state) {
   case cups::JobState::Pending:
     return QStringLiteral("pending");
+  case cups::JobState::Held:
+    return QStringLiteral("held");
+  case cups::JobState::Completed:
+    return QStringLiteral("completed");
   case cups::JobState::Processing:
     return QStringLiteral("processing");
   case cups::JobState::Stopped:
@@ -361,7 +366,25 @@ void QtPrinting::WatchJob(int jobId) {
     const cups::JobStatus job = cups::QueryJob(jobId);
     switch (job.state) {
     case cups::JobState::Completed:
-    case cups::JobState::Held:    // held on purpose; prints when released
+      // The filters count the pages they pass on; a job that completes with
+      // none (every page dropped, a filter that wrote nothing) printed
+      // nothing. Only a raw queue, which counts nothing, is taken at its word.
+      if (job.impressions == 0 && job.sheets <= 0 && cups::QueryQueue(queue).countsPages)
+        throw OutputError(
+            QStringLiteral("プリンタ %1 の印刷ジョブ %2 は完了しましたが、印刷されたページがありません（%3）")
+                .arg(queue)
+                .arg(jobId)
+                .arg(Describe(job)));
+      return;
+    case cups::JobState::Held:
+      // Not a failure: the queue has the page and prints it once released.
+      if (heldNotice_)
+        heldNotice_(QStringLiteral("プリンタ %1 の印刷ジョブ %2 は保留されています（%3）。"
+                                   "印刷するには lp -i %2 -H resume、取り消すには cancel %2")
+                        .arg(queue)
+                        .arg(jobId)
+                        .arg(Describe(job)));
+      return;
     case cups::JobState::Unknown: // already gone from the server's history
       return;
     case cups::JobState::Stopped:

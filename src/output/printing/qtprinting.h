@@ -67,8 +67,9 @@ public:
   //   "デフォルト プリンタが存在しません"    no current printer;
   //   "選択したプリンタは有効ではありません"  the printer cannot be opened.
   // A failure while drawing discards the page and is thrown; so are a job the
-  // queue refuses, a job that is aborted, cancelled or stopped, and a stopped
-  // printer (the job is then cancelled so that nothing comes out later).
+  // queue refuses, a job that is aborted, cancelled or stopped, a stopped
+  // printer (the job is then cancelled so that nothing comes out later), and
+  // a job that completes with no page printed (on a queue that counts pages).
   void PrintOnePage(const QString &title, const PageDrawer &drawPage) override;
 
   // For the print set-up dialog: the current printer with its settings. A
@@ -101,6 +102,14 @@ public:
     waitingNotice_ = std::move(notice);
   }
 
+  // Called with a one-line message when the queue holds the job (it prints
+  // once released): the message names the queue, the job and how to release
+  // or cancel it. PrintOnePage then returns normally. Without a notice the
+  // held job goes unmentioned.
+  void SetHeldNotice(std::function<void(const QString &)> notice) {
+    heldNotice_ = std::move(notice);
+  }
+
   // The print service's id of the last job handed over, 0 before any.
   int LastJobId() const { return lastJobId_; }
 
@@ -129,6 +138,7 @@ private:
   int watchMs_ = 10000;
   int lastJobId_ = 0;
   std::function<void(const QString &)> waitingNotice_;
+  std::function<void(const QString &)> heldNotice_;
 };
 
 } // namespace tavolin
