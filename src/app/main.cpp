@@ -2,6 +2,8 @@
 // command line when it is shown; without one only a batch request ("/EXEC"
 // and the settings) can run, on Qt's offscreen platform, reporting on stderr.
 #include "batch.h"
+#include "calibrationarguments.h"
+#include "calibrationdialog.h"
 #include "cmdline/commandline.h"
 #include "displayprobe.h"
 #include "guardedapplication.h"
@@ -42,6 +44,8 @@ void ReportWaitingJob(const QString &message) {
 int main(int argc, char **argv) {
   if (const std::optional<int> answered = tavolin::AnswerInfoArgument(argc, argv))
     return *answered;
+  if (const std::optional<int> answered = tavolin::AnswerCalibrationArgument(argc, argv))
+    return *answered;
   // A file-size limit shows as a failed write with its reason, instead of
   // killing the program half-way.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -71,6 +75,7 @@ int main(int argc, char **argv) {
     tavolin::RegisterFontSubstitutions();
     tavolin::QtPrinting printing;
     printing.SetWaitingNotice(ReportWaitingJob);
+    printing.SetCalibration(tavolin::KeptCalibration(ReportWaitingJob));
     return tavolin::RunBatch(args, printing, &printing, 96);
   }
   if (!display.platform.isEmpty())
@@ -79,5 +84,7 @@ int main(int argc, char **argv) {
   tavolin::QtPrinting printing;
   if (tavolin::IsBatchRequest(args))
     printing.SetWaitingNotice(ReportWaitingJob);
+  printing.SetCalibration(tavolin::KeptCalibration(
+      tavolin::IsBatchRequest(args) ? ReportWaitingJob : tavolin::WarnInWindow));
   return tavolin::RunWindowProgram(app, args, printing, &printing);
 }
