@@ -62,7 +62,7 @@ row "no queue" 1 "" "^tavolin: .*--calibrate" --calibrate
 row "page for no queue" 1 "" "^tavolin: .*no-such-queue" --calibration-page no-such-queue
 row "still kept" 0 "151\.5 mm.*148\.5 mm" "" --calibrate $queue
 LC_ALL=de_DE.UTF-8 row "the locale's decimal comma" 0 "148\.5 mm.*151\.5 mm" "" \
-  --calibrate $queue 148,5 151.5 2>/dev/null # bash's own note on a locale it lacks
+  --calibrate $queue 148,5 151.5
 grep -q '^\[tavolin-test\]' "$ini" || { echo "FAIL: no section for the queue"; failures=$((failures + 1)); }
 row "reset" 0 "^$queue: 補正を解除しました$" "" --calibrate $queue reset
 row "reset again" 0 "^$queue: 補正なし$" "" --calibrate $queue reset
