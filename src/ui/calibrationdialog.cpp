@@ -120,16 +120,37 @@ QString CalibrationLine(const QString &queue) {
   return QStringLiteral("補正あり: ") + ScaleText(*reading.kept);
 }
 
+QString CalibrationShortLine(const QString &queue) {
+  if (queue.isEmpty())
+    return {};
+  const CalibrationStore::Reading reading = CalibrationStore().Read(queue);
+  if (!reading.warning.isEmpty())
+    return QStringLiteral("補正: 設定を読めません");
+  if (!reading.kept)
+    return QStringLiteral("補正なし");
+  const auto percent = [](double scale) {
+    return QLocale::c().toString(scale * 100, 'f', 2);
+  };
+  return QStringLiteral("横%1% 縦%2%")
+      .arg(percent(reading.kept->ScaleX()), percent(reading.kept->ScaleY()));
+}
+
 void AttachCalibration(QWidget *printerPage, QComboBox *printerCombo,
                        PrinterList &printers) {
-  auto *button = new QPushButton(QStringLiteral("較正..."), printerPage);
+  // The window's tab order is the design's: the button is reached by its
+  // mnemonic (Alt+K) and the mouse, and is no tab stop.
+  auto *button = new QPushButton(QStringLiteral("較正(&K)..."), printerPage);
   button->setObjectName(QStringLiteral("btnCalibrate"));
-  button->setGeometry(8, 32, 57, 17);
+  button->setFocusPolicy(Qt::ClickFocus);
+  button->setGeometry(8, 32, 66, 17);
+  // Between the two buttons; the whole sentence is the tooltip.
   auto *line = new QLabel(printerPage);
   line->setObjectName(QStringLiteral("lblCalibration"));
-  line->setGeometry(8, 80, 265, 14);
+  line->setGeometry(78, 32, 136, 17);
   const auto update = [printerCombo, line] {
-    line->setText(CalibrationLine(printerCombo->currentText()));
+    const QString queue = printerCombo->currentText();
+    line->setText(CalibrationShortLine(queue));
+    line->setToolTip(CalibrationLine(queue));
   };
   QObject::connect(printerCombo, &QComboBox::currentIndexChanged, line, update);
   QObject::connect(button, &QPushButton::clicked, printerPage,

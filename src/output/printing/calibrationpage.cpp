@@ -96,7 +96,7 @@ void DrawCalibrationPage(Surface &page, const QString &queue, int dpiX, int dpiY
       QStringLiteral("2. 測った長さ（mm）を入力してください："),
       QStringLiteral("   tavolin --calibrate %1 横の長さ 縦の長さ").arg(queue),
       QStringLiteral("   （例: tavolin --calibrate %1 151.5 148.5）").arg(queue),
-      QStringLiteral("   ウィンドウでは［プリンタ］ページの［較正...］から入力できます。"),
+      QStringLiteral("   ウィンドウでは［プリンタ］ページの［較正(K)...］から入力できます。"),
       QStringLiteral("3. これからこのプリンタに印刷するシートは、その長さで補正されます。"),
       QStringLiteral("   補正をやめるには: tavolin --calibrate %1 reset").arg(queue),
       QStringLiteral("このページ自体は補正せずに印刷されます。"),
