@@ -2,6 +2,7 @@
 // user's configuration, and the stretch it gives a page in printer pixels.
 #include "output/outputerror.h"
 #include "output/printing/calibration.h"
+#include "privateconfig.h"
 #include "settings/scaling.h"
 
 #include <QDir>
@@ -51,23 +52,10 @@ TEST(Calibration, ReadsLengthsAndRefusesWhatIsNoMeasurement) {
 // The configuration lives in a private XDG folder for each test.
 class CalibrationStoreTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_ = qgetenv("XDG_CONFIG_HOME");
-    hadSaved_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
-  }
-  void TearDown() override {
-    if (hadSaved_)
-      qputenv("XDG_CONFIG_HOME", saved_);
-    else
-      qunsetenv("XDG_CONFIG_HOME");
-  }
-  QString File() const { return dir_.path() + QStringLiteral("/Tavolin/calibration.ini"); }
+  void SetUp() override { ASSERT_TRUE(config_.IsValid()); }
+  QString File() const { return config_.Path() + QStringLiteral("/Tavolin/calibration.ini"); }
 
-  QTemporaryDir dir_;
-  QByteArray saved_;
-  bool hadSaved_ = false;
+  test::PrivateConfig config_;
 };
 
 TEST_F(CalibrationStoreTest, KeepsPerQueueInTheUsersConfigurationUntilReset) {

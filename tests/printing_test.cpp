@@ -15,6 +15,7 @@
 #include "output/printing/calibrationpage.h"
 #include "output/printing/qtprinting.h"
 #include "output/textfont.h"
+#include "privateconfig.h"
 #include "settings/scaling.h"
 #include "settings/sheetsettings.h"
 
@@ -745,25 +746,7 @@ TEST_F(PrintingTest, ASecondJobWhileOneIsRunningFailsAndTheFirstGoesOn) {
 // ---------------------------------------------------------------------------
 // Calibration, measured on what the queues print.
 
-// The user's configuration in a private folder while it lives.
-class PrivateConfig {
-public:
-  PrivateConfig() : had_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
-                    saved_(qgetenv("XDG_CONFIG_HOME")) {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
-  }
-  ~PrivateConfig() {
-    if (had_)
-      qputenv("XDG_CONFIG_HOME", saved_);
-    else
-      qunsetenv("XDG_CONFIG_HOME");
-  }
-
-private:
-  QTemporaryDir dir_;
-  bool had_;
-  QByteArray saved_;
-};
+using test::PrivateConfig;
 
 struct CalibratedCase {
   const char *queue;

@@ -107,32 +107,23 @@ void CalibrationDialog::Reset() {
   ShowKept();
 }
 
-void CalibrationDialog::ShowKept() { state_->setText(CalibrationLine(queue_)); }
+void CalibrationDialog::ShowKept() { state_->setText(DescribeCalibration(queue_).whole); }
 
-QString CalibrationLine(const QString &queue) {
+CalibrationText DescribeCalibration(const QString &queue) {
   if (queue.isEmpty())
     return {};
   const CalibrationStore::Reading reading = CalibrationStore().Read(queue);
   if (!reading.warning.isEmpty())
-    return QStringLiteral("補正の設定を読めません（補正なしで印刷）");
+    return {QStringLiteral("補正の設定を読めません（補正なしで印刷）"),
+            QStringLiteral("補正: 設定を読めません")};
   if (!reading.kept)
-    return QStringLiteral("補正なし");
-  return QStringLiteral("補正あり: ") + ScaleText(*reading.kept);
-}
-
-QString CalibrationShortLine(const QString &queue) {
-  if (queue.isEmpty())
-    return {};
-  const CalibrationStore::Reading reading = CalibrationStore().Read(queue);
-  if (!reading.warning.isEmpty())
-    return QStringLiteral("補正: 設定を読めません");
-  if (!reading.kept)
-    return QStringLiteral("補正なし");
+    return {QStringLiteral("補正なし"), QStringLiteral("補正なし")};
   const auto percent = [](double scale) {
     return QLocale::c().toString(scale * 100, 'f', 2);
   };
-  return QStringLiteral("横%1% 縦%2%")
-      .arg(percent(reading.kept->ScaleX()), percent(reading.kept->ScaleY()));
+  return {QStringLiteral("補正あり: ") + ScaleText(*reading.kept),
+          QStringLiteral("横%1% 縦%2%")
+              .arg(percent(reading.kept->ScaleX()), percent(reading.kept->ScaleY()))};
 }
 
 void AttachCalibration(QWidget *printerPage, QComboBox *printerCombo,
@@ -148,9 +139,9 @@ void AttachCalibration(QWidget *printerPage, QComboBox *printerCombo,
   line->setObjectName(QStringLiteral("lblCalibration"));
   line->setGeometry(78, 32, 136, 17);
   const auto update = [printerCombo, line] {
-    const QString queue = printerCombo->currentText();
-    line->setText(CalibrationShortLine(queue));
-    line->setToolTip(CalibrationLine(queue));
+    const CalibrationText text = DescribeCalibration(printerCombo->currentText());
+    line->setText(text.brief);
+    line->setToolTip(text.whole);
   };
   QObject::connect(printerCombo, &QComboBox::currentIndexChanged, line, update);
   QObject::connect(button, &QPushButton::clicked, printerPage,

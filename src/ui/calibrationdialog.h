@@ -41,10 +41,12 @@ private:
 void AttachCalibration(QWidget *printerPage, QComboBox *printerCombo,
                        PrinterList &printers);
 
-// What the printer page says for the queue: the whole sentence, and the
-// short form that fits between the page's buttons.
-QString CalibrationLine(const QString &queue);
-QString CalibrationShortLine(const QString &queue);
+// What the window says of the queue's correction: the whole sentence, and
+// the brief form that fits between the printer page's buttons.
+struct CalibrationText {
+  QString whole, brief;
+};
+CalibrationText DescribeCalibration(const QString &queue);
 
 // A warning about the kept calibration (a file that cannot be read): a
 // warning box captioned "Tavolin", or a line on stderr with no display.

@@ -2,6 +2,7 @@
 // measured lengths, and the printer page's line follows the chosen printer.
 #include "calibrationdialog.h"
 #include "output/printing/calibration.h"
+#include "../privateconfig.h"
 #include "uitestsupport.h"
 
 #include <QComboBox>
@@ -14,27 +15,8 @@ namespace tavolin {
 namespace {
 
 using test::FakePrinters;
+using test::PrivateConfig;
 using test::RecordedReports;
-
-// The user's configuration in a private folder while it lives.
-class PrivateConfig {
-public:
-  PrivateConfig() : had_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
-                    saved_(qgetenv("XDG_CONFIG_HOME")) {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
-  }
-  ~PrivateConfig() {
-    if (had_)
-      qputenv("XDG_CONFIG_HOME", saved_);
-    else
-      qunsetenv("XDG_CONFIG_HOME");
-  }
-
-private:
-  QTemporaryDir dir_;
-  bool had_;
-  QByteArray saved_;
-};
 
 template <class W> W *Child(QWidget &parent, const char *name) {
   W *w = parent.findChild<W *>(QString::fromLatin1(name));
