@@ -11,8 +11,11 @@
 #include "cmdline/commandline.h"
 #include "hex/hexgrid.h"
 #include "output/outputerror.h"
+#include "output/printing/calibration.h"
+#include "output/printing/calibrationpage.h"
 #include "output/printing/qtprinting.h"
 #include "output/textfont.h"
+#include "privateconfig.h"
 #include "settings/scaling.h"
 #include "settings/sheetsettings.h"
 
@@ -900,6 +903,99 @@ TEST_F(PrintingTest, ASecondJobWhileOneIsRunningFailsAndTheFirstGoesOn) {
   EXPECT_EQ(second, QStringLiteral("印刷中"));
   EXPECT_GT(printing->LastJobId(), 0);
   EXPECT_TRUE(Render(kQueue).has_value());
+}
+
+// ---------------------------------------------------------------------------
+// Calibration, measured on what the queues print.
+
+using test::PrivateConfig;
+
+struct CalibratedCase {
+  const char *queue;
+  double marginPt;
+};
+
+TEST_F(PrintingTest, ACalibratedQueueGetsTheSheetStretchedUntilReset) {
+  REQUIRE_OUTPUT();
+  const PrivateConfig config;
+  const double hexAcross = 25 * std::sqrt(3.0) / 2; // column centre to centre
+  for (const CalibratedCase &c : {CalibratedCase{"tavolin-test", kMarginPt},
+                                  CalibratedCase{"tavolin-test-600x300", kMarginPt},
+                                  CalibratedCase{"tavolin-nomargin", 0}}) {
+    SCOPED_TRACE(c.queue);
+    const QString queue = QString::fromLatin1(c.queue);
+    CalibrationStore().Keep(queue, {151.5, 148.5});
+    QPointF calibratedCorner;
+    for (const bool kept : {true, false}) {
+      SCOPED_TRACE(kept ? "calibrated" : "after reset");
+      auto printing = PrintingOn(queue);
+      QStringList warnings;
+      printing->SetCalibration(KeptCalibration([&](const QString &w) { warnings << w; }));
+      printing->PrintOnePage(kTitle, DrawSheet);
+      const std::optional<Page> page = Render(queue);
+      ASSERT_TRUE(page) << "no readable output";
+      const SheetMeasure m = Measure(*page, 25, c.marginPt);
+      std::printf("[ measured ] %s %s: %.0fx%.0f dpi, row pitch %.4f mm, column "
+                  "pitch x 2/sqrt(3) %.4f mm, worst edge %.3f mm\n",
+                  c.queue, kept ? "at 151.5/148.5" : "reset", page->dpiX, page->dpiY,
+                  m.rowPitch, m.colPitch * 2 / std::sqrt(3.0), m.worstMm);
+      EXPECT_TRUE(warnings.isEmpty());
+      EXPECT_GE(m.rows, 10);
+      EXPECT_GE(m.columns, 8);
+      EXPECT_NEAR(m.rowPitch, kept ? 25 * 150 / 148.5 : 25, 0.05);
+      EXPECT_NEAR(m.colPitch, kept ? hexAcross * 150 / 151.5 : hexAcross, 0.05);
+      // Still from the same corner as the uncalibrated sheet, and cut at
+      // the printable edges.
+      if (kept) {
+        calibratedCorner = {m.left, m.top};
+      } else {
+        EXPECT_NEAR(calibratedCorner.x(), m.left, 0.05);
+        EXPECT_NEAR(calibratedCorner.y(), m.top, 0.05);
+      }
+      EXPECT_FALSE(m.inkOutsidePrintable);
+      EXPECT_LT(m.rightGap, 25.0 / 2);
+      EXPECT_LT(m.bottomGap, 25.0 / 2);
+      EXPECT_TRUE(CalibrationStore().Remove(queue) || !kept);
+    }
+  }
+}
+
+// The rulers come out at 150 mm, 151 ticks each, even on a calibrated queue:
+// what is measured on them is the printer's own error.
+TEST_F(PrintingTest, TheCalibrationPageRulersAre150MmUncalibrated) {
+  REQUIRE_OUTPUT();
+  const PrivateConfig config;
+  CalibrationStore().Keep(kQueue, {151.5, 148.5});
+  auto printing = PrintingOn(kQueue);
+  printing->SetCalibration(KeptCalibration({}));
+  PrintCalibrationPage(*printing, kQueue);
+  EXPECT_TRUE(printing->CalibrationSource()); // given back after the page
+  const std::optional<Page> page = Render(kQueue);
+  ASSERT_TRUE(page);
+  const auto px = [](double mm, double dpi) { return int(std::lround(mm / kMmPerInch * dpi)); };
+  const double marginMm = kMarginPt / 72 * kMmPerInch;
+  using R = CalibrationRulers;
+  // Along the across ruler, through its ticks just below the baseline.
+  const std::vector<double> across =
+      Runs(page->image, false, px(marginMm + R::kAcrossY + 1.2, page->dpiY),
+           px(marginMm + R::kAcrossStartX - 2, page->dpiX),
+           px(marginMm + R::kAcrossStartX + 151, page->dpiX));
+  const std::vector<double> down =
+      Runs(page->image, true, px(marginMm + R::kDownX + 1.2, page->dpiX),
+           px(marginMm + R::kDownStartY - 2, page->dpiY),
+           px(marginMm + R::kDownStartY + 151, page->dpiY));
+  ASSERT_EQ(across.size(), 151u);
+  ASSERT_EQ(down.size(), 151u);
+  const double acrossMm = Mm(across.back() - across.front(), page->dpiX);
+  const double downMm = Mm(down.back() - down.front(), page->dpiY);
+  std::printf("[ measured ] calibration page at %.0f dpi: across ruler %.3f mm, "
+              "down ruler %.3f mm, 0 mark at (%.2f, %.2f) mm\n",
+              page->dpiX, acrossMm, downMm, Mm(across.front(), page->dpiX),
+              Mm(down.front(), page->dpiY));
+  EXPECT_NEAR(acrossMm, 150, 0.1);
+  EXPECT_NEAR(downMm, 150, 0.1);
+  EXPECT_NEAR(Mm(across.front(), page->dpiX), marginMm + R::kAcrossStartX, 0.1);
+  EXPECT_NEAR(Mm(down.front(), page->dpiY), marginMm + R::kDownStartY, 0.1);
 }
 
 } // namespace

@@ -12,6 +12,8 @@ constexpr const char kVersion[] = "tavolin " TAVOLIN_VERSION "\n";
 constexpr const char kUsage[] = R"(Usage: tavolin [/SET|/EXEC hex num order place xtype ytype sep mark size
                 target name pitch x y [font [points [style]]]]
        tavolin --help | --version
+       tavolin --calibrate QUEUE [ACROSS DOWN | reset]
+       tavolin --calibration-page QUEUE
 
 Draws hexagon grids for tabletop games. With no arguments, or with /SET, the
 window opens (a display is needed). /EXEC makes the output and ends; it needs
@@ -44,6 +46,10 @@ taken as written is named on standard error with the value used instead.
 
 Example:
   tavolin /EXEC T T XY D 01 01 "-" 1 50 BMP sheet.bmp 32 640 480
+
+--calibration-page prints two 150 mm rulers; --calibrate keeps, for that
+print queue, the lengths they measured (e.g. 151.5 148.5), and every page
+printed there is then corrected. It is the only setting kept between runs.
 
 Exit status: 0 done; 1 the output could not be made (the reason is on
 standard error); 2 no display that answers, to open the window on.

@@ -2,6 +2,8 @@
 // command line when it is shown; without one only a batch request ("/EXEC"
 // and the settings) can run, on Qt's offscreen platform, reporting on stderr.
 #include "batch.h"
+#include "calibrationarguments.h"
+#include "calibrationdialog.h"
 #include "cmdline/commandline.h"
 #include "displayprobe.h"
 #include "guardedapplication.h"
@@ -44,6 +46,8 @@ void ReportWaitingJob(const QString &message) {
 int main(int argc, char **argv) {
   if (const std::optional<int> answered = tavolin::AnswerInfoArgument(argc, argv))
     return *answered;
+  if (const std::optional<int> answered = tavolin::AnswerCalibrationArgument(argc, argv))
+    return *answered;
   // A file-size limit shows as a failed write with its reason, instead of
   // killing the program half-way.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -74,6 +78,7 @@ int main(int argc, char **argv) {
     tavolin::QtPrinting printing;
     printing.SetWaitingNotice(ReportWaitingJob);
     printing.SetHeldNotice(ReportWaitingJob);
+    printing.SetCalibration(tavolin::KeptCalibration(ReportWaitingJob));
     return tavolin::RunBatch(args, printing, &printing, 96);
   }
   if (!display.platform.isEmpty())
@@ -86,5 +91,7 @@ int main(int argc, char **argv) {
   } else {
     printing.SetHeldNotice(tavolin::ShowJobNotice);
   }
+  printing.SetCalibration(tavolin::KeptCalibration(
+      tavolin::IsBatchRequest(args) ? ReportWaitingJob : tavolin::WarnInWindow));
   return tavolin::RunWindowProgram(app, args, printing, &printing);
 }

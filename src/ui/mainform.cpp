@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "bytelimitvalidator.h"
+#include "calibrationdialog.h"
 #include "cmdline/commandline.h"
 #include "failurereport.h"
 #include "fontdialog.h"
@@ -196,6 +197,7 @@ void TMainForm::ConnectHandlers() {
   connect(ui_->About1, &QAction::triggered, this, guarded(&TMainForm::About1Click));
   // The preview area follows the window's size; its picture follows it.
   connect(ui_->Image1, &PreviewImage::resized, this, guarded(&TMainForm::FormResize));
+  AttachCalibration(ui_->PrinterTab, ui_->PrinterCombo, printers_);
 }
 
 void TMainForm::FormCreate() {

@@ -334,8 +334,11 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
       painter.translate(left, top);
       // The page is the printable area: what crosses its edges is cut there.
       painter.setClipRect(QRect(0, 0, width, height));
+      const CalibratedArea area = Calibrate(
+          painter, calibration_ ? calibration_(QueueOf(current_)) : Calibration{},
+          width, height);
       PainterSurface page(painter, dpiY);
-      drawPage(page, dpiX, dpiY, width, height);
+      drawPage(page, dpiX, dpiY, area.width, area.height);
     } catch (const std::exception &e) {
       // Qt cannot abort a job of its CUPS engine; the page is only dropped
       // because it has not been sent.

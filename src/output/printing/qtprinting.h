@@ -33,6 +33,7 @@
 //   page is vector data the printer rasterises it at its own dots).
 
 #include "output/printerdevice.h"
+#include "output/printing/calibration.h"
 #include "settings/printerlist.h"
 
 #include <QMarginsF>
@@ -109,6 +110,10 @@ public:
   void SetHeldNotice(std::function<void(const QString &)> notice) {
     heldNotice_ = std::move(notice);
   }
+  // Where each page finds the calibration of the queue it goes to
+  // (calibration.h); pages are printed as they are while none is set.
+  void SetCalibration(CalibrationLookup lookup) { calibration_ = std::move(lookup); }
+  const CalibrationLookup &CalibrationSource() const { return calibration_; }
 
   // The print service's id of the last job handed over, 0 before any.
   int LastJobId() const { return lastJobId_; }
@@ -139,6 +144,7 @@ private:
   int lastJobId_ = 0;
   std::function<void(const QString &)> waitingNotice_;
   std::function<void(const QString &)> heldNotice_;
+  CalibrationLookup calibration_;
 };
 
 } // namespace tavolin

@@ -1,0 +1,139 @@
+#include "calibrationarguments.h"
+
+#include "output/outputerror.h"
+#include "output/printing/calibration.h"
+#include "output/printing/calibrationpage.h"
+#include "output/printing/printserver.h"
+#include "output/printing/qtprinting.h"
+#include "output/textfont.h"
+#include "settings/nativetext.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
+
+namespace tavolin {
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "使い方: tavolin --calibrate プリンタ [横の長さ 縦の長さ | reset]、"
+    "tavolin --calibration-page プリンタ");
+
+int Fail(const QString &message) {
+  std::fprintf(stderr, "tavolin: %s\n", NativeForMessage(message).constData());
+  std::fflush(stderr);
+  return 1;
+}
+
+int Say(const QString &line) {
+  if (std::fputs(NativeForMessage(line + QLatin1Char('\n')).constData(), stdout) < 0 ||
+      std::fflush(stdout) != 0)
+    return 1;
+  return 0;
+}
+
+QString Describe(const QString &queue, const Calibration &c) {
+  const QLocale plain = QLocale::c();
+  return QStringLiteral("%1: 測った長さ 横 %2 mm、縦 %3 mm（補正 %4）")
+      .arg(queue, plain.toString(c.across, 'g', QLocale::FloatingPointShortest),
+           plain.toString(c.down, 'g', QLocale::FloatingPointShortest), ScaleText(c));
+}
+
+// The rest of the work needs the printing system, which needs a Qt
+// application; no window is ever shown, so no display is needed either.
+struct Printing {
+  Printing(int &argc, char **argv) : app((Prepare(), argc), argv) {
+    QGuiApplication::setApplicationName(QStringLiteral("Tavolin"));
+    RegisterFontSubstitutions();
+  }
+  static void Prepare() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
+  }
+  QGuiApplication app;
+  QtPrinting printing;
+};
+
+// Empty when the queue is installed, else why it cannot be used.
+QString MissingQueue(QtPrinting &printing, const QString &queue) {
+  if (const QString silence = cups::ServerSilence(); !silence.isEmpty())
+    return cups::UnreachableServerMessage(silence);
+  if (!printing.SelectPrinter(queue))
+    return QStringLiteral("プリンタ %1 はありません").arg(queue);
+  return {};
+}
+
+int Show(const QString &queue) {
+  const CalibrationStore::Reading reading = CalibrationStore().Read(queue);
+  if (!reading.warning.isEmpty())
+    return Fail(reading.warning);
+  if (!reading.kept)
+    return Say(QStringLiteral("%1: 補正なし").arg(queue));
+  return Say(Describe(queue, *reading.kept));
+}
+
+int Reset(const QString &queue) {
+  const bool removed = CalibrationStore().Remove(queue);
+  return Say(removed ? QStringLiteral("%1: 補正を解除しました").arg(queue)
+                     : QStringLiteral("%1: 補正なし").arg(queue));
+}
+
+int Keep(const QString &queue, const QString &across, const QString &down,
+         char **argv) {
+  // Lengths first: a typing mistake is refused without asking the server.
+  const QChar separator = QLocale::system().decimalPoint().front();
+  const Calibration c{ParseMeasuredLength(across, separator),
+                      ParseMeasuredLength(down, separator)};
+  int qtArgc = 1;
+  Printing printing(qtArgc, argv);
+  if (const QString missing = MissingQueue(printing.printing, queue); !missing.isEmpty())
+    return Fail(missing);
+  CalibrationStore().Keep(queue, c);
+  return Say(Describe(queue, c));
+}
+
+int PrintPage(const QString &queue, char **argv) {
+  int qtArgc = 1;
+  Printing printing(qtArgc, argv);
+  if (const QString missing = MissingQueue(printing.printing, queue); !missing.isEmpty())
+    return Fail(missing);
+  printing.printing.SetWaitingNotice([](const QString &notice) { Fail(notice); });
+  PrintCalibrationPage(printing.printing, queue);
+  return 0;
+}
+
+} // namespace
+
+std::optional<int> AnswerCalibrationArgument(int argc, char **argv) {
+  if (argc < 2)
+    return std::nullopt;
+  const bool calibrate = std::strcmp(argv[1], "--calibrate") == 0;
+  const bool page = std::strcmp(argv[1], "--calibration-page") == 0;
+  if (!calibrate && !page)
+    return std::nullopt;
+  QStringList args;
+  for (int i = 2; i < argc; ++i)
+    args << DecodeNative(argv[i]);
+  try {
+    if (args.isEmpty() || args[0].isEmpty())
+      return Fail(kUsage);
+    const QString &queue = args[0];
+    if (page && args.size() == 1)
+      return PrintPage(queue, argv);
+    if (calibrate && args.size() == 1)
+      return Show(queue);
+    if (calibrate && args.size() == 2 && args[1] == QLatin1String("reset"))
+      return Reset(queue);
+    if (calibrate && args.size() == 3)
+      return Keep(queue, args[1], args[2], argv);
+    return Fail(kUsage);
+  } catch (const std::exception &e) {
+    return Fail(FailureMessage(e));
+  }
+}
+
+} // namespace tavolin

@@ -1,0 +1,101 @@
+#pragma once
+// A printer's calibration: what the two 150 mm rulers of the calibration
+// page measured on that printer's paper, kept per queue in the user's
+// configuration. It is the one thing the program keeps between runs, and it
+// is written only when the user asks for it.
+//
+// Every page printed to a calibrated queue is stretched in the printer's own
+// pixels by 150 / across horizontally and 150 / down vertically, so that
+// what the printer shrinks or stretches comes out true. Files are never
+// calibrated.
+
+#include <QChar>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace tavolin {
+
+inline constexpr double kRulerMm = 150;
+// A measurement further than this from 150 mm is a misreading, not a
+// printer that is a little off: 135 .. 165 mm.
+inline constexpr double kMostOffMm = 15;
+
+struct Calibration {
+  double across = kRulerMm; // the across ruler, as measured on paper (mm)
+  double down = kRulerMm;   // the down ruler
+
+  double ScaleX() const { return kRulerMm / across; }
+  double ScaleY() const { return kRulerMm / down; }
+  bool operator==(const Calibration &) const = default;
+};
+
+// A measured length as the user typed it: a decimal number with '.' or
+// `localeSeparator` (surrounding spaces allowed). Throws OutputError with a
+// message naming the text when it is no number or lies more than 15 mm from
+// 150 mm.
+double ParseMeasuredLength(const QString &text, QChar localeSeparator = QLatin1Char('.'));
+
+// "横 99.01 %、縦 101.01 %": the scale applied on each axis, in percent.
+QString ScaleText(const Calibration &calibration);
+
+// The calibrations kept in one INI file, a section per queue name with the
+// keys "across" and "down"; an instance of a queue ("queue/instance") shares
+// the queue's. The file is replaced whole when it changes, never
+// left half-written.
+class CalibrationStore {
+public:
+  // The user's file: calibration.ini in the program's folder of the XDG
+  // configuration (XDG_CONFIG_HOME, else ~/.config).
+  static QString UserFile();
+
+  explicit CalibrationStore(QString file = UserFile());
+
+  const QString &File() const { return file_; }
+
+  struct Reading {
+    std::optional<Calibration> kept;
+    // Set when the file cannot be read or holds something that is no
+    // calibration for the queue; nothing is kept then.
+    QString warning;
+  };
+  Reading Read(const QString &queue) const;
+
+  // Keeps the calibration for the queue, replacing what was kept. Throws
+  // OutputError, changing nothing, when the file cannot be read (a file that
+  // is not ours to understand is not overwritten) or written.
+  void Keep(const QString &queue, const Calibration &calibration) const;
+
+  // Forgets the queue's calibration; false when none was kept. Throws as
+  // Keep does.
+  bool Remove(const QString &queue) const;
+
+private:
+  QString file_;
+};
+
+// The calibration to print with on a queue, as the printing system asks for
+// it before each page.
+using CalibrationLookup = std::function<Calibration(const QString &queue)>;
+
+// Reads the user's file at each page (a change made meanwhile applies to the
+// next page); a file that cannot be read is reported through `warn` and the
+// page is printed uncalibrated.
+CalibrationLookup KeptCalibration(std::function<void(const QString &)> warn);
+
+// The page's size in the painter's units once it is stretched.
+struct CalibratedArea {
+  int width = 0, height = 0;
+};
+
+// Stretches the painter's units by the calibration's scales, so that a
+// length drawn as L printer pixels covers L × 150 / across printer pixels
+// across (and likewise down). Returns the printable area of `width` ×
+// `height` printer pixels in the stretched units, rounded up so that a
+// drawing filling it reaches every edge.
+CalibratedArea Calibrate(QPainter &painter, const Calibration &calibration,
+                         int width, int height);
+
+} // namespace tavolin
