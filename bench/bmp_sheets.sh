@@ -11,7 +11,7 @@
 #            sheets need 4.1 GB free there while they run
 #   RUNS     runs of each sheet (default 3); the table gives the medians
 #   SHEET    names from: small a0 big dense dense-numbered small-png a0-png
-#            big-png (default: all)
+#            big-png big-font (default: all)
 #
 # For each sheet it prints the program's wall time, its peak resident memory,
 # the plain write's wall time and the ratio of the two times, and checks that
@@ -21,6 +21,9 @@
 # A "-png" sheet is the sheet of that name written as PNG; its comparison is
 # the BMP of the same sheet, run right after it (in the plain_s column), and
 # the file is checked for the PNG signature and its width and height.
+# The "big-font" sheet numbers its hexes in a 1000-point font, whose
+# characters (some 1333 pixels high) each cover far more than a hex; its
+# goal is a time, under 2 s, rather than a ratio.
 set -euo pipefail
 
 tavolin=${1:?usage: bmp_sheets.sh TAVOLIN [FOLDER [RUNS [SHEET...]]]}
@@ -41,6 +44,7 @@ command -v /usr/bin/time >/dev/null || {
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # name | arguments 2 to 10 | pitch | width | height | target ratio
+#   [| number font face | number font size]
 sheets=(
   "small|T T XY D 01 01 - 0 0|32|640|480|-"
   "a0|T T XY D 01 01 - 3 50|590|19866|28087|1.5"
@@ -50,6 +54,7 @@ sheets=(
   "small-png|T T XY D 01 01 - 0 0|32|640|480|-"
   "a0-png|T T XY D 01 01 - 3 50|590|19866|28087|1"
   "big-png|T T XY C 01 01 - 0 0|32|32000|32000|1"
+  "big-font|T T XY C 01 01 - 1 50|200|3000|3000|-|ＭＳ Ｐゴシック|1000"
 )
 wanted=("$@")
 
@@ -82,13 +87,15 @@ threads=$(nproc)
 [ "$threads" -gt 4 ] && threads=4
 printf '%-15s %-13s %5s %7s %10s %9s %10s %7s %7s\n' sheet pixels runs threads time_s peak_MB plain_s ratio target
 for entry in "${sheets[@]}"; do
-  IFS='|' read -r name args pitch width height target <<<"$entry"
+  IFS='|' read -r name args pitch width height target face size <<<"$entry"
   if [ ${#wanted[@]} -gt 0 ] && [[ " ${wanted[*]} " != *" $name "* ]]; then
     continue
   fi
   read -ra settings <<<"$args"
   # "-" stands for the empty separator.
   [ "${settings[6]}" = - ] && settings[6]=""
+  font=()
+  [ -n "$face" ] && font=("$face" "$size")
   bytes=$((54 + width * height * 4))
   out=$folder/sheet.bmp plain=$folder/plain.bin
   png=false
@@ -98,7 +105,7 @@ for entry in "${sheets[@]}"; do
     sync
     start=$(now)
     /usr/bin/time -f %M -o "$folder/rss" "$tavolin" /EXEC "${settings[@]}" BMP "$out" \
-      "$pitch" "$width" "$height"
+      "$pitch" "$width" "$height" "${font[@]}"
     end=$(now)
     if $png; then check_png "$out" "$width" "$height"; else check_bmp "$out" "$width" "$height"; fi
     rm -f "$out"
@@ -107,7 +114,7 @@ for entry in "${sheets[@]}"; do
     sync
     start=$(now)
     if $png; then
-      "$tavolin" /EXEC "${settings[@]}" BMP "$folder/plain.bmp" "$pitch" "$width" "$height"
+      "$tavolin" /EXEC "${settings[@]}" BMP "$folder/plain.bmp" "$pitch" "$width" "$height" "${font[@]}"
       end=$(now)
       rm -f "$folder/plain.bmp"
     else

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -368,6 +369,75 @@ TEST(RasterSurfaceText, LargeCharacterIsItsWholeGlyphCutToTheImage) {
     }
   }
   EXPECT_GT(inked, 1000) << "the glyph's foot lies on the image";
+}
+
+// Large characters that lie whole on the image are kept once drawn, within
+// a bound; drawn again, from what was kept or made anew once the bound
+// dropped it, each gives the pixels of its first drawing by a new surface.
+TEST(RasterSurfaceText, LargeCharactersDrawnAgainAreAsDrawnFirst) {
+  struct Case {
+    int size;
+    QString text; // each character drawn on its own, in turn
+  };
+  const std::vector<Case> cases = {
+      {-400, QStringLiteral("EEXE")},
+      // Some 2 MB of coverage each: the bound is passed and the first
+      // characters are dropped before they are drawn again.
+      {-1500, QStringLiteral("ABCDEFGHKMNPRSUVWXZ0234568&%#@ABCA")},
+  };
+  for (const Case &c : cases) {
+    const FontSpec font = Font(c.size);
+    const QFontMetrics metrics(QtFontFor(font, 96));
+    const int side = metrics.ascent() + metrics.descent() + 40;
+    QImage image = White(side, side);
+    RasterSurface kept(image, 96);
+    kept.SetFont(font);
+    kept.SetBrushStyle(BrushStyle::Clear);
+    for (qsizetype i = 0; i < c.text.size(); ++i) {
+      // A character on its own, then after a narrow one: another quarter
+      // of a pixel, and another place.
+      const QString text = (i % 2 ? QStringLiteral("i") : QString()) + c.text.mid(i, 1);
+      const QPoint at(30 + int(i % 3), 20 - int(i % 2));
+      image.fill(kWhitePixel);
+      kept.TextOut(at.x(), at.y(), text);
+      const QImage first = Paint(side, side, [&](Surface &s) {
+        s.SetFont(font);
+        s.SetBrushStyle(BrushStyle::Clear);
+        s.TextOut(at.x(), at.y(), text);
+      });
+      ASSERT_GT(std::count_if(first.constBits(), first.constBits() + first.sizeInBytes(),
+                              [](uchar b) { return b < 128; }),
+                10000)
+          << c.size << " " << text.toStdString() << ": the character's ink";
+      ASSERT_TRUE(image == first) << c.size << " " << text.toStdString() << " #" << i;
+    }
+  }
+}
+
+// Large characters cut by the borders of pieces give, pixel for pixel, the
+// drawing into the whole image, as small ones do.
+TEST(RasterSurfaceText, LargeCharactersInPiecesAddUpToTheWhole) {
+  constexpr int W = 420, H = 300;
+  auto text = [](Surface &s) {
+    s.SetFont(Font(-400));
+    s.SetFontColor(0x3050A0);
+    s.SetBrushStyle(BrushStyle::Clear);
+    s.TextOut(-20, -90, QStringLiteral("0B&"));
+    s.SetFont(Font(-300, true));
+    s.TextOut(60, 40, QStringLiteral("SW"));
+  };
+  const QImage whole = Paint(W, H, text);
+  ASSERT_GT(Drawn(whole).size(), 20000u);
+  for (const QSize piece : {QSize(W, 70), QSize(130, 110)}) {
+    QImage assembled = White(W, H);
+    for (int top = 0; top < H; top += piece.height()) {
+      for (int left = 0; left < W; left += piece.width()) {
+        const QImage part = Paint(piece.width(), piece.height(), text, QPoint(left, top));
+        QPainter(&assembled).drawImage(left, top, part);
+      }
+    }
+    EXPECT_TRUE(assembled == whole) << piece.width() << "x" << piece.height();
+  }
 }
 
 TEST(RasterSurfaceText, SolidBrushFillsTheCell) {

@@ -86,6 +86,7 @@ const QFont &RasterSurface::Font() {
     for (Glyph &g : asciiGlyphs_)
       g = Glyph();
     otherGlyphs_.clear();
+    largeMaskBytes_ = 0;
   }
   return *font_;
 }
@@ -376,6 +377,23 @@ const RasterSurface::GlyphMask &RasterSurface::MaskFor(char32_t c, Glyph &glyph,
   return *slot;
 }
 
+void RasterSurface::MakeRoomForLargeMask(i64 bytes) {
+  if (largeMaskBytes_ + bytes <= kLargeMaskBudget) {
+    largeMaskBytes_ += bytes;
+    return;
+  }
+  auto drop = [](Glyph &g) {
+    if (g.inkKnown && i64(g.ink.width()) * g.ink.height() > kSmallMask)
+      for (auto &mask : g.masks)
+        mask.reset();
+  };
+  for (Glyph &g : asciiGlyphs_)
+    drop(g);
+  for (auto &[c, g] : otherGlyphs_)
+    drop(g);
+  largeMaskBytes_ = bytes;
+}
+
 void RasterSurface::Blend(i64 px, i64 py, const GlyphMask &mask) {
   const i64 left = px + mask.left, top = py + mask.top;
   const i64 x0 = std::max<i64>(left, 0);
@@ -417,18 +435,27 @@ void RasterSurface::TextOut(int x, int y, const QString &text) {
     const QRect box = InkBox(c, glyph);
     if (box.isEmpty())
       continue;
-    if (i64(box.width()) * box.height() <= kLargestKeptMask) {
+    const i64 area = i64(box.width()) * box.height();
+    if (area <= kSmallMask) {
       Blend(x, py, MaskFor(c, glyph, quarter));
       continue;
     }
-    // A large character: only the part on the image is drawn, so the work
-    // is bounded by the image, whatever the font.
+    // Only characters with a part on the image are drawn, so the work is
+    // bounded by the image, whatever the font.
     const i64 left = std::max<i64>(box.left(), -x);
     const i64 right = std::min<i64>(box.right(), width_ - 1 - x);
     const i64 top = std::max<i64>(box.top(), -py);
     const i64 bottom = std::min<i64>(box.bottom(), height_ - 1 - py);
     if (left > right || top > bottom)
       continue;
+    if (area <= kLargeMaskBudget) {
+      // Counted at its box's size, the most its trimmed coverage takes
+      // (rows padded to four) and what rendering it needs at once.
+      if (!glyph.masks[std::size_t(quarter)])
+        MakeRoomForLargeMask(area + 3 * box.height());
+      Blend(x, py, MaskFor(c, glyph, quarter));
+      continue;
+    }
     RenderMask(c, quarter,
                QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom))),
                false, part);

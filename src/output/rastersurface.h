@@ -28,9 +28,12 @@
 // text's cell [x, x + TextWidth) x [y, y + TextHeight) with the brush colour,
 // a clear one leaves the background untouched. Each character is drawn from
 // its antialiased coverage, rendered once per font and quarter-pixel
-// position (a character whose ink box exceeds 256 x 256 pixels: for the
-// part of the image it covers, each time it is drawn, so that no font
-// costs more than the image), at the running sum of the advances before it
+// position (the coverage of characters whose ink box exceeds 256 x 256
+// pixels shares a bound of 64 MB, dropped whole when a new one would pass
+// it, and is made only for characters with a part on the image; one larger
+// than the bound is rendered for the part of the image it covers, each time
+// it is drawn, so that no font costs more than the image), at the running
+// sum of the advances before it
 // (rounded to a quarter pixel) on the baseline, ascent below y. A character's ink is cut
 // to the rows from one cell height above the cell to one below it,
 // [y - h, y + 2h) with h = TextHeight, and to a cell height left of its
@@ -112,9 +115,15 @@ private:
     QRect ink; // InkBox, once known
     std::array<std::unique_ptr<GlyphMask>, 4> masks; // made when first used
   };
-  // The coverage of a character whose ink box holds more pixels than this
-  // is not kept: it is made anew for the part of the image that it covers.
-  static constexpr std::int64_t kLargestKeptMask = 256 * 256;
+  // Coverage of ink boxes up to this many pixels is kept for the font's
+  // life: a sheet's characters are few.
+  static constexpr std::int64_t kSmallMask = 256 * 256;
+  // Larger ones share this many bytes, all dropped when the next would pass
+  // it: a piece of a sheet cuts a large character anywhere, and the whole
+  // character's coverage keeps its pixels the same in every piece. One
+  // larger than this is not kept but made anew, each time it is drawn, for
+  // the part of the image that it covers.
+  static constexpr std::int64_t kLargeMaskBudget = std::int64_t(64) << 20;
 
   // One-pixel line in image pixels, (x0, y0) included, (x1, y1) excluded.
   void PixelLine(std::int64_t x0, std::int64_t y0, std::int64_t x1,
@@ -134,6 +143,8 @@ private:
   void RenderMask(char32_t c, int quarter, const QRect &box, bool trim,
                   GlyphMask &mask);
   const GlyphMask &MaskFor(char32_t c, Glyph &glyph, int quarter);
+  // Room for a large coverage of that many bytes within the budget.
+  void MakeRoomForLargeMask(std::int64_t bytes);
   void Blend(std::int64_t px, std::int64_t py, const GlyphMask &mask);
 
   std::uint32_t *bits_ = nullptr;
@@ -161,6 +172,7 @@ private:
   int ascent_ = 0, cell_ = 0;
   std::array<Glyph, 128> asciiGlyphs_;
   std::unordered_map<char32_t, Glyph> otherGlyphs_;
+  std::int64_t largeMaskBytes_ = 0; // the box bytes of the kept large masks
 };
 
 } // namespace tavolin

@@ -60,6 +60,12 @@ check_wmf() {
   local f; f=$(path_of "$1")
   [ -f "$f" ] && [ "$(od -An -tx4 -N4 -- "$f" | tr -d ' ')" = 9ac6cdd7 ] || fail "$1 is no placeable WMF"
 }
+# A PDF: its header first and its end-of-file marker last.
+check_pdf() {
+  local f; f=$(path_of "$1")
+  [ -f "$f" ] && [ "$(head -c5 -- "$f")" = %PDF- ] && tail -c 32 -- "$f" | grep -aq '%%EOF' ||
+    fail "$1 is no whole PDF"
+}
 # No such file.
 check_none() { [ ! -e "$1" ] && [ ! -L "$1" ] || fail "$1 was made"; }
 # The file's bytes, kind, mode and owner are as they were before the run.
@@ -124,7 +130,7 @@ row() {
       stat -c '%F %a %U %G' -- "$f" >"$snap.stat" 2>&1
       [ -f "$f" ] && cp -- "$f" "$snap"
       named+=("$f") ;;
-    bmp:* | emf:* | wmf:*) named+=("${c#*:}") ;;
+    bmp:* | emf:* | wmf:* | pdf:*) named+=("${c#*:}") ;;
     kind:* | mode:*) local r=${c#*:}; named+=("${r%:*}") ;;
     owner:*) local o=${c#owner:}; named+=("${o%%:*}") ;;
     holds:*) local h=${c#holds:}; named+=("${h%%:*}") ;;
@@ -223,6 +229,14 @@ row "largest metafile in bounded memory" 0 "" emf:huge.emf \
   -- @vmem=250000 "${S[@]}" WMF huge.emf 2 320 320
 row "bitmap out of memory" 1 "メモリが不足しています" none:huge.bmp \
   -- @vmem=150000 "${S[@]}" BMP huge.bmp 4 32000 32000
+# Qt's PDF engine holds the whole page in memory: running out there (the
+# largest sheet is recorded within the limit, its page then passes it) is a
+# message like any other, in one line, and the file that was there stays.
+row "plain PDF" 0 "" pdf:sheet.pdf -- "${S[@]}" WMF sheet.pdf 25 3 3
+cp sheet.pdf keep.pdf
+long=$(printf -- '-%.0s' $(seq 1000))
+row "PDF out of memory" 1 "^tavolin: メモリが不足しています" same:keep.pdf lines:1 \
+  -- @vmem=500000 /EXEC T T XY C 01 01 "$long" 3 50 WMF keep.pdf 25 320 320
 
 # Labels and fonts beyond what a file or the font engine takes.
 cp sheet.wmf keep.wmf

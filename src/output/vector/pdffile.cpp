@@ -5,11 +5,14 @@
 #include "output/printing/paintersurface.h"
 
 #include <QBuffer>
+#include <QByteArrayView>
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <memory>
 
 namespace tavolin {
 
@@ -26,6 +29,27 @@ QByteArray Number(double v) {
     s.chop(1);
   return s == "-0" ? QByteArray("0") : s;
 }
+
+bool EndsWithEofMarker(const QByteArray &pdf) {
+  static const QByteArray kMarker = "%%EOF";
+  qsizetype end = pdf.size();
+  while (end > 0 && QChar::isSpace(uchar(pdf[end - 1])))
+    --end;
+  return end >= kMarker.size() &&
+         QByteArrayView(pdf).sliced(end - kMarker.size(), kMarker.size()) == kMarker;
+}
+
+// A PDF writer that can be let go of in the middle of a page. Qt's engine
+// writes the page out when its painter ends, which needs as much memory
+// again as the page, and a painter ends in its destructor, where a second
+// failure cannot be reported but only abort the program. So a page that ran
+// out of memory is never ended: its painter is left as it stands and the
+// writer, forgetting it, frees the engine and the page with it.
+class PdfPageWriter : public QPdfWriter {
+public:
+  using QPdfWriter::QPdfWriter;
+  void ForgetPainter() { painters = 0; }
+};
 
 } // namespace
 
@@ -56,25 +80,47 @@ bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt) {
 }
 
 QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame) {
-  QBuffer buffer;
+  // The file's bytes, held here rather than shared with the buffer, so that
+  // the media box below is set in place, without a second copy of the file.
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
   buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("Tavolin"));
-    // Device pixels are the drawing's units.
-    writer.setResolution(frame.dpi);
-    writer.setPageLayout(QPageLayout(
-        QPageSize(QSizeF(frame.widthHmm / 100.0, frame.heightHmm / 100.0),
-                  QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&writer))
-      throw OutputError(QStringLiteral("PDFのページを作成できません"));
-    PainterSurface surface(painter, frame.dpi, PainterSurface::ThinnestLine::OnePixel);
-    picture.ReplayOnto(surface);
-    painter.end();
+  auto writer = std::make_unique<PdfPageWriter>(&buffer);
+  writer->setCreator(QStringLiteral("Tavolin"));
+  // Device pixels are the drawing's units.
+  writer->setResolution(frame.dpi);
+  writer->setPageLayout(QPageLayout(
+      QPageSize(QSizeF(frame.widthHmm / 100.0, frame.heightHmm / 100.0),
+                QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(writer.get()))
+    throw OutputError(QStringLiteral("PDFのページを作成できません"));
+  bool ended = false;
+  try {
+    {
+      PainterSurface surface(*painter, frame.dpi, PainterSurface::ThinnestLine::OnePixel);
+      picture.ReplayOnto(surface);
+    }
+    // An engine that gave up on the page has left the painter inactive.
+    ended = painter->isActive() && painter->end();
+  } catch (...) {
+    // Out of memory above all: the painter is deliberately not destroyed,
+    // as its destructor would end the page.
+    (void)painter.release();
+    writer->ForgetPainter();
+    writer.reset();
+    buffer.close();
+    pdf = QByteArray();
+    throw;
   }
-  QByteArray pdf = buffer.data();
+  painter.reset();
+  writer.reset();
+  buffer.close();
+  // Qt reports no failure to write the file's tail; a file that does not
+  // end with its end-of-file marker is not a whole PDF.
+  if (!ended || !EndsWithEofMarker(pdf))
+    throw OutputError(QStringLiteral("PDFのページを作成できません"));
   // Qt's page is the frame rounded to whole points; the sheet's is exact.
   SetMediaBox(pdf, frame.widthHmm * kPointsPerHmm, frame.heightHmm * kPointsPerHmm);
   return pdf;

@@ -18,7 +18,9 @@
 
 namespace tavolin {
 
-// The whole file. Throws OutputError when the page cannot be drawn.
+// The whole file. Throws OutputError when the page cannot be drawn or Qt
+// leaves it unfinished; when memory runs out, anywhere in the drawing or in
+// Qt's ending of the page, std::bad_alloc, having freed the page.
 QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame);
 
 // Writes the file whole or not at all; throws FileCreateError.
