@@ -55,7 +55,8 @@ bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt) {
   return true;
 }
 
-QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame) {
+QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame,
+                    const SheetStyle &background) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -70,6 +71,11 @@ QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame) 
     QPainter painter;
     if (!painter.begin(&writer))
       throw OutputError(QStringLiteral("PDFのページを作成できません"));
+    if (!background.transparent && background.background != kWhite) {
+      const Rgb c = background.background;
+      painter.fillRect(QRectF(0, 0, frame.width, frame.height),
+                       QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, OpacityOf(c)));
+    }
     PainterSurface surface(painter, frame.dpi, PainterSurface::ThinnestLine::OnePixel);
     picture.ReplayOnto(surface);
     painter.end();
@@ -81,9 +87,9 @@ QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame) 
 }
 
 void WritePdfFile(const QString &path, const RecordedPicture &picture,
-                  const MetafileFrame &frame) {
+                  const MetafileFrame &frame, const SheetStyle &background) {
   AtomicFile file(path);
-  file.Write(BuildPdf(picture, frame));
+  file.Write(BuildPdf(picture, frame, background));
   file.Commit();
 }
 
