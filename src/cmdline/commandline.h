@@ -23,7 +23,8 @@ void ApplyCommandLine(const QStringList &args, SheetSettings &settings,
                       PrinterList &printers, QChar decimalSeparator);
 
 // The current settings as a "/set" line: 17 arguments, or 18 when the font
-// is italic or bold. printerItems are the printer list's names.
+// is italic or bold, behind the named options of the look that differ from
+// the defaults. printerItems are the printer list's names.
 QString CommandLineText(const SheetSettings &settings,
                         const QStringList &printerItems, QChar decimalSeparator);
 
