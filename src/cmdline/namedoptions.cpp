@@ -14,7 +14,6 @@ constexpr QStringView kPrefix = u"--";
 struct KnownOption {
   const char *name;
   const char *value;   // what the value looks like, for the messages
-  const char *meaning; // one line for the usage text
   // False when the value is refused.
   bool (*read)(const QString &value, SheetSettings &settings);
   // The value to write back; empty when the setting has its default.
@@ -44,7 +43,7 @@ bool ReadFirstNumber(const QString &value, std::optional<int> &into) {
 }
 
 const std::array<KnownOption, 7> kOptions = {{
-    {"line-width", "W", "width of the hex edges and mark outlines: 0.5mm, 1pt, 4px",
+    {"line-width", "W",
      [](const QString &v, SheetSettings &s) {
        const std::optional<LineWidth> w = ParseLineWidth(v);
        if (w)
@@ -52,16 +51,16 @@ const std::array<KnownOption, 7> kOptions = {{
        return w.has_value();
      },
      [](const SheetSettings &s) { return s.Style.lineWidth.Text(); }},
-    {"line-color", "#RRGGBB", "colour of the hex edges (#RRGGBB or #RRGGBBAA)",
+    {"line-color", "#RRGGBB",
      [](const QString &v, SheetSettings &s) { return ReadColour(v, s.Style.lineColor); },
      [](const SheetSettings &s) { return WriteColour(s.Style.lineColor, kBlack); }},
-    {"text-color", "#RRGGBB", "colour of the numbers",
+    {"text-color", "#RRGGBB",
      [](const QString &v, SheetSettings &s) { return ReadColour(v, s.Style.textColor); },
      [](const SheetSettings &s) { return WriteColour(s.Style.textColor, kBlack); }},
-    {"mark-color", "#RRGGBB", "colour of the centre marks",
+    {"mark-color", "#RRGGBB",
      [](const QString &v, SheetSettings &s) { return ReadColour(v, s.Style.markColor); },
      [](const SheetSettings &s) { return WriteColour(s.Style.markColor, kBlack); }},
-    {"background", "#RRGGBB|none", "colour of the sheet, or none (transparent)",
+    {"background", "#RRGGBB|none",
      [](const QString &v, SheetSettings &s) {
        if (v.compare(u"none", Qt::CaseInsensitive) == 0) {
          s.Style.transparent = true;
@@ -75,12 +74,12 @@ const std::array<KnownOption, 7> kOptions = {{
        return s.Style.transparent ? QStringLiteral("none")
                                   : WriteColour(s.Style.background, kWhite);
      }},
-    {"first-column", "N", "number of the first column (1 = 01 or A)",
+    {"first-column", "N",
      [](const QString &v, SheetSettings &s) { return ReadFirstNumber(v, s.Style.firstColumn); },
      [](const SheetSettings &s) {
        return s.Style.firstColumn ? QString::number(*s.Style.firstColumn) : QString();
      }},
-    {"first-row", "N", "number of the first row",
+    {"first-row", "N",
      [](const QString &v, SheetSettings &s) { return ReadFirstNumber(v, s.Style.firstRow); },
      [](const SheetSettings &s) {
        return s.Style.firstRow ? QString::number(*s.Style.firstRow) : QString();
@@ -138,16 +137,6 @@ QStringList NamedOptionWords(const SheetSettings &settings) {
       words << kPrefix.toString() + QLatin1String(o.name) + u'=' + value;
   }
   return words;
-}
-
-QString NamedOptionSummary() {
-  QString text;
-  for (const KnownOption &o : kOptions) {
-    const QString left = kPrefix.toString() + QLatin1String(o.name) + u'=' +
-                         QLatin1String(o.value);
-    text += QStringLiteral("  ") + left.leftJustified(26) + QLatin1String(o.meaning) + u'\n';
-  }
-  return text;
 }
 
 } // namespace tavolin

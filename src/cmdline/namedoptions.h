@@ -32,8 +32,4 @@ std::optional<QString> ReadNamedOptions(const QStringList &args,
 // each, in the order of the table; reading them back gives the same values.
 QStringList NamedOptionWords(const SheetSettings &settings);
 
-// The known options, one line each ("--line-width=W   ..."), for usage
-// texts.
-QString NamedOptionSummary();
-
 } // namespace tavolin
