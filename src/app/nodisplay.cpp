@@ -1,11 +1,14 @@
 #include "nodisplay.h"
 
 #include "cmdline/commandline.h"
+#include "cmdline/namedoptions.h"
 #include "cmdline/numtype.h"
 
 namespace tavolin {
 
-QString NoDisplayMessage(const QStringList &args, const QString &tried) {
+QString NoDisplayMessage(const QStringList &line, const QString &tried) {
+  // Named options ahead of position 1 do not count among the arguments.
+  const QStringList args = PositionalArguments(line);
   const QString noWindow =
       tried.isEmpty()
           ? QStringLiteral("ディスプレイがないため、ウィンドウを開けません")
