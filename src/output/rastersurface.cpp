@@ -237,6 +237,7 @@ double Share(double d, double width, bool crisp) {
 template <class Cover>
 void RasterSurface::WidePixels(i64 left, i64 top, i64 right, i64 bottom,
                                const Cover &cover) {
+  const bool opaque = OpacityOf(penRgb_) == 255;
   left = std::max<i64>(left, 0);
   top = std::max<i64>(top, 0);
   right = std::min<i64>(right, width_ - 1);
@@ -247,7 +248,10 @@ void RasterSurface::WidePixels(i64 left, i64 top, i64 right, i64 bottom,
       if (share <= 0)
         continue;
       std::uint32_t &pixel = bits_[y * stride_ + x];
-      pixel = Over(penRgb_, unsigned(std::lround(share * 255)), pixel);
+      if (share >= 1 && opaque)
+        pixel = penColor_;
+      else
+        pixel = Over(penRgb_, unsigned(std::lround(share * 255)), pixel);
     }
 }
 
@@ -267,7 +271,8 @@ void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1) {
                const double px = x + 0.5 - ax, py = y + 0.5 - ay;
                const double t =
                    length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0;
-               return Share(std::hypot(px - t * dx, py - t * dy), width, crisp);
+               const double ex = px - t * dx, ey = py - t * dy;
+               return Share(std::sqrt(ex * ex + ey * ey), width, crisp);
              });
 }
 
