@@ -19,8 +19,30 @@
 # job names those options itself (PostScript, 300 dpi, A4):
 #   tavolin-fit        print-scaling-default=fit, fit-to-page-default=true
 #   tavolin-landscape  orientation-requested-default=4 (landscape)
-#   tavolin-2up        number-up-default=2 (two pages per sheet) and
-#                      mirror-default=true (as for transfer paper)
+#   tavolin-2up        number-up-default=2 (two pages per sheet) with
+#                      number-up-layout-default=btrl, page-border-default=
+#                      single and mirror-default=true (as for transfer paper)
+#   tavolin-turned     landscape-default=true (the older form of landscape)
+#   tavolin-turned-mirror  landscape-default=true and mirror-default=true
+#   tavolin-booklet    booklet-default=on
+#   tavolin-even       page-set-default=even (a one-page job has no even page)
+#   tavolin-range2     page-ranges-default=2 (nor a second page)
+#   tavolin-border     page-border-default=double-thick
+#   tavolin-layout     the other options of the filters that place, scale,
+#                      label or add pages: position, natural-scaling, scaling,
+#                      ppi, fill, crop-to-fit, page margins, page-label,
+#                      output order, banner pages, automatic rotation
+#   tavolin-held       job-hold-until-default=indefinite
+# PDF printers (the generic PDF printer description; the file device gets
+# PDF, "<queue>.pdf"):
+#   tavolin-pdf        landscape-default=true, page-set-default=even,
+#                      page-ranges-default=2
+#   tavolin-pdf-empty  a filter that drops the document: jobs complete with
+#                      no page printed
+# A raster printer (the generic IPP Everywhere description: PWG raster at
+# 600 dpi, no margins; "<queue>.pwg"):
+#   tavolin-raster     landscape-default=true, page-set-default=even,
+#                      page-ranges-default=2, booklet-default=on
 # and a printer without margins, described the way a driverless (IPP
 # Everywhere) queue is: A4 as 210 x 297 mm exactly (595.28 x 841.89 points,
 # where the generic description rounds to 595 x 842), imageable to the edges:
@@ -30,7 +52,7 @@
 #                        every connection, so the backend keeps retrying; the
 #                        tests cancel the jobs they leave there
 # Output lands in $TAVOLIN_CUPS_OUT (default /var/spool/tavolin-test), one
-# file per queue named after it with ".ps".
+# file per queue named after it with ".ps" (".pdf" for the PDF printers).
 set -euo pipefail
 
 out=${TAVOLIN_CUPS_OUT:-/var/spool/tavolin-test}
@@ -135,13 +157,64 @@ make_queue tavolin-fit 300dpi A4
 make_queue tavolin-landscape 300dpi A4
 make_queue tavolin-2up 300dpi A4
 make_queue tavolin-nomargin 600dpi A4 "" no-margins
+for q in turned turned-mirror booklet even range2 border layout held; do
+  make_queue "tavolin-$q" 300dpi A4
+done
 make_queue tavolin-unreachable 600dpi A4 socket://127.0.0.1:9
 
 # The defaults that a job must override to keep its true size; setting them
 # again is cheap and undoes a change made by hand.
 lpadmin -p tavolin-fit -o print-scaling-default=fit -o fit-to-page-default=true
 lpadmin -p tavolin-landscape -o orientation-requested-default=4
-lpadmin -p tavolin-2up -o number-up-default=2 -o mirror-default=true
+lpadmin -p tavolin-2up -o number-up-default=2 -o mirror-default=true \
+  -o number-up-layout-default=btrl -o page-border-default=single
+lpadmin -p tavolin-turned -o landscape-default=true
+lpadmin -p tavolin-turned-mirror -o landscape-default=true -o mirror-default=true
+lpadmin -p tavolin-booklet -o booklet-default=on
+lpadmin -p tavolin-even -o page-set-default=even
+lpadmin -p tavolin-range2 -o page-ranges-default=2
+lpadmin -p tavolin-border -o page-border-default=double-thick
+lpadmin -p tavolin-layout -o position-default=bottom-right \
+  -o natural-scaling-default=50 -o scaling-default=50 -o ppi-default=30 \
+  -o fill-default=true -o crop-to-fit-default=true -o page-left-default=144 \
+  -o page-right-default=144 -o page-top-default=144 -o page-bottom-default=144 \
+  -o page-label-default=LABEL -o outputorder-default=reverse \
+  -o output-order-default=reverse-order -o job-sheets-default=standard,standard \
+  -o pdfAutoRotate-default=true -o booklet-signature-default=4 \
+  -o number-up-default=4 -o fitplot-default=true
+lpadmin -p tavolin-held -o job-hold-until-default=indefinite
+
+make_pdf_queue() { # name [filter]
+  local name=$1 uri=file://$out/$1.pdf ppd_file=/etc/cups/ppd/$1.ppd
+  local filter=${2:-}
+  local model=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+  if exists "$name" && grep -q '^\*ModelName: *"Generic PDF Printer"' "$ppd_file" &&
+    { [ -z "$filter" ] || grep -qF "$filter" "$ppd_file"; } &&
+    lpstat -v "$name" | grep -q "${uri#file://}\$"; then
+    return 0
+  fi
+  local tmp
+  tmp=$(mktemp)
+  if [ -n "$filter" ]; then
+    sed "s|^\*cupsFilter: .*|*cupsFilter: \"application/vnd.cups-pdf 0 $filter\"|" "$model" >"$tmp"
+  else
+    cp "$model" "$tmp"
+  fi
+  lpadmin -p "$name" -E -v "$uri" -P "$tmp" -o PageSize=A4 \
+    -o printer-error-policy=abort-job 2>/dev/null
+  rm -f "$tmp"
+}
+make_pdf_queue tavolin-pdf
+if ! { exists tavolin-raster && lpstat -v tavolin-raster | grep -q "$out/tavolin-raster.pwg\$"; }; then
+  lpadmin -p tavolin-raster -E -v "file://$out/tavolin-raster.pwg" \
+    -m drv:///cupsfilters.drv/pwgrast.ppd -o PageSize=A4 \
+    -o printer-error-policy=abort-job 2>/dev/null
+fi
+lpadmin -p tavolin-raster -o landscape-default=true -o page-set-default=even \
+  -o page-ranges-default=2 -o booklet-default=on
+make_pdf_queue tavolin-pdf-empty /bin/true
+lpadmin -p tavolin-pdf -o landscape-default=true -o page-set-default=even \
+  -o page-ranges-default=2
 
 # Put the three special queues in their state each time: a test run may have
 # been stopped half-way, and the state is cheap to set.
@@ -150,7 +223,9 @@ cupsaccept tavolin-stopped tavolin-broken tavolin-unreachable
 cupsenable tavolin-broken tavolin-unreachable
 cupsdisable tavolin-stopped
 for q in tavolin-test tavolin-test-600x300 tavolin-fit tavolin-landscape \
-  tavolin-2up tavolin-nomargin; do
+  tavolin-2up tavolin-nomargin tavolin-turned tavolin-turned-mirror \
+  tavolin-booklet tavolin-even tavolin-range2 tavolin-border tavolin-layout \
+  tavolin-held tavolin-pdf tavolin-pdf-empty tavolin-raster; do
   cupsaccept "$q"
   cupsenable "$q"
 done

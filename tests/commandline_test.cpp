@@ -1,7 +1,14 @@
 // The settings command line: the reader's rules and fallbacks, the writer,
 // and a round trip.
 #include "cmdline/commandline.h"
+#include "cmdline/shellword.h"
+#include "settings/nativetext.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -200,13 +207,119 @@ TEST(CommandLineReader, Font) {
   EXPECT_TRUE(bold.FntD.bold); // no style is ever taken away
 }
 
+QList<CommandLineNote> ApplyNotes(const QStringList &args) {
+  SheetSettings s;
+  FakePrinters none;
+  return ApplyCommandLine(args, s, none, u'.');
+}
+// The groups' lines as the writer writes them.
+QStringList LineFor(const char *target) {
+  const QString t = QString::fromLatin1(target);
+  if (t == u"WMF")
+    return With(With(With(With(With(BmpLine(), 11, "WMF"), 12, "x.wmf"), 13, "25"), 14, "20"), 15, "26");
+  if (t == u"PRN")
+    return With(With(With(With(With(BmpLine(), 11, "PRN"), 12, ""), 13, "25"), 14, "0"), 15, "0");
+  return BmpLine();
+}
+
+TEST(CommandLineNotes, OrdinaryLinesSayNothing) {
+  FakePrinters printers({"Office", "Lab"}, 0);
+  const QList<QStringList> lines = {
+      BmpLine(), LineFor("WMF"), LineFor("PRN"),
+      QStringList(LineFor("PRN")) << "IPAGothic" << "9" << "ib",
+      With(With(With(With(LineFor("WMF"), 13, "100i"), 2, "t1"), 4, "yx"), 5, "c"),
+      With(With(With(With(BmpLine(), 6, "0X00"), 9, "3"), 10, "12.5"), 13, "$20"),
+      With(With(With(LineFor("PRN"), 11, "prt"), 12, "Lab"), 13, "+5"),
+      With(With(LineFor("WMF"), 11, "emf"), 15, "320"),
+      With(With(BmpLine(), 2, "f"), 3, "0"),
+  };
+  for (const QStringList &line : lines) {
+    SheetSettings s;
+    EXPECT_EQ(ApplyCommandLine(line, s, printers, u'.'), QList<CommandLineNote>{})
+        << line.join(u' ').toStdString();
+  }
+}
+
+TEST(CommandLineNotes, EachArgumentNotTakenAsWrittenIsNamed) {
+  const struct {
+    const char *target;
+    int position;
+    const char *given;
+    const char *used; // found in the note's value; "" for an argument not read
+  } rows[] = {
+      {"BMP", 13, "12.5", "32"},       {"BMP", 13, "13.0", "640"},
+      {"BMP", 13, "12,5", "480"},      {"BMP", 13, "12.5i", "32"},
+      {"BMP", 13, "99999999999", "32"}, {"BMP", 13, "32i", "32"},
+      {"BMP", 13, "2", "4"},           {"BMP", 14, "abc", "640"},
+      {"BMP", 15, "40000", "32000"},   {"BMP", 15, "", "480"},
+      {"WMF", 13, "12.5", "25"},       {"WMF", 13, "25m", "25（ミリ）"},
+      {"WMF", 13, "25I", "25（ミリ）"}, {"WMF", 13, "1i", "2"},
+      {"WMF", 14, "999", "320"},       {"WMF", 15, "-3", "0"},
+      {"WMF", 14, "20.0", "20 列"},
+      {"PRN", 13, "25mm", "25（ミリ）"}, {"PRN", 13, "", "25"},
+      {"PRN", 13, "99999", "10000"},   {"PRN", 14, "5", ""},
+      {"PRN", 12, "Nowhere", "Office"}, {"PRN", 12, "Off", "Office Color"},
+      {"BMP", 2, "TRUE", "F"},         {"BMP", 3, "yes", "F"},
+      {"BMP", 2, "", "F"},             {"BMP", 4, "XYZ", "XY"},
+      {"BMP", 5, "X", "D"},            {"BMP", 6, "02", "01"},
+      {"BMP", 7, "01,02...", "01"},    {"BMP", 9, "4", "0"},
+      {"BMP", 9, "●", "0"},            {"BMP", 10, "abc", "0"},
+      {"BMP", 10, "12,5", "0"},        {"BMP", 10, "150", "100.0"},
+      {"BMP", 10, "-5", "0.0"},        {"BMP", 10, "12.25", "12.2"},
+      {"BMP", 11, "PNG", "PRN"},       {"BMP", 17, "big", "9"},
+      {"BMP", 18, "B", "標準"},        {"BMP", 18, "ib!", "ib"},
+      {"BMP", 19, "extra", ""},
+  };
+  for (const auto &row : rows) {
+    QStringList line = LineFor(row.target);
+    const char *font[] = {"IPAGothic", "9", "i", "more"};
+    while (line.size() < row.position)
+      line << font[line.size() - 15];
+    const QString given = QString::fromUtf8(row.given);
+    line[row.position - 1] = given;
+    SheetSettings s;
+    s.FntD.size = -9;
+    FakePrinters printers({"Office", "Office Color"}, 0);
+    const QList<CommandLineNote> notes = ApplyCommandLine(line, s, printers, u'.');
+    const std::string label = std::string(row.target) + " " + std::to_string(row.position) +
+                              " '" + row.given + "'";
+    ASSERT_EQ(notes.size(), 1) << label;
+    EXPECT_EQ(notes[0].position, row.position) << label;
+    EXPECT_EQ(notes[0].given, given) << label;
+    EXPECT_FALSE(notes[0].reason.isEmpty()) << label;
+    if (*row.used == 0)
+      EXPECT_TRUE(notes[0].used.isEmpty()) << label << ": " << notes[0].used.toStdString();
+    else
+      EXPECT_TRUE(notes[0].used.contains(QString::fromUtf8(row.used)))
+          << label << ": " << notes[0].used.toStdString();
+    EXPECT_TRUE(NoteMessage(notes[0]).startsWith(
+        QStringLiteral("引数%1 \"%2\": ").arg(row.position).arg(given)))
+        << label;
+  }
+}
+
+TEST(CommandLineNotes, AGroupsDefaultsReplaceTheNotesOfItsEarlierSizes) {
+  // The clamped pitch is not what was used: the fallback at 15 replaced it.
+  const QList<CommandLineNote> notes =
+      ApplyNotes(With(With(LineFor("WMF"), 13, "99999"), 15, "x"));
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_EQ(notes[0].position, 15);
+  EXPECT_TRUE(notes[0].used.contains(u"25（ミリ）"));
+  // Several notes come in the order of the positions.
+  const QList<CommandLineNote> several =
+      ApplyNotes(With(With(With(BmpLine(), 4, "ZZ"), 13, "5000"), 15, "99999"));
+  ASSERT_EQ(several.size(), 2);
+  EXPECT_EQ(several[0].position, 4);
+  EXPECT_EQ(several[1].position, 15);
+}
+
 TEST(CommandLineWriter, FontSizeIsItsMagnitudeForEverySize) {
   SheetSettings s;
   for (const auto &[size, text] : {std::pair{-2147483647 - 1, "2147483648"},
                                    {2147483647, "2147483647"}, {0, "0"}}) {
     s.FntD.size = size;
     EXPECT_TRUE(CommandLineText(s, {}, u'.').contains(
-        QStringLiteral("\" %1 ").arg(QLatin1String(text))))
+        QStringLiteral("' %1 ").arg(QLatin1String(text))))
         << size;
   }
 }
@@ -216,8 +329,8 @@ TEST(CommandLineWriter, FreshStartWithTheBitmapPage) {
   s.FntD.size = -9;
   s.OutPutTab = OutputTarget::Bitmap;
   EXPECT_EQ(CommandLineText(s, {}, u'.'),
-            QStringLiteral("/set T F XY D 01 01 \"\" 0 0 BMP \"\" 32 640 480 "
-                           "\"ＭＳ Ｐゴシック\" 9 "));
+            QStringLiteral("/set T F XY D 01 01 '' 0 0 BMP '' 32 640 480 "
+                           "'ＭＳ Ｐゴシック' 9 "));
 }
 
 TEST(CommandLineWriter, EveryBranch) {
@@ -237,40 +350,93 @@ TEST(CommandLineWriter, EveryBranch) {
   s.wmfFileName = QStringLiteral("map sheet.emf");
   s.cmbWMFunit = 1;
   EXPECT_EQ(CommandLineText(s, {}, u','),
-            QStringLiteral("/set F T YX C 0x0 0x00 \"・\" 3 12,5 WMF \"map sheet.emf\" "
-                           "25i 20 26 \"IPAGothic\" 12 ib"));
+            QStringLiteral("/set F T YX C 0x0 0x00 '・' 3 12,5 WMF 'map sheet.emf' "
+                           "25i 20 26 IPAGothic 12 ib"));
   s.OutPutTab = OutputTarget::Printer;
   s.PrinterCombo = 1;
   s.cmbPrtUnit = 1;
   s.PrtSize = 100;
   s.FntD.italic = false;
   EXPECT_EQ(CommandLineText(s, {"A", "B"}, u'.'),
-            QStringLiteral("/set F T YX C 0x0 0x00 \"・\" 3 12.5 PRN \"B\" 100i 0 0 "
-                           "\"IPAGothic\" 12 b"));
+            QStringLiteral("/set F T YX C 0x0 0x00 '・' 3 12.5 PRN B 100i 0 0 "
+                           "IPAGothic 12 b"));
 }
 
-// Splits a written line the way a shell hands the words over.
-QStringList Words(const QString &line) {
+// The shells a pasted line may meet; each one that is installed is tried.
+QStringList Shells() {
+  QStringList found;
+  for (const char *name : {"sh", "dash", "bash", "zsh"})
+    if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())
+      found << QString::fromLatin1(name);
+  return found;
+}
+
+// The arguments a shell hands to a program when the line follows its name:
+// printf prints each one ended by a NUL byte, and the bytes go back through
+// the program's own reading of its arguments.
+QStringList ShellWords(const QString &shell, const QString &line,
+                       const QString &directory = QDir::tempPath()) {
+  QProcess process;
+  process.setWorkingDirectory(directory);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LC_ALL", "C.UTF-8");
+  process.setProcessEnvironment(env);
+  // zsh reads no start-up file with -f.
+  const QStringList options = shell == u"zsh" ? QStringList{"-f", "-c"} : QStringList{"-c"};
+  process.start(shell, options + QStringList{QStringLiteral("printf '%s\\0' ") + line});
+  process.closeWriteChannel();
+  EXPECT_TRUE(process.waitForFinished(10000)) << shell.toStdString();
+  EXPECT_EQ(process.exitCode(), 0) << shell.toStdString() << process.readAllStandardError().toStdString();
+  QByteArray out = process.readAllStandardOutput();
   QStringList words;
-  QString word;
-  bool quoted = false, inWord = false;
-  for (QChar c : line) {
-    if (c == u'"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if (c == u' ' && !quoted) {
-      if (inWord)
-        words << word;
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord)
-    words << word;
+  if (out.isEmpty())
+    return words;
+  out.chop(1); // the last NUL
+  for (const QByteArray &word : out.split('\0'))
+    words << DecodeNative(word);
   return words;
+}
+
+QString Native(const char *bytes) { return DecodeNative(QByteArray(bytes)); }
+
+TEST(ShellWord, EveryShellHandsBackTheSameBytes) {
+  const QStringList shells = Shells();
+  ASSERT_TRUE(shells.contains("sh") && shells.contains("bash")) << "no shell to try";
+  const char *cases[] = {
+      "plain.png", "", " ", "two  spaces", "it's", "'", "''", "\"", "say \"hi\"",
+      "inj$(touch INJECTED).png", "`touch INJECTED`", "$1", "${HOME}", "$", "a\\b", "\\",
+      "!", "!!", "a!b", "*", "?.png", "[ab]", "{a,b}", "~", "~/x", "#", "a#b", "=ls", "a=b",
+      "-n", "--help", "-", "a;b", "a&&b", "a|b", "a>b", "<a", "(x)", "tab\there",
+      "line\nbreak", "%", "^x", "ＭＳ Ｐゴシック", "マップ v1.2.pdf", "\xe9t\xe9.png",
+      "\xff", "a\xe9'b\xff", "caf\xc3\xa9", "\xed\xa0\x80", "'\\''",
+  };
+  QStringList words;
+  for (const char *c : cases)
+    words << Native(c);
+  QString line;
+  for (const QString &word : words)
+    line += ShellWord(word) + u' ';
+  const QTemporaryDir scratch;
+  const QString injected = scratch.filePath("INJECTED");
+  for (const QString &shell : shells) {
+    const QStringList back = ShellWords(shell, line, scratch.path());
+    ASSERT_EQ(back.size(), words.size()) << shell.toStdString() << " " << line.toStdString();
+    for (qsizetype k = 0; k < words.size(); ++k)
+      EXPECT_EQ(EncodeNative(back[k]), EncodeNative(words[k]))
+          << shell.toStdString() << ": " << ShellWord(words[k]).toStdString();
+    EXPECT_FALSE(QFile::exists(injected)) << shell.toStdString();
+  }
+}
+
+TEST(ShellWord, PlainOnlyWhereNothingIsSpecial) {
+  const struct {
+    const char *text, *word;
+  } rows[] = {{"/set", "/set"},  {"12.5", "12.5"}, {"0x00", "0x00"}, {"a_b-c.d,e:f+g@h%", "a_b-c.d,e:f+g@h%"},
+              {"", "''"},        {"a b", "'a b'"},  {"it's", "'it'\\''s'"}, {"=x", "'=x'"},
+              {"~", "'~'"},      {"ＭＳ", "'ＭＳ'"}, {"\xe9", "\"$(printf '\\351')\""},
+              {"a\xe9\xff" "b", "'a'\"$(printf '\\351\\377')\"'b'"}};
+  for (const auto &row : rows)
+    EXPECT_EQ(ShellWord(Native(row.text)), QString::fromUtf8(row.word)) << row.text;
 }
 
 TEST(CommandLineWriter, ReadingTheLineBackGivesTheSameSheet) {
@@ -279,24 +445,24 @@ TEST(CommandLineWriter, ReadingTheLineBackGivesTheSameSheet) {
   s.chkUseNum = true;
   s.cmbUDFlg = 1;
   s.cmbXtype = 3;
-  s.cmbSep = QStringLiteral("-");
+  s.cmbSep = QStringLiteral("\"$1' `x`");
   s.chkStar = true;
   s.cmbStarType = 1;
   s.StarUpDown = 333;
   for (OutputTarget t : {OutputTarget::Bitmap, OutputTarget::Metafile, OutputTarget::Printer}) {
     s.OutPutTab = t;
-    s.BMPFileName = QStringLiteral("out.bmp");
+    s.BMPFileName = Native("o'ut $(x) \xe9.bmp");
     s.BMPHexSize = 48;
-    s.wmfFileName = QStringLiteral("out.wmf");
+    s.wmfFileName = QStringLiteral("out \\\" v1.2.wmf");
     s.wmfXSize = 7;
     s.cmbWMFunit = 1;
     s.PrtSize = 30;
     s.PrinterCombo = 0;
     FakePrinters printers({"Lab"}, 0);
-    const QStringList words = Words(CommandLineText(s, printers.Names(), u'.'));
+    const QStringList words = ShellWords("sh", CommandLineText(s, printers.Names(), u'.'));
     ASSERT_EQ(words.size(), 18);
     SheetSettings back;
-    ApplyCommandLine(words, back, printers, u'.');
+    EXPECT_EQ(ApplyCommandLine(words, back, printers, u'.'), QList<CommandLineNote>{});
     // Only the active group travels.
     if (t != OutputTarget::Bitmap) {
       back.BMPFileName = s.BMPFileName;

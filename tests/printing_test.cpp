@@ -53,8 +53,20 @@ QString OutputFolder() {
                        : QString::fromLocal8Bit(env);
 }
 
+// The PDF printers' devices get PDF, the others PostScript.
+bool IsPdfPrinter(const QString &queue) {
+  return queue.startsWith(QStringLiteral("tavolin-pdf"));
+}
+
+bool IsRasterPrinter(const QString &queue) {
+  return queue == QStringLiteral("tavolin-raster");
+}
+
 QString OutputOf(const QString &queue) {
-  return OutputFolder() + QLatin1Char('/') + queue + QStringLiteral(".ps");
+  return OutputFolder() + QLatin1Char('/') + queue +
+         (IsPdfPrinter(queue)      ? QStringLiteral(".pdf")
+          : IsRasterPrinter(queue) ? QStringLiteral(".pwg")
+                                   : QStringLiteral(".ps"));
 }
 
 // What is missing for talking to the queues, empty when nothing is.
@@ -124,20 +136,89 @@ struct Page {
   QByteArray postScript;
 };
 
-// Renders the queue's output without naming a resolution, so the page
-// device takes the one the queue's own setup code asks for.
-std::optional<Page> Render(const QString &queue) {
+// The first page of a PWG raster file (8-bit samples), as grey levels of its
+// first colour; the number of pages in `pages`.
+std::optional<Page> ReadPwgRaster(const QByteArray &data, int *pages) {
+  constexpr int kHeader = 1796;
+  const auto u32 = [&data](qsizetype at) {
+    const auto *b = reinterpret_cast<const uchar *>(data.constData() + at);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
+  };
+  if (!data.startsWith("RaS2"))
+    return std::nullopt;
+  Page page;
+  *pages = 0;
+  qsizetype pos = 4;
+  while (pos + kHeader <= data.size()) {
+    const qsizetype h = pos;
+    pos += kHeader;
+    const int width = int(u32(h + 372)), height = int(u32(h + 376));
+    const int bytesPerPixel = int(u32(h + 388)) / 8;
+    const int bytesPerLine = int(u32(h + 392));
+    if (bytesPerPixel < 1 || width <= 0 || height <= 0)
+      return std::nullopt;
+    QImage image;
+    if (*pages == 0) {
+      image = QImage(width, height, QImage::Format_Grayscale8);
+      page.dpiX = u32(h + 276);
+      page.dpiY = u32(h + 280);
+    }
+    // Each line: a repeat count, then runs of one pixel repeated or literal.
+    QByteArray line;
+    for (int y = 0; y < height;) {
+      if (pos >= data.size())
+        return std::nullopt;
+      const int repeat = uchar(data[pos++]) + 1;
+      line.clear();
+      while (line.size() < bytesPerLine && pos < data.size()) {
+        const int n = uchar(data[pos++]);
+        if (n < 128) {
+          const QByteArray pixel = data.mid(pos, bytesPerPixel);
+          pos += bytesPerPixel;
+          for (int i = 0; i <= n; ++i)
+            line += pixel;
+        } else {
+          line += data.mid(pos, qsizetype(257 - n) * bytesPerPixel);
+          pos += qsizetype(257 - n) * bytesPerPixel;
+        }
+      }
+      for (int r = 0; r < repeat && y < height; ++r, ++y)
+        if (!image.isNull())
+          for (int x = 0; x < width; ++x)
+            image.scanLine(y)[x] = uchar(line.at(qsizetype(x) * bytesPerPixel));
+    }
+    if (*pages == 0)
+      page.image = image;
+    ++*pages;
+  }
+  return page;
+}
+
+// Renders the queue's PostScript without naming a resolution, so the page
+// device takes the one the queue's own setup code asks for; PDF, which names
+// none, at `pdfDpi`.
+std::optional<Page> Render(const QString &queue, int pdfDpi = 300) {
   Page page;
   QFile ps(OutputOf(queue));
   if (!ps.open(QIODevice::ReadOnly))
     return std::nullopt;
   page.postScript = ps.readAll();
+  if (IsRasterPrinter(queue)) {
+    int pages = 0;
+    std::optional<Page> raster = ReadPwgRaster(page.postScript, &pages);
+    if (!raster || pages != 1)
+      return std::nullopt;
+    raster->postScript = page.postScript;
+    return raster;
+  }
   QTemporaryDir dir;
   const QString png = dir.filePath(QStringLiteral("page.png"));
   QProcess gs;
-  gs.start(QStringLiteral("gs"),
-           {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray",
-            "-sOutputFile=" + png, OutputOf(queue)});
+  QStringList args = {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray",
+                      "-sOutputFile=" + png};
+  if (IsPdfPrinter(queue))
+    args << QStringLiteral("-r%1").arg(pdfDpi);
+  gs.start(QStringLiteral("gs"), args << OutputOf(queue));
   if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
     return std::nullopt;
   QImageReader::setAllocationLimit(512); // MB: A4 at 600 dpi, as 32 bits
@@ -202,15 +283,21 @@ struct SheetMeasure {
   int rows = 0, columns = 0;      // edges seen on the two scan lines
   double rightGap = 0, bottomGap = 0; // printable edge to the last ink
   bool inkOutsidePrintable = false;
+  // The darkest line along an edge of the printable area, within 1 mm of
+  // it, as the share of its length that is dark: a frame round the page is
+  // nearly 1, the grid's own edges cross such a line or cover a third of it.
+  double edgeLine = 0;
 };
 
 // The grid of flat-topped hexes in columns: column 0's horizontal edges lie
 // at y = k * rowPitch through the column's middle; at a quarter of a row
 // pitch below the top, the slanted edges cross at x = (k + 1/6) * colPitch.
 SheetMeasure Measure(const Page &page, double nominalPitchMm,
-                     double marginPt = kMarginPt) {
+                     double marginPt = kMarginPt, double marginTopPt = -1) {
   const QImage &im = page.image;
-  const double ox = marginPt / 72 * page.dpiX, oy = marginPt / 72 * page.dpiY;
+  if (marginTopPt < 0)
+    marginTopPt = marginPt;
+  const double ox = marginPt / 72 * page.dpiX, oy = marginTopPt / 72 * page.dpiY;
   const double rowPx = nominalPitchMm / kMmPerInch * page.dpiY;
   const double colPx = nominalPitchMm * std::sqrt(3.0) / 2 / kMmPerInch * page.dpiX;
   const int right = int(std::lround(im.width() - ox));   // printable edges
@@ -243,6 +330,23 @@ SheetMeasure Measure(const Page &page, double nominalPitchMm,
       }
   m.rightGap = Mm(right - lastX, page.dpiX);
   m.bottomGap = Mm(bottom - lastY, page.dpiY);
+
+  const int reachX = int(page.dpiX / kMmPerInch), reachY = int(page.dpiY / kMmPerInch);
+  const auto darkShare = [&](bool vertical, int at) {
+    const int length = vertical ? im.height() : im.width();
+    if (at < 0 || at >= (vertical ? im.width() : im.height()))
+      return 0.0;
+    int dark = 0;
+    for (int i = 0; i < length; ++i)
+      dark += vertical ? Dark(im, at, i) : Dark(im, i, at);
+    return double(dark) / length;
+  };
+  for (int d = -reachX; d <= reachX; ++d)
+    m.edgeLine = std::max({m.edgeLine, darkShare(true, int(ox) + d),
+                           darkShare(true, right + d)});
+  for (int d = -reachY; d <= reachY; ++d)
+    m.edgeLine = std::max({m.edgeLine, darkShare(false, int(oy) + d),
+                           darkShare(false, bottom + d)});
   return m;
 }
 
@@ -439,24 +543,36 @@ TEST_F(PrintingTest, PrintsTheSheetAtTrueSizeFromThePrintableTopLeft) {
   }
 }
 
-// Queues whose own defaults would fit the page to the sheet, turn it, or put
-// two pages on one sheet, and a printer without margins whose A4 is a
-// fraction of a point smaller than Qt's: the sheet must come out at true
-// size, upright, from the printable area's top-left all the same.
+// Queues whose own defaults would fit the page to the sheet, turn it,
+// mirror it, frame it, put two pages on one sheet or make a booklet of it,
+// print only even pages or page 2, or hold it; PDF printers with some of
+// those; and a printer without margins whose A4 is a fraction of a point
+// smaller than Qt's: the sheet must come out once, at true size, upright,
+// from the printable area's top-left, with nothing drawn round it.
 struct DefaultsCase {
   const char *queue;
   double dpi;
-  double marginPt;
+  double marginPt, marginTopPt;
   double paperHeightPt; // the queue's A4
 };
 
-TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
+TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnNorFrameTheSheet) {
   REQUIRE_OUTPUT();
   const DefaultsCase cases[] = {
-      {"tavolin-fit", 300, kMarginPt, 842},       // print-scaling / fit-to-page
-      {"tavolin-landscape", 300, kMarginPt, 842}, // orientation-requested 4
-      {"tavolin-2up", 300, kMarginPt, 842},       // number-up 2, mirror
-      {"tavolin-nomargin", 600, 0, 841.89},       // 595.28 x 841.89 pt, no margins
+      {"tavolin-fit", 300, kMarginPt, kMarginPt, 842},       // print-scaling / fit-to-page
+      {"tavolin-landscape", 300, kMarginPt, kMarginPt, 842}, // orientation-requested 4
+      {"tavolin-turned", 300, kMarginPt, kMarginPt, 842},    // landscape=true
+      {"tavolin-turned-mirror", 300, kMarginPt, kMarginPt, 842}, // and mirror
+      {"tavolin-2up", 300, kMarginPt, kMarginPt, 842}, // number-up 2 btrl, single border, mirror
+      {"tavolin-booklet", 300, kMarginPt, kMarginPt, 842},
+      {"tavolin-even", 300, kMarginPt, kMarginPt, 842},      // page-set even
+      {"tavolin-range2", 300, kMarginPt, kMarginPt, 842},    // page-ranges 2
+      {"tavolin-border", 300, kMarginPt, kMarginPt, 842},    // double-thick
+      {"tavolin-layout", 300, kMarginPt, kMarginPt, 842},    // everything else
+      {"tavolin-held", 300, kMarginPt, kMarginPt, 842},      // job-hold-until indefinite
+      {"tavolin-pdf", 300, 18, 36, 842}, // landscape, even pages, page 2
+      {"tavolin-raster", 600, 0, 0, 841.89}, // landscape, even, page 2, booklet
+      {"tavolin-nomargin", 600, 0, 0, 841.89}, // 595.28 x 841.89 pt, no margins
   };
   for (const DefaultsCase &c : cases) {
     SCOPED_TRACE(c.queue);
@@ -466,24 +582,33 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
       continue;
     }
     auto printing = PrintingOn(c.queue);
+    QStringList held;
+    printing->SetHeldNotice([&](const QString &text) { held << text; });
     // The sheet with a black dot in the left half of hex 01-01, clear of the
     // lines Measure scans: a mirrored sheet would have it at the right.
-    printing->PrintOnePage(kTitle, [](Surface &page, int dx, int dy, int w, int h) {
-      DrawSheet(page, dx, dy, w, h);
-      const double row = 25 / kMmPerInch * dy, col = 25 * std::sqrt(3.0) / 2 / kMmPerInch * dx;
-      const int r = int(row / 12);
-      page.SetBrushColor(kBlack);
-      page.SetBrushStyle(BrushStyle::Solid);
-      page.Ellipse(int(col / 3) - r, int(row / 2) - r, int(col / 3) + r, int(row / 2) + r);
-    });
+    try {
+      printing->PrintOnePage(kTitle, [](Surface &page, int dx, int dy, int w, int h) {
+        DrawSheet(page, dx, dy, w, h);
+        const double row = 25 / kMmPerInch * dy, col = 25 * std::sqrt(3.0) / 2 / kMmPerInch * dx;
+        const int r = int(row / 12);
+        page.SetBrushColor(kBlack);
+        page.SetBrushStyle(BrushStyle::Solid);
+        page.Ellipse(int(col / 3) - r, int(row / 2) - r, int(col / 3) + r, int(row / 2) + r);
+      });
+    } catch (const OutputError &e) {
+      ADD_FAILURE() << "not printed: " << e.what();
+      continue;
+    }
     const int job = printing->LastJobId();
     ASSERT_GT(job, 0);
+    EXPECT_TRUE(held.isEmpty()) << held.value(0).toStdString();
     EXPECT_EQ(JobAttribute(job, "document-name-supplied"), kTitle);
     EXPECT_EQ(JobAttribute(job, "print-scaling"), "none");
     EXPECT_EQ(JobAttribute(job, "number-up"), "1");
     EXPECT_EQ(JobAttribute(job, "orientation-requested"), "3"); // portrait
+    EXPECT_EQ(JobAttribute(job, "job-impressions-completed"), "1");
 
-    const std::optional<Page> page = Render(c.queue);
+    const std::optional<Page> page = Render(c.queue, int(c.dpi));
     ASSERT_TRUE(page) << "no readable output from " << c.queue;
     // Portrait A4 at the queue's dots, to within a point: neither turned nor
     // shrunk onto half a sheet.
@@ -491,17 +616,17 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
     EXPECT_NEAR(page->image.width(), 595.28 / 72 * c.dpi, c.dpi / 72 + 1);
     EXPECT_NEAR(page->image.height(), 841.89 / 72 * c.dpi, c.dpi / 72 + 1);
 
-    const SheetMeasure m = Measure(*page, 25, c.marginPt);
-    const double marginMm = c.marginPt / 72 * kMmPerInch;
     // The rendered page is the document's, whole points high; the sheet's top
     // lies the difference below the picture's top.
-    const double sheetTopMm =
-        (page->image.height() / page->dpiY * 72 - c.paperHeightPt) / 72 * kMmPerInch;
+    const double sheetTopPt = page->image.height() / page->dpiY * 72 - c.paperHeightPt;
+    const SheetMeasure m = Measure(*page, 25, c.marginPt, sheetTopPt + c.marginTopPt);
+    const double marginMm = c.marginPt / 72 * kMmPerInch;
+    const double topMm = (sheetTopPt + c.marginTopPt) / 72 * kMmPerInch;
     std::printf("[ measured ] %s: grid at (%.3f, %.3f) mm, printable area at "
                 "(%.3f, %.3f) mm; row pitch %.4f mm over %d edges, column pitch "
-                "%.4f mm over %d edges\n",
-                c.queue, m.left, m.top, marginMm, sheetTopMm + marginMm,
-                m.rowPitch, m.rows, m.colPitch, m.columns);
+                "%.4f mm over %d edges; darkest line along an edge %.0f %%\n",
+                c.queue, m.left, m.top, marginMm, topMm, m.rowPitch, m.rows,
+                m.colPitch, m.columns, m.edgeLine * 100);
     EXPECT_GE(m.rows, 10);
     EXPECT_GE(m.columns, 8);
     EXPECT_NEAR(m.rowPitch, 25, 0.05);
@@ -509,12 +634,14 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnTheSheet) {
     // Upright: the grid starts at the top-left; a sheet turned half round
     // would start at the bottom-right, one turned a quarter would have its
     // pitches swapped.
-    EXPECT_NEAR(m.top, sheetTopMm + marginMm, 0.1);
+    EXPECT_NEAR(m.top, topMm, 0.1);
     EXPECT_NEAR(m.left, marginMm, 0.1);
     const double dotX = c.marginPt / 72 * page->dpiX + m.colPitch / 3 / kMmPerInch * page->dpiX;
-    const double dotY = c.marginPt / 72 * page->dpiY + m.rowPitch / 2 / kMmPerInch * page->dpiY;
+    const double dotY = (sheetTopPt + c.marginTopPt) / 72 * page->dpiY +
+                        m.rowPitch / 2 / kMmPerInch * page->dpiY;
     EXPECT_TRUE(Dark(page->image, int(dotX), int(dotY))) << "mirrored or turned";
     EXPECT_FALSE(m.inkOutsidePrintable);
+    EXPECT_LT(m.edgeLine, 0.6) << "a frame round the sheet";
     EXPECT_LT(m.rightGap, 25.0 / 2);
     EXPECT_LT(m.bottomGap, 25.0 / 2);
   }
@@ -540,8 +667,8 @@ TEST_F(PrintingTest, DialogChoicesCannotImposeOrSkipThePage) {
   const int job = printing->LastJobId();
   ASSERT_GT(job, 0);
   EXPECT_EQ(JobAttribute(job, "number-up"), "1");
-  EXPECT_EQ(JobAttribute(job, "page-ranges"), "");
-  EXPECT_EQ(JobAttribute(job, "page-set"), "");
+  EXPECT_EQ(JobAttribute(job, "page-ranges"), "1-1");
+  EXPECT_EQ(JobAttribute(job, "page-set"), "all");
   EXPECT_EQ(JobAttribute(job, "job-priority"), "60"); // the rest is kept
   const std::optional<Page> page = Render(kQueue);
   ASSERT_TRUE(page) << "nothing printed";
@@ -555,30 +682,37 @@ TEST_F(PrintingTest, DialogChoicesCannotImposeOrSkipThePage) {
 // side from the top-left of the page as drawn.
 TEST_F(PrintingTest, ALandscapePageComesOutLandscape) {
   REQUIRE_OUTPUT();
-  auto printing = PrintingOn(kQueue);
-  printing->CurrentPrinter().setPageOrientation(QPageLayout::Landscape);
-  int width = 0, height = 0;
-  printing->PrintOnePage(kTitle, [&](Surface &page, int dx, int dy, int w, int h) {
-    width = w, height = h;
-    DrawSheet(page, dx, dy, w, h);
-  });
-  EXPECT_GT(width, height);
-  EXPECT_EQ(JobAttribute(printing->LastJobId(), "orientation-requested"), "4");
-  const std::optional<Page> page = Render(kQueue);
-  ASSERT_TRUE(page);
-  std::printf("[ measured ] landscape: %dx%d dots\n", page->image.width(), page->image.height());
-  Page upright = *page;
-  // A portrait sheet carries the page turned a quarter anticlockwise (IPP's
-  // landscape): turn it back.
-  if (upright.image.height() > upright.image.width())
-    upright.image = upright.image.transformed(QTransform().rotate(90));
-  const SheetMeasure m = Measure(upright, 25);
-  std::printf("[ measured ] landscape: grid at (%.3f, %.3f) mm, row pitch %.4f, column pitch %.4f mm\n",
-              m.left, m.top, m.rowPitch, m.colPitch);
-  EXPECT_NEAR(m.rowPitch, 25, 0.05);
-  EXPECT_NEAR(m.colPitch, 25 * std::sqrt(3.0) / 2, 0.05);
-  EXPECT_NEAR(m.top, kMarginPt / 72 * kMmPerInch, 0.1);
-  EXPECT_NEAR(m.left, kMarginPt / 72 * kMmPerInch, 0.1);
+  // Also on queues whose own default is the older landscape=true (and a
+  // mirror): it must neither turn the page further nor mirror it.
+  for (const char *queue : {"tavolin-test", "tavolin-turned", "tavolin-turned-mirror"}) {
+    SCOPED_TRACE(queue);
+    auto printing = PrintingOn(queue);
+    printing->CurrentPrinter().setPageOrientation(QPageLayout::Landscape);
+    int width = 0, height = 0;
+    printing->PrintOnePage(kTitle, [&](Surface &page, int dx, int dy, int w, int h) {
+      width = w, height = h;
+      DrawSheet(page, dx, dy, w, h);
+    });
+    EXPECT_GT(width, height);
+    EXPECT_EQ(JobAttribute(printing->LastJobId(), "orientation-requested"), "4");
+    const std::optional<Page> page = Render(queue);
+    ASSERT_TRUE(page);
+    Page upright = *page;
+    // A portrait sheet carries the page turned a quarter anticlockwise (IPP's
+    // landscape): turn it back.
+    if (upright.image.height() > upright.image.width())
+      upright.image = upright.image.transformed(QTransform().rotate(90));
+    const SheetMeasure m = Measure(upright, 25);
+    std::printf("[ measured ] landscape on %s: %dx%d dots, grid at (%.3f, %.3f) mm, "
+                "row pitch %.4f, column pitch %.4f mm\n",
+                queue, page->image.width(), page->image.height(), m.left, m.top,
+                m.rowPitch, m.colPitch);
+    EXPECT_NEAR(m.rowPitch, 25, 0.05);
+    EXPECT_NEAR(m.colPitch, 25 * std::sqrt(3.0) / 2, 0.05);
+    EXPECT_NEAR(m.top, kMarginPt / 72 * kMmPerInch, 0.1);
+    EXPECT_NEAR(m.left, kMarginPt / 72 * kMmPerInch, 0.1);
+    EXPECT_FALSE(m.inkOutsidePrintable);
+  }
 }
 
 // A job that the printer has not finished when the watch ends is reported
@@ -599,6 +733,32 @@ TEST_F(PrintingTest, AJobStillWaitingAfterTheWatchIsReported) {
   EXPECT_TRUE(notices[0].contains(QStringLiteral(" %1 ").arg(job)));
   EXPECT_TRUE(notices[0].contains(queue));
   EXPECT_TRUE(notices[0].contains("pending") || notices[0].contains("processing"));
+}
+
+// A held job prints only once released: no failure, but one notice naming
+// the queue, the job and how to release or cancel it. (A queue's default hold
+// is not inherited; the hold here is the one the dialog offers.)
+TEST_F(PrintingTest, AHeldJobIsReportedWithHowToReleaseIt) {
+  auto printing = PrintingOn(QStringLiteral("tavolin-held"));
+  QPrinter &printer = printing->CurrentPrinter();
+  ASSERT_NE(printer.printEngine(), nullptr);
+  printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                     QStringList{"job-hold-until", "indefinite"});
+  QStringList held, waiting;
+  printing->SetHeldNotice([&](const QString &text) { held << text; });
+  printing->SetWaitingNotice([&](const QString &text) { waiting << text; });
+  EXPECT_NO_THROW(printing->PrintOnePage(kTitle, DrawSheet));
+  const int job = printing->LastJobId();
+  const QString state = JobAttribute(job, "job-state");
+  cupsCancelJob2(CUPS_HTTP_DEFAULT, "tavolin-held", job, 1);
+  EXPECT_EQ(state, QString::number(IPP_JSTATE_HELD));
+  EXPECT_TRUE(waiting.isEmpty());
+  ASSERT_EQ(held.size(), 1);
+  std::printf("[ message  ] %s\n", qPrintable(held[0]));
+  EXPECT_TRUE(held[0].contains(QStringLiteral("tavolin-held")));
+  EXPECT_TRUE(held[0].contains(QStringLiteral("lp -i %1 -H resume").arg(job)));
+  EXPECT_TRUE(held[0].contains(QStringLiteral("cancel %1").arg(job)));
+  EXPECT_FALSE(held[0].contains(QLatin1Char('\n')));
 }
 
 TEST_F(PrintingTest, TextCellKeepsItsSizeInPointsOnPaper) {
@@ -684,6 +844,8 @@ TEST_F(PrintingTest, AJobThatIsNotPrintedIsReported) {
       {"tavolin-reject", "受け付けませんでした"}, // refuses jobs
       {"tavolin-stopped", "停止しています"},       // takes them, prints nothing
       {"tavolin-broken", "印刷されませんでした"},  // its device cannot be opened
+      // completes, its filter having passed on no page
+      {"tavolin-pdf-empty", "印刷されたページがありません"},
   };
   for (const RefusalCase &c : cases) {
     SCOPED_TRACE(c.queue);

@@ -23,8 +23,14 @@ void Report(const QString &message) {
 int RunBatch(const QStringList &args, PrinterList &printers,
              PrinterDevice *printer, int screenDpi) {
   SheetSettings settings;
-  settings.PrinterCombo = printers.CurrentIndex();
-  ApplyCommandLine(args, settings, printers, LocaleDecimalSeparator());
+  // What the line said but was not taken as written goes to stderr first;
+  // the run goes on with what was used.
+  PrintNotes(ApplyCommandLine(args, settings, printers, LocaleDecimalSeparator()));
+  // The printers are asked for only when the page goes to one (the reader
+  // asks when a printer is named): making a file never waits for the print
+  // server. Without a printer named, the current one stays.
+  if (settings.OutPutTab == OutputTarget::Printer && settings.PrinterCombo < 0)
+    settings.PrinterCombo = printers.CurrentIndex();
   // The window keeps the number font's size negative: a cell height.
   if (settings.FntD.size > 0)
     settings.FntD.size = -settings.FntD.size;

@@ -30,13 +30,17 @@ no display. /SET and /EXEC take at least 15 arguments in all.
  12 name    printer (any part of its name) or file; the file's ending picks
             its kind: metafile .emf EMF, .pdf PDF, .svg SVG, else placeable
             WMF; bitmap .png PNG, else BMP
- 13 pitch   distance between hex centres: millimetres, or hundredths of an
-            inch with i (25, 100i); pixels for BMP
+ 13 pitch   distance between hex centres, a whole number: millimetres, or
+            hundredths of an inch with i (25, 100i); pixels for BMP
  14 x       metafile: columns; BMP: width in pixels; printer: 0
  15 y       metafile: rows; BMP: height in pixels; printer: 0
  16 font    number font name
- 17 points  number font size in points
+ 17 points  number font size in whole points
  18 style   i italic, b bold, ib both
+
+Sizes 13 to 15 and 17 are whole numbers (12.5 or 13.0 is not); one of 13
+to 15 that is not gives its whole group the defaults. Each argument not
+taken as written is named on standard error with the value used instead.
 
 Named options, before /SET or /EXEC (the positions stay as they are):
   --line-width=W            width of the hex edges and mark outlines: 0.5mm,
@@ -61,7 +65,8 @@ Examples:
           /EXEC T F XY D 01 01 "" 0 0 WMF paper.pdf 19 11 14
 
 Exit status: 0 done; 1 the output could not be made or a named option is
-bad (the reason is on standard error); 2 no display that answers, to open the window on.
+bad (the reason is on standard error); 2 no display that answers, to open
+the window on.
 The usage window shows hex.txt from the current folder, or the installed copy.
 See tavolin(1) for the details.
 )";

@@ -7,6 +7,7 @@
 #include "displayprobe.h"
 #include "guardedapplication.h"
 #include "infoarguments.h"
+#include "jobnotice.h"
 #include "nodisplay.h"
 #include "output/printing/qtprinting.h"
 #include "output/textfont.h"
@@ -31,8 +32,9 @@ QStringList Arguments(int argc, char **argv) {
   return args;
 }
 
-// A print job the printer has not finished by the end of a batch run is no
-// failure, but a script should see that nothing has come out yet.
+// A print job the printer has not finished by the end of a batch run, or
+// that the queue holds, is no failure, but a script should see that nothing
+// has come out yet.
 void ReportWaitingJob(const QString &message) {
   std::fprintf(stderr, "tavolin: %s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
@@ -62,10 +64,13 @@ int main(int argc, char **argv) {
   if (!display.reachable) {
     if (!tavolin::IsBatchRequest(args)) {
       std::fprintf(stderr, "tavolin: %s\n",
-                   tavolin::NativeForMessage(tavolin::NoDisplayMessage(args, display.tried))
+                   tavolin::NativeForMessage(tavolin::NoDisplayMessage(args, display.tried,
+                                                                       display.unusablePlatform))
                        .constData());
       return 2;
     }
+    // Whatever platform was named: a frame buffer or a remote-view server
+    // would take over a console or open a port, an unknown one aborts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Scripts read stderr: keep it to the program's own messages, without
     // Qt's notes about the desktop it found (no runtime directory and such).
@@ -75,13 +80,18 @@ int main(int argc, char **argv) {
     tavolin::RegisterFontSubstitutions();
     tavolin::QtPrinting printing;
     printing.SetWaitingNotice(ReportWaitingJob);
+    printing.SetHeldNotice(ReportWaitingJob);
     return tavolin::RunBatch(args, printing, &printing, 96);
   }
   if (!display.platform.isEmpty())
     qputenv("QT_QPA_PLATFORM", display.platform);
   tavolin::GuardedApplication app(qtArgc, qtArgv);
   tavolin::QtPrinting printing;
-  if (tavolin::IsBatchRequest(args))
+  if (tavolin::IsBatchRequest(args)) {
     printing.SetWaitingNotice(ReportWaitingJob);
+    printing.SetHeldNotice(ReportWaitingJob);
+  } else {
+    printing.SetHeldNotice(tavolin::ShowJobNotice);
+  }
   return tavolin::RunWindowProgram(app, args, printing, &printing);
 }

@@ -6,13 +6,17 @@
 
 namespace tavolin {
 
-QString NoDisplayMessage(const QStringList &line, const QString &tried) {
+QString NoDisplayMessage(const QStringList &line, const QString &tried,
+                         const QString &platform) {
   // Named options ahead of position 1 do not count among the arguments.
   const QStringList args = PositionalArguments(line);
-  const QString noWindow =
-      tried.isEmpty()
-          ? QStringLiteral("ディスプレイがないため、ウィンドウを開けません")
-          : QStringLiteral("ディスプレイ %1 に接続できないため、ウィンドウを開けません").arg(tried);
+  QString noWindow = QStringLiteral("ディスプレイがないため、ウィンドウを開けません");
+  if (!tried.isEmpty())
+    noWindow = QStringLiteral("ディスプレイ %1 に接続できないため、ウィンドウを開けません").arg(tried);
+  else if (!platform.isEmpty())
+    noWindow = QStringLiteral("QT_QPA_PLATFORM=%1 ではウィンドウを開けません"
+                              "（使えるのは xcb と wayland です）")
+                   .arg(platform);
   const QString command = args.isEmpty() ? QString() : Capitalised(args[0]);
   if (!IsSettingsCommandLine(args) && (command == u"/EXEC" || command == u"/SET"))
     return QStringLiteral("設定のコマンドラインには %1 を含めて15個以上の引数が必要です"

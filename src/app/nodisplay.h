@@ -8,7 +8,9 @@
 namespace tavolin {
 
 // args are positions 1..n; tried is the display that was named but did not
-// answer, empty when none was named.
-QString NoDisplayMessage(const QStringList &args, const QString &tried);
+// answer, empty when none was named; platform is what QT_QPA_PLATFORM names
+// when that names platforms that show no window, empty otherwise.
+QString NoDisplayMessage(const QStringList &args, const QString &tried,
+                         const QString &platform);
 
 } // namespace tavolin

@@ -2,6 +2,7 @@
 // The settings command line: positional arguments behind "/SET" or "/EXEC".
 // Positions are counted from 1 (the program itself is not part of the list).
 
+#include "commandlinenote.h"
 #include "settings/printerlist.h"
 #include "settings/sheetsettings.h"
 
@@ -18,13 +19,17 @@ bool IsBatchRequest(const QStringList &args);
 // Writes the settings the arguments name into the settings; a list that is
 // no settings command line changes nothing. Bad text never stops the
 // reading: each position falls back as the format says. A printer chosen by
-// name also becomes the printing system's current printer.
-void ApplyCommandLine(const QStringList &args, SheetSettings &settings,
+// name also becomes the printing system's current printer. Returns a note,
+// in the order of the positions, for each argument not taken as written;
+// an ordinary line, such as CommandLineText writes, gives none.
+QList<CommandLineNote> ApplyCommandLine(const QStringList &args, SheetSettings &settings,
                       PrinterList &printers, QChar decimalSeparator);
 
 // The current settings as a "/set" line: 17 arguments, or 18 when the font
 // is italic or bold, behind the named options of the look that differ from
-// the defaults. printerItems are the printer list's names.
+// the defaults. printerItems are the printer list's names. Each argument is
+// a shell word (shellword.h): pasted behind the program's name into sh,
+// dash, bash or zsh, the line hands over exactly these arguments.
 QString CommandLineText(const SheetSettings &settings,
                         const QStringList &printerItems, QChar decimalSeparator);
 

@@ -3,6 +3,7 @@
 #include "namedoptions.h"
 #include "numtype.h"
 #include "settings/numbertext.h"
+#include "shellword.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +12,10 @@ namespace tavolin {
 
 namespace {
 
+// The line goes into scripts and shortcuts, that is into a shell: every
+// text is written as a word the shell gives back unchanged.
 QString Quoted(const QString &text) {
-  return u'"' + text + u'"';
+  return ShellWord(text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "failurereport.h"
 #include "programicon.h"
+#include "screenfit.h"
 #include "usagetext.h"
 #include "windowfont.h"
 
@@ -42,8 +43,10 @@ void THelpWindow::FormClose() {
 
 void THelpWindow::showEvent(QShowEvent *event) {
   // A failure is reported and the window is shown all the same, empty.
-  if (!event->spontaneous())
+  if (!event->spontaneous()) {
+    FitIntoAvailableArea(this);
     RunGuarded([this] { FormShow(); });
+  }
   QWidget::showEvent(event);
 }
 

@@ -10,6 +10,9 @@
 #include "hex/numeric.h"
 #include "programicon.h"
 #include "savedialog.h"
+#include "screenfit.h"
+#include "settings/sheetsettings.h"
+#include "spinedit.h"
 #include "settings/printerlist.h"
 #include "ui_mainform.h"
 #include "windowfont.h"
@@ -18,6 +21,9 @@
 #include <QFocusEvent>
 #include <QShowEvent>
 #include <QStyleOptionComboBox>
+#include <QLabel>
+#include <QStyleOptionSpinBox>
+#include <algorithm>
 
 namespace tavolin {
 
@@ -37,6 +43,34 @@ void WidenToItems(QComboBox *list, int pageWidth) {
   const int room = pageWidth - list->x();
   if (wanted > list->width())
     list->resize(std::min(wanted, room), list->height());
+}
+
+// The design's pitch fields are narrower than their largest value in the
+// window's face, which then scrolls to show "|0000" for 10000. Such a field
+// is widened to show it whole: to the left into the room after its label's
+// text, then to the right, where the control beside it moves along.
+void WidenToShow(SpinEdit *field, const QString &largest, const QLabel *label,
+                 QWidget *right) {
+  QStyleOptionSpinBox option;
+  option.initFrom(field);
+  option.buttonSymbols = field->buttonSymbols();
+  option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
+                       QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+  option.frame = field->hasFrame();
+  const QRect edit = field->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                    QStyle::SC_SpinBoxEditField, field);
+  // The line edit keeps a margin of 2 on each side and room for the cursor.
+  const int needed = field->fontMetrics().horizontalAdvance(largest) + 2 * 2 + 1;
+  int grow = needed - edit.width();
+  if (grow <= 0)
+    return;
+  constexpr int kGap = 4; // between the label's text and the field
+  const int labelEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+  const int left = std::clamp(field->x() - labelEnd - kGap, 0, grow);
+  field->setGeometry(field->x() - left, field->y(), field->width() + grow, field->height());
+  const int overlap = field->geometry().right() + 1 - right->x();
+  if (overlap > 0 && grow > left)
+    right->move(right->x() + std::min(overlap, grow - left), right->y());
 }
 
 } // namespace
@@ -215,6 +249,10 @@ QList<THelpWindow *> TMainForm::HelpWindows() const {
 
 void TMainForm::showEvent(QShowEvent *event) {
   if (!event->spontaneous()) {
+    const QString largest = QString::number(kPrtSizeRange.max);
+    WidenToShow(ui_->PrtSize, largest, ui_->Label7, ui_->cmbPrtUnit);
+    WidenToShow(ui_->wmfSize, largest, ui_->Label2, ui_->cmbWMFunit);
+    WidenToShow(ui_->BMPHexSize, largest, ui_->Label8, ui_->Label9);
     // The pages have their size once the window is shown (hidden pages
     // only when they are first shown: all share the visible one's size).
     for (QComboBox *units : {ui_->cmbPrtUnit, ui_->cmbWMFunit})
@@ -222,6 +260,7 @@ void TMainForm::showEvent(QShowEvent *event) {
     // The focus is shown from the start, not only after the first Tab: the
     // window is meant to be worked from the keyboard as well.
     setAttribute(Qt::WA_KeyboardFocusChange);
+    FitIntoAvailableArea(this);
     const bool shown = RunGuarded([this] { FormShow(); });
     if (!shown && IsBatchRequest(args_))
       batchFailed_ = true;

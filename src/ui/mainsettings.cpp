@@ -90,7 +90,10 @@ void TMainForm::ApplyArguments() {
   }
   const QChar separator = LocaleDecimalSeparator();
   SheetSettings settings = ReadSettings();
-  ApplyCommandLine(args_, settings, printers_, separator);
+  // Started from a script or a shortcut, the window says on stderr what it
+  // did not take as written, as a batch run does; the fields show what was
+  // used, so no message box stands between the user and the window.
+  PrintNotes(ApplyCommandLine(args_, settings, printers_, separator));
   WriteSettings(settings);
   // The size field shows the position read, except when the argument was
   // no number: then only the position (0) changes.

@@ -1,6 +1,7 @@
 #include "previewimage.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace tavolin {
 
@@ -19,23 +20,33 @@ PreviewImage::PreviewImage(QWidget *parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QSize PreviewImage::DeviceSize() const {
+  const qreal ratio = devicePixelRatioF();
+  return QSize(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+}
+
 QImage &PreviewImage::Picture() {
-  if (picture_.isNull() || picture_.size() != size())
+  if (picture_.isNull() || picture_.size() != DeviceSize())
     FitPicture();
   return picture_;
 }
 
 void PreviewImage::FitPicture() {
-  if (picture_.size() == size() && !picture_.isNull())
+  const QSize device = DeviceSize();
+  if (picture_.size() == device && !picture_.isNull())
     return;
-  picture_ = ResizedPicture(picture_, width(), height());
+  picture_ = ResizedPicture(picture_, device.width(), device.height());
   update();
 }
 
 void PreviewImage::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
-  painter.drawImage(0, 0, picture_);
+  // The commands draw into the picture at one pixel a pixel; only the copy
+  // that is shown says how many of them make one unit of the area.
+  QImage shown = picture_;
+  shown.setDevicePixelRatio(devicePixelRatioF());
+  painter.drawImage(QPointF(0, 0), shown);
 }
 
 void PreviewImage::resizeEvent(QResizeEvent *) {

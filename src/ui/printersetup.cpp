@@ -1,11 +1,15 @@
 #include "printersetup.h"
 
 #include "output/printing/qtprinting.h"
+#include "qttranslations.h"
 #include "settings/printerlist.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QPrinter>
@@ -16,15 +20,39 @@ namespace {
 
 // The sheet is one page at true size: the choices that would print part of
 // it, or several pages shrunk onto one sheet, are taken out of the dialog.
-// (Whatever is chosen, a job prints all of its page, one to a sheet.) Qt
-// names the widgets of its print dialog; the properties dialog with the
-// pages-per-sheet choice is made only when opened, so it is caught when shown.
+// (Whatever is chosen, a job prints all of its page, one to a sheet.) So are
+// the page margins: the sheet starts at the printable area's corner whatever
+// they say. Qt names the widgets of its print dialog; the properties dialog
+// with the pages-per-sheet choice and the margins is made only when opened,
+// so it is caught when shown.
+//
+// The printer's own options (the properties' advanced page) are named by
+// the printer description, usually in English only, and reach the dialog
+// without translation: the common ones are put into Japanese as they are
+// shown. Only the shown texts change; Qt keeps each choice by its index.
 class ImpositionHider : public QObject {
 public:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::Show && watched->isWidgetType())
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
       HideIn(static_cast<QWidget *>(watched));
+      InJapanese(static_cast<QWidget *>(watched));
+    }
     return false;
+  }
+
+  static void InJapanese(QWidget *widget) {
+    const auto japanese = [](const QString &text) {
+      const QString found = FallbackJapanese(text.toUtf8().constData());
+      return found.isEmpty() ? text : found;
+    };
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+      label->setText(japanese(label->text()));
+    } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
+      group->setTitle(japanese(group->title()));
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+      for (int i = 0; i < combo->count(); ++i)
+        combo->setItemText(i, japanese(combo->itemText(i)));
+    }
   }
 
   static void HideIn(QWidget *dialog) {
@@ -32,6 +60,12 @@ public:
                              "pagesPerSheetButtonGroup"})
       if (auto *w = dialog->findChild<QWidget *>(QLatin1String(name)))
         w->hide();
+    // The four margin fields share a group box of their own.
+    for (const char *name : {"topMargin", "leftMargin", "rightMargin", "bottomMargin"})
+      if (auto *field = dialog->findChild<QWidget *>(QLatin1String(name))) {
+        auto *group = qobject_cast<QGroupBox *>(field->parentWidget());
+        (group ? static_cast<QWidget *>(group) : field)->hide();
+      }
   }
 };
 

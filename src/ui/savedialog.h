@@ -20,6 +20,12 @@ struct SaveFilter {
   QString extension;  // appended to a name typed without one; empty: the default
 };
 
+// The name with the filter's ending appended when the filter names one
+// format (its pattern is not "*") and the name's last part does not already
+// end in it, in any case: "PDF (*.pdf)" turns "plan v1.2" into
+// "plan v1.2.pdf", where the dot alone would otherwise pass for an ending.
+QString WithFilterEnding(const QString &fileName, const SaveFilter &filter);
+
 class SaveDialog : public QObject {
   Q_OBJECT
 
@@ -39,6 +45,8 @@ public:
 private:
   QStringList NameFilters() const;
   QString ExtensionFor(const QString &nameFilter) const;
+  // The typed name made to end as the chosen filter entry says.
+  QString EndedAsChosen(const QString &typed, const QString &nameFilter) const;
 
   QList<SaveFilter> filters_;
   QString defaultExtension_;

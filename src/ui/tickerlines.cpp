@@ -11,13 +11,14 @@ constexpr const char *kCommandLine[3] = {
     "詳しくは README をどうぞ",
 };
 
-// True-size printing and the metafiles.
+// True-size printing, and the file kinds the name's ending picks (as the
+// file outputs choose them).
 constexpr const char *kOutputs[6] = {
     "プリンタへは実寸で印刷します",
     "間隔はミリか1/100インチで指定",
-    "WMF と EMF にも書き出せます",
-    "名前が .emf で終われば EMF",
-    "ほかの名前は WMF になります",
+    ".emf は EMF、.pdf は PDF、.svg は SVG",
+    "ほかの名前のメタファイルは WMF",
+    "画像は .png なら PNG、ほかは BMP",
     "使い方はヘルプの「使用法」へ",
 };
 

@@ -3,7 +3,8 @@
 # prints one page on the queue whose name holds that part, and the page that
 # reaches the queue's file device has hexes 25 mm apart from the printable
 # area's top-left corner; a job still waiting when the program ends is
-# reported on stderr without failing the run. Uses the queue tavolin-test-600x300 of
+# reported on stderr without failing the run; one that completes with no page
+# printed fails the run. Uses the queue tavolin-test-600x300 of
 # scripts/cups-test-setup.sh (600 x 300 dots, Letter, 12-point margins) and
 # renders its PostScript at those dots. Exits 77 (skipped) when the print
 # service, its queues or the tools are not there.
@@ -139,4 +140,19 @@ if lpstat -p "$unreachable" >/dev/null 2>&1; then
   [ "$(wc -l <"$tmp/stderr")" -eq 1 ] &&
     grep -Eq "$unreachable の印刷ジョブ [0-9]+ はまだ終わっていません（(pending|processing)" "$tmp/stderr" ||
     { echo "print_e2e: the waiting job was not reported on one line" >&2; exit 1; }
+fi
+
+# A job that completes with no page printed is a failure: exit 1 and one line
+# naming the queue and what the service said. The queue tavolin-pdf-empty's
+# filter passes on no page.
+empty=tavolin-pdf-empty
+if lpstat -p "$empty" >/dev/null 2>&1; then
+  status=0
+  (cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN "$empty" 25 0 0 \
+    >"$tmp/stdout" 2>"$tmp/stderr") || status=$?
+  cat "$tmp/stderr" >&2
+  [ "$status" -eq 1 ] || { echo "print_e2e: an empty job ended with status $status" >&2; exit 1; }
+  [ "$(wc -l <"$tmp/stderr")" -eq 1 ] &&
+    grep -Eq "^tavolin: .*$empty の印刷ジョブ [0-9]+ は完了しましたが、印刷されたページがありません（completed" "$tmp/stderr" ||
+    { echo "print_e2e: the empty job was not reported on one line" >&2; exit 1; }
 fi

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStringEncoder>
 #include <cerrno>
 #include <cstring>
@@ -188,6 +189,29 @@ TEST_F(MainFormTest, UsageTextBesideTheProgramIsNotFoundFromElsewhere) {
   Open();
   Child<QAction>(*form, "U1")->trigger();
   EXPECT_EQ(reports.texts.size(), 1) << "only the current directory counts";
+}
+
+// Each window, with room for a usual frame, lies within the screen's
+// available area when it opens, also when it would be larger than the
+// screen (the usage window's 585 pixels on a 600-pixel screen, the main
+// window's 668 at a scale of 2 on 1280 pixels).
+TEST_F(MainFormTest, WindowsOpenWithinTheAvailableScreenArea) {
+  Open();
+  const QRect area = form->screen()->availableGeometry();
+  EXPECT_EQ(form->centralWidget()->size(), QSize(668, 442)) << "a window that fits stays";
+  const QSize tooLarge = area.size() + QSize(200, 100);
+  auto main = std::make_unique<TMainForm>(printers, nullptr, 96, QStringList{});
+  main->resize(tooLarge);
+  main->show();
+  auto usage = std::make_unique<THelpWindow>();
+  usage->resize(tooLarge);
+  usage->show();
+  for (const QWidget *window : {static_cast<QWidget *>(main.get()),
+                                static_cast<QWidget *>(usage.get())}) {
+    const std::string name = window->objectName().toStdString();
+    // The frame is known here: the window and its frame lie in the area.
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << name;
+  }
 }
 
 } // namespace

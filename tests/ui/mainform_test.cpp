@@ -1,5 +1,6 @@
 #include "fontdialog.h"
 #include "mainformfixture.h"
+#include "savedialog.h"
 #include "output/textfont.h"
 #include "spinedit.h"
 #include "updown.h"
@@ -422,8 +423,8 @@ TEST_F(MainFormTest, PrinterListFollowsTheCurrentPrinter) {
 }
 
 // The set-up dialog offers the printer, its properties and the copies: no
-// page range, no odd or even pages, and no pages per sheet in the printer's
-// properties.
+// page range, no odd or even pages, and neither pages per sheet nor page
+// margins (which would change nothing) in the printer's properties.
 TEST_F(MainFormTest, PrinterSetUpOffersNeitherPageRangeNorPagesPerSheet) {
   Open();
   QStringList shown;
@@ -449,6 +450,10 @@ TEST_F(MainFormTest, PrinterSetUpOffersNeitherPageRangeNorPagesPerSheet) {
           poll->stop();
           propertiesSeen = true;
           visible(window, "pagesPerSheetButtonGroup");
+          for (const char *name : {"topMargin", "leftMargin", "rightMargin", "bottomMargin"})
+            if (auto *w = window->findChild<QWidget *>(QLatin1String(name));
+                w && w->isVisibleTo(window))
+              shown << QLatin1String(name);
           static_cast<QDialog *>(window)->reject();
           dialog->reject();
         }
@@ -503,23 +508,82 @@ TEST_F(MainFormTest, SaveDialogsFillTheNameField) {
                                   "すべてのファイル (*)", "PDF (*.pdf)", "SVG (*.svg)"}));
   EXPECT_EQ(W<QLineEdit>("wmfFileName")->text(), scratch.Path("map.wmf"));
 
-  // The added entries give their own extensions, which choose the format.
-  for (const auto &[dialogButton, field, entry, expected] :
-       {std::tuple{"btnFileSelect", "wmfFileName", 3, "map.pdf"},
-        std::tuple{"btnFileSelect", "wmfFileName", 4, "map.svg"},
-        std::tuple{"Button2", "BMPFileName", 2, "map.png"}}) {
-    if (QString(field) == "BMPFileName")
-      W<QTabWidget>("OutPutTab")->setCurrentWidget(W<QWidget>("BMPTab"));
-    AnswerModal<QFileDialog>([&, entry = entry](QFileDialog *dialog) {
-      const QString chosen = dialog->nameFilters().value(entry);
+  // The added entries give their own extensions, which choose the format;
+  // a specific entry's ending is added to a name whose dot is no ending of it.
+  const struct {
+    const char *button, *field;
+    int entry;
+    const char *typed, *expected;
+  } rows[] = {
+      {"btnFileSelect", "wmfFileName", 3, "map", "map.pdf"},
+      {"btnFileSelect", "wmfFileName", 4, "map", "map.svg"},
+      {"btnFileSelect", "wmfFileName", 3, "plan v1.2", "plan v1.2.pdf"},
+      {"btnFileSelect", "wmfFileName", 1, "map.EMF", "map.EMF"},
+      {"btnFileSelect", "wmfFileName", 0, "map.emf", "map.emf.wmf"},
+      {"btnFileSelect", "wmfFileName", 2, "plan v1.2", "plan v1.2"},
+      {"Button2", "BMPFileName", 2, "map", "map.png"},
+      {"Button2", "BMPFileName", 2, "shot.bmp", "shot.bmp.png"},
+      {"Button2", "BMPFileName", 0, "scan.", "scan.bmp"},
+  };
+  for (const auto &row : rows) {
+    W<QTabWidget>("OutPutTab")
+        ->setCurrentWidget(W<QWidget>(QString(row.field) == "BMPFileName" ? "BMPTab" : "WMFTab"));
+    AnswerModal<QFileDialog>([&](QFileDialog *dialog) {
+      const QString chosen = dialog->nameFilters().value(row.entry);
       dialog->selectNameFilter(chosen);
       emit dialog->filterSelected(chosen);
-      Child<QLineEdit>(*dialog, "fileNameEdit")->setText("map");
+      auto *typed = Child<QLineEdit>(*dialog, "fileNameEdit");
+      typed->setFocus(); // as while typing: selectFile() leaves the field alone
+      typed->setText(QString::fromUtf8(row.typed));
       static_cast<QDialog *>(dialog)->accept();
     });
-    QTest::mouseClick(W<QPushButton>(dialogButton), Qt::LeftButton);
-    EXPECT_EQ(W<QLineEdit>(field)->text(), scratch.Path(expected));
+    QTest::mouseClick(W<QPushButton>(row.button), Qt::LeftButton);
+    EXPECT_EQ(W<QLineEdit>(row.field)->text(), scratch.Path(row.expected)) << row.typed;
   }
+}
+
+// "10000" in a pitch field shows whole, not scrolled to "|0000"; the field
+// overlaps the control to its right no more than the design's one pixel.
+TEST_F(MainFormTest, PitchFieldsShowTheirLargestValueWhole) {
+  Open();
+  const struct {
+    const char *field, *page, *right;
+  } rows[] = {{"PrtSize", "PrinterTab", "cmbPrtUnit"},
+              {"wmfSize", "WMFTab", "cmbWMFunit"},
+              {"BMPHexSize", "BMPTab", "Label9"}};
+  for (const auto &row : rows) {
+    W<QTabWidget>("OutPutTab")->setCurrentWidget(W<QWidget>(row.page));
+    auto *field = W<SpinEdit>(row.field);
+    field->setValue(10000);
+    auto *edit = field->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    // The line edit scrolls when it paints: the cursor at the end shows
+    // where the text's start has gone.
+    edit->setCursorPosition(0);
+    edit->repaint();
+    const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    edit->setCursorPosition(5);
+    edit->repaint();
+    const int end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    EXPECT_EQ(end - start, edit->fontMetrics().horizontalAdvance("10000")) << row.field;
+    EXPECT_LE(field->geometry().right(), W<QWidget>(row.right)->x()) << row.field;
+    EXPECT_LE(W<QWidget>(row.right)->geometry().right(), W<QWidget>(row.page)->width())
+        << row.right;
+  }
+}
+
+TEST(SaveDialogEnding, OnlyASpecificFilterAddsItsEnding) {
+  const SaveFilter pdf{"PDF (*.pdf)", "*.pdf", "pdf"};
+  const SaveFilter all{"すべてのファイル", "*", QString()};
+  const struct {
+    const char *name;
+    const SaveFilter &filter;
+    const char *expected;
+  } rows[] = {{"plan v1.2", pdf, "plan v1.2.pdf"}, {"plan.PDF", pdf, "plan.PDF"},
+              {"/tmp/a.b/plan", pdf, "/tmp/a.b/plan.pdf"}, {"plan.", pdf, "plan.pdf"},
+              {".pdf", pdf, ".pdf"}, {"plan v1.2", all, "plan v1.2"}, {"", pdf, ""}};
+  for (const auto &row : rows)
+    EXPECT_EQ(WithFilterEnding(row.name, row.filter), QString(row.expected)) << row.name;
 }
 
 } // namespace

@@ -23,8 +23,8 @@ TEST_F(MainFormTest, FreshStartCopiesTheWriterLine) {
   struct Row {
     const char *page, *line;
   } rows[] = {
-      {"PrinterTab", "/set T F XY D 01 01 \"\" 0 0 PRN \"\" 25 0 0 \"ＭＳ Ｐゴシック\" 9 "},
-      {"BMPTab", "/set T F XY D 01 01 \"\" 0 0 BMP \"\" 32 640 480 \"ＭＳ Ｐゴシック\" 9 "},
+      {"PrinterTab", "/set T F XY D 01 01 '' 0 0 PRN '' 25 0 0 'ＭＳ Ｐゴシック' 9 "},
+      {"BMPTab", "/set T F XY D 01 01 '' 0 0 BMP '' 32 640 480 'ＭＳ Ｐゴシック' 9 "},
   };
   for (const Row &row : rows) {
     Open();

@@ -1,6 +1,7 @@
 #include "cupsjobs.h"
 
 #include "output/outputerror.h"
+#include "printserver.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -42,7 +43,7 @@ Ipp Ask(ipp_t *request, std::initializer_list<const char *> wanted) {
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD,
                 "requested-attributes", int(names.size()), nullptr,
                 names.data());
-  Ipp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  Ipp response(cupsDoRequest(BoundedServer(), request, "/"));
   if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
     return nullptr;
   return response;
@@ -105,12 +106,12 @@ std::optional<Medium> MediumOf(const QString &queue, const QString &paper) {
     pwg = pwgMediaForLegacy(name.constData());
   if (!pwg)
     return std::nullopt;
-  cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr);
+  cups_dest_t *dest = cupsGetNamedDest(BoundedServer(), queue.toUtf8().constData(), nullptr);
   if (!dest)
     return std::nullopt;
-  cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+  cups_dinfo_t *info = cupsCopyDestInfo(BoundedServer(), dest);
   cups_size_t size{};
-  const bool found = info && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, pwg->pwg,
+  const bool found = info && cupsGetDestMediaByName(BoundedServer(), dest, info, pwg->pwg,
                                                     CUPS_MEDIA_FLAGS_DEFAULT, &size);
   cupsFreeDestInfo(info);
   cupsFreeDests(1, dest);
@@ -140,7 +141,7 @@ int SubmitJob(const QString &queue, const QString &file, const QString &title,
   if (!document.open(QIODevice::ReadOnly))
     throw OutputError(QStringLiteral("印刷データを読めません（%1）")
                           .arg(document.errorString()));
-  const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(),
+  const int id = cupsCreateJob(BoundedServer(), name.constData(),
                                titleText.constData(), int(list.size()),
                                list.empty() ? nullptr : list.data());
   if (id <= 0)
@@ -148,18 +149,18 @@ int SubmitJob(const QString &queue, const QString &file, const QString &title,
   // The document is named like the job: the service would otherwise record
   // the spool file's name.
   const bool started =
-      cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), id,
+      cupsStartDocument(BoundedServer(), name.constData(), id,
                         titleText.constData(), CUPS_FORMAT_AUTO,
                         /*last_document=*/1) == HTTP_STATUS_CONTINUE;
   bool sent = started;
   while (sent && !document.atEnd()) {
     const QByteArray chunk = document.read(64 * 1024);
     sent = !chunk.isEmpty() &&
-           cupsWriteRequestData(CUPS_HTTP_DEFAULT, chunk.constData(),
+           cupsWriteRequestData(BoundedServer(), chunk.constData(),
                                 size_t(chunk.size())) == HTTP_STATUS_CONTINUE;
   }
   const bool finished =
-      started && cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) <=
+      started && cupsFinishDocument(BoundedServer(), name.constData()) <=
                      IPP_STATUS_OK_EVENTS_COMPLETE;
   if (!sent || !finished) {
     const OutputError failure = refused();
@@ -174,7 +175,8 @@ JobStatus QueryJob(int jobId) {
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
                JobUri(jobId).constData());
   const Ipp response = Ask(
-      request, {"job-state", "job-state-reasons", "job-printer-state-message"});
+      request, {"job-state", "job-state-reasons", "job-printer-state-message",
+                "job-impressions-completed", "job-media-sheets-completed"});
   JobStatus status;
   if (!response)
     return status;
@@ -183,6 +185,12 @@ JobStatus QueryJob(int jobId) {
     status.state = JobState(ippGetInteger(state, 0));
   status.reasons = Values(response.get(), "job-state-reasons");
   status.printerMessage = Values(response.get(), "job-printer-state-message");
+  const auto count = [&response](const char *name) {
+    ipp_attribute_t *attr = ippFindAttribute(response.get(), name, IPP_TAG_INTEGER);
+    return attr ? ippGetInteger(attr, 0) : -1;
+  };
+  status.impressions = count("job-impressions-completed");
+  status.sheets = count("job-media-sheets-completed");
   return status;
 }
 
@@ -191,7 +199,8 @@ QueueStatus QueryQueue(const QString &queue) {
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri",
                nullptr, QueueUri(queue).constData());
   const Ipp response = Ask(request, {"printer-state", "printer-state-message",
-                                     "printer-state-reasons"});
+                                     "printer-state-reasons",
+                                     "printer-make-and-model"});
   QueueStatus status;
   if (!response)
     return status;
@@ -201,11 +210,14 @@ QueueStatus QueryQueue(const QString &queue) {
   status.message = Values(response.get(), "printer-state-message");
   if (status.message.isEmpty())
     status.message = Values(response.get(), "printer-state-reasons");
+  // The service's name for a queue without a printer description or filters.
+  status.countsPages =
+      Values(response.get(), "printer-make-and-model") != QLatin1String("Local Raw Printer");
   return status;
 }
 
 void CancelJob(const QString &queue, int jobId) {
-  cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), jobId,
+  cupsCancelJob2(BoundedServer(), queue.toUtf8().constData(), jobId,
                  /*purge=*/0);
 }
 

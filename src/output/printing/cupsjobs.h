@@ -57,6 +57,10 @@ struct JobStatus {
   JobState state = JobState::Unknown;
   QString reasons;        // job-state-reasons, comma-separated
   QString printerMessage; // what the printer last said about the job
+  // Pages (impressions) and sheets the queue's filters reported printed so
+  // far; -1 when the server does not say.
+  int impressions = -1;
+  int sheets = -1;
 };
 
 JobStatus QueryJob(int jobId);
@@ -64,6 +68,9 @@ JobStatus QueryJob(int jobId);
 struct QueueStatus {
   bool stopped = false;
   QString message; // printer-state-message, or its reasons when empty
+  // False for a raw queue: it hands the document to the printer unread, so
+  // its jobs complete with no page counted whatever comes out.
+  bool countsPages = true;
 };
 
 QueueStatus QueryQueue(const QString &queue);

@@ -1,34 +1,46 @@
 #include "joboptions.h"
 
 #include <QSet>
+#include <cmath>
 
 namespace tavolin::cups {
 
 namespace {
 
-// Never taken from the dialog: these are either set below or would print
-// the page smaller, on part of a sheet, or not at all.
+// Never taken from the dialog: these are set below, or would print the page
+// smaller, turned, framed, on part of a sheet, or not at all.
 const QSet<QByteArray> &Overridden() {
   static const QSet<QByteArray> names = {
-      "print-scaling", "fit-to-page",     "fitplot",  "number-up",
-      "number-up-layout", "page-ranges",  "page-set", "orientation-requested",
-      "landscape",     "mirror",          "copies",   "Collate",
-      "sides",         "media",
+      "print-scaling", "fit-to-page",   "fitplot",      "fill",
+      "crop-to-fit",   "scaling",       "natural-scaling", "position",
+      "number-up",     "number-up-layout", "page-border", "page-ranges",
+      "page-set",      "booklet",       "orientation-requested", "landscape",
+      "mirror",        "MirrorPrint",   "page-left",    "page-right",
+      "page-top",      "page-bottom",   "page-label",   "copies",
+      "Collate",       "sides",         "media",        "ipp-attribute-fidelity",
   };
   return names;
+}
+
+QByteArray Points(double value) {
+  // The service keeps these as whole numbers (cutting off any fraction).
+  return QByteArray::number(std::lround(value));
 }
 
 } // namespace
 
 JobOptions JobOptionsFor(const JobSettings &settings) {
   JobOptions options;
+  QSet<QByteArray> chosenNames;
   const auto add = [&options](const QByteArray &name, const QByteArray &value) {
     options.append(qMakePair(name, value));
   };
   for (qsizetype i = 0; i + 1 < settings.chosen.size(); i += 2) {
     const QByteArray name = settings.chosen[i].toUtf8();
-    if (!Overridden().contains(name))
+    if (!Overridden().contains(name)) {
       add(name, settings.chosen[i + 1].toUtf8());
+      chosenNames.insert(name);
+    }
   }
   if (!settings.media.isEmpty())
     add("media", settings.media);
@@ -50,14 +62,72 @@ JobOptions JobOptionsFor(const JobSettings &settings) {
     add("sides", "two-sided-short-edge");
     break;
   }
-  // 3 portrait, 4 landscape (IPP's enum values).
+
+  // Turning. The older "landscape" outranks "orientation-requested" in the
+  // filters whenever it is present, whatever the queue set it to; "false"
+  // leaves the turn to "orientation-requested" (3 portrait, 4 landscape:
+  // a quarter anticlockwise, the same in every filter, where "landscape"'s
+  // own turn depends on the printer description).
+  add("landscape", "false");
   add("orientation-requested", settings.landscape ? "4" : "3");
+
+  // Scale. "print-scaling" is read first by the PDF filters; the older
+  // "fit-to-page"/"fitplot", "fill" and "crop-to-fit" by the filters that
+  // do not know it. "natural-scaling" 100 is an image's own size; the
+  // percentage of "scaling" is of the sheet, so it has no neutral value and
+  // is not sent (with "ppi", it applies to image documents only, which a
+  // job of ours never is).
   add("print-scaling", "none");
   add("fit-to-page", "false");
+  add("fitplot", "false");
+  add("fill", "false");
+  add("crop-to-fit", "false");
+  add("natural-scaling", "100");
+  // Where a page is put on a sheet of another size: the filters' own
+  // default. Our page is the sheet's paper, so it moves by a fraction of a
+  // point at most.
+  add("position", "center");
+
+  // Pages per sheet, their order and a frame round each.
   add("number-up", "1");
+  add("number-up-layout", "lrtb");
+  add("page-border", "none");
+  // The job has one page: all of it, and it is page 1 (a page range cannot
+  // be left out, or the queue's own applies, and "1" is the whole job).
+  add("page-set", "all");
+  add("page-ranges", "1");
+  add("booklet", "off");
   // A queue that mirrors by default (for transfer paper) would print the
-  // labels back to front and the grid from the right.
+  // labels back to front and the grid from the right; the printer
+  // description's own switch for it is named as well.
   add("mirror", "false");
+  add("MirrorPrint", "False");
+  // A label the filters print at the top and bottom of every page.
+  add("page-label", "");
+  // The filters' page margins are the printable area that the page was laid
+  // out on (their default, from the printer description); a queue's own
+  // margins would crop or move the page. They are the page's as turned: a
+  // landscape page's left lies along the sheet's bottom, its top along the
+  // sheet's left.
+  if (const std::optional<Medium> &m = settings.medium) {
+    const bool turned = settings.landscape;
+    add("page-left", Points(turned ? m->bottom : m->left));
+    add("page-right", Points(turned ? m->top : m->right));
+    add("page-top", Points(turned ? m->left : m->top));
+    add("page-bottom", Points(turned ? m->right : m->bottom));
+  }
+  // A queue demanding fidelity refuses a job any of whose options it does
+  // not support; those above that a printer lacks are only there to
+  // neutralise the filters.
+  add("ipp-attribute-fidelity", "false");
+
+  // Not layout, but not to be inherited either: a queue that holds every
+  // job would keep the page back unannounced, and banner sheets are sheets
+  // nobody asked for. The dialog's choice of either is kept.
+  if (!chosenNames.contains("job-hold-until"))
+    add("job-hold-until", "no-hold");
+  if (!chosenNames.contains("job-sheets"))
+    add("job-sheets", "none");
   return options;
 }
 

@@ -4,6 +4,7 @@
 #include "joboptions.h"
 #include "output/outputerror.h"
 #include "paintersurface.h"
+#include "printserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,6 +59,7 @@ cups::JobOptions JobOptionsOf(QPrinter &printer) {
   job.collate = printer.collateCopies();
   job.duplex = printer.duplex();
   job.landscape = layout.orientation() == QPageLayout::Landscape;
+  job.medium = cups::MediumOf(QueueOf(printer.printerName()), layout.pageSize().key());
   job.chosen = CupsOptionList(printer);
   return cups::JobOptionsFor(job);
 }
@@ -77,6 +79,10 @@ QString StateName(cups::JobState state) {
   switch (state) {
   case cups::JobState::Pending:
     return QStringLiteral("pending");
+  case cups::JobState::Held:
+    return QStringLiteral("held");
+  case cups::JobState::Completed:
+    return QStringLiteral("completed");
   case cups::JobState::Processing:
     return QStringLiteral("processing");
   case cups::JobState::Stopped:
@@ -114,26 +120,51 @@ struct BusyGuard {
 
 } // namespace
 
-QtPrinting::QtPrinting()
-    : names_(QPrinterInfo::availablePrinterNames()),
-      printer_(QPrinter::HighResolution) {
+QtPrinting::QtPrinting() = default;
+
+QtPrinting::~QtPrinting() = default;
+
+void QtPrinting::Load() {
+  if (loaded_)
+    return;
+  loaded_ = true;
+  const QString silence = cups::ServerSilence();
+  if (!silence.isEmpty()) {
+    serverFailure_ = cups::UnreachableServerMessage(silence);
+    return;
+  }
+  names_ = QPrinterInfo::availablePrinterNames();
+  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   const QString fallback = QPrinterInfo::defaultPrinterName();
   if (!fallback.isEmpty() && names_.contains(fallback))
     UsePrinter(fallback);
 }
 
-QStringList QtPrinting::Names() const { return names_; }
+QPrinter &QtPrinting::CurrentPrinter() {
+  Load();
+  if (!printer_)
+    throw OutputError(serverFailure_);
+  return *printer_;
+}
+
+// Reading the printers is a look at the system, not a change of this list.
+QStringList QtPrinting::Names() const {
+  const_cast<QtPrinting *>(this)->Load();
+  return names_;
+}
 
 int QtPrinting::CurrentIndex() const {
+  const_cast<QtPrinting *>(this)->Load();
   return current_.isEmpty() ? -1 : int(names_.indexOf(current_));
 }
 
 void QtPrinting::SetCurrentIndex(int index) {
+  Load();
   if (index >= 0 && index < names_.size()) {
     UsePrinter(names_[index]);
     return;
   }
-  const QString fallback = QPrinterInfo::defaultPrinterName();
+  const QString fallback = printer_ ? QPrinterInfo::defaultPrinterName() : QString();
   if (!fallback.isEmpty() && names_.contains(fallback))
     UsePrinter(fallback);
   else
@@ -141,6 +172,7 @@ void QtPrinting::SetCurrentIndex(int index) {
 }
 
 bool QtPrinting::SelectPrinter(const QString &name) {
+  Load();
   if (!names_.contains(name) || QPrinterInfo::printerInfo(name).isNull())
     return false;
   UsePrinter(name);
@@ -149,24 +181,27 @@ bool QtPrinting::SelectPrinter(const QString &name) {
 
 void QtPrinting::UsePrinter(const QString &name) {
   current_ = name;
-  printer_.setOutputFileName(QString()); // back to the queue, not a file
-  printer_.setPrinterName(name);
+  printer_->setOutputFileName(QString()); // back to the queue, not a file
+  printer_->setPrinterName(name);
   const QPageSize size = QPrinterInfo::printerInfo(name).defaultPageSize();
   if (size.isValid())
-    printer_.setPageSize(size);
-  printer_.setPageOrientation(QPageLayout::Portrait);
-  const QPageLayout layout = printer_.pageLayout();
-  printer_.setPageMargins(layout.minimumMargins(), layout.units());
-  printer_.setFullPage(false);
+    printer_->setPageSize(size);
+  printer_->setPageOrientation(QPageLayout::Portrait);
+  const QPageLayout layout = printer_->pageLayout();
+  printer_->setPageMargins(layout.minimumMargins(), layout.units());
+  printer_->setFullPage(false);
 }
 
 bool QtPrinting::AdoptPrinter(const QPrinter &configured) {
+  Load();
+  if (!printer_)
+    return false;
   const QString name = configured.printerName();
   const bool usable = configured.outputFormat() == QPrinter::NativeFormat &&
                       configured.outputFileName().isEmpty() &&
                       names_.contains(name) &&
                       !QPrinterInfo::printerInfo(name).isNull();
-  if (&configured == &printer_) {
+  if (&configured == printer_.get()) {
     if (usable) {
       current_ = name;
     } else if (!current_.isEmpty()) {
@@ -181,23 +216,23 @@ bool QtPrinting::AdoptPrinter(const QPrinter &configured) {
       source.printEngine() ? source.printEngine()->property(kCupsOptions)
                            : QVariant();
   current_ = name;
-  printer_.setOutputFileName(QString());
-  printer_.setPrinterName(name);
-  printer_.setPageLayout(configured.pageLayout());
-  printer_.setFullPage(false);
-  printer_.setCopyCount(configured.copyCount());
-  printer_.setCollateCopies(configured.collateCopies());
-  printer_.setDuplex(configured.duplex());
-  printer_.setColorMode(configured.colorMode());
-  if (printer_.printEngine() && options.isValid())
-    printer_.printEngine()->setProperty(kCupsOptions, options);
+  printer_->setOutputFileName(QString());
+  printer_->setPrinterName(name);
+  printer_->setPageLayout(configured.pageLayout());
+  printer_->setFullPage(false);
+  printer_->setCopyCount(configured.copyCount());
+  printer_->setCollateCopies(configured.collateCopies());
+  printer_->setDuplex(configured.duplex());
+  printer_->setColorMode(configured.colorMode());
+  if (printer_->printEngine() && options.isValid())
+    printer_->printEngine()->setProperty(kCupsOptions, options);
   return true;
 }
 
 void QtPrinting::ApplyDefaultResolution() {
   cups::Resolution res = cups::DefaultResolution(QueueOf(current_));
   // A resolution chosen among the printer's options in the dialog wins.
-  const QStringList options = CupsOptionList(printer_);
+  const QStringList options = CupsOptionList(*printer_);
   for (qsizetype i = 0; i + 1 < options.size(); i += 2)
     if (options[i] == QLatin1String("Resolution")) {
       const cups::Resolution chosen = cups::ParseResolution(options[i + 1]);
@@ -205,11 +240,11 @@ void QtPrinting::ApplyDefaultResolution() {
         res = chosen;
     }
   const int dpi = std::max(res.x, res.y);
-  printer_.setResolution(dpi > 0 ? dpi : kHighResolution);
+  printer_->setResolution(dpi > 0 ? dpi : kHighResolution);
 }
 
 QMarginsF QtPrinting::UseMediumMargins() {
-  QPageLayout layout = printer_.pageLayout();
+  QPageLayout layout = printer_->pageLayout();
   layout.setUnits(QPageLayout::Point);
   const QMarginsF least = layout.minimumMargins();
   QMarginsF margins = layout.margins();
@@ -236,12 +271,12 @@ QMarginsF QtPrinting::UseMediumMargins() {
   const auto whole = [](double have, double atLeast) {
     return std::max(std::floor(have + 1e-6), atLeast);
   };
-  printer_.setPageMargins(QMarginsF(whole(margins.left(), least.left()),
+  printer_->setPageMargins(QMarginsF(whole(margins.left(), least.left()),
                                     whole(margins.top(), least.top()),
                                     whole(margins.right(), least.right()),
                                     whole(margins.bottom(), least.bottom())),
                           QPageLayout::Point);
-  const QMarginsF applied = printer_.pageLayout().margins(QPageLayout::Point);
+  const QMarginsF applied = printer_->pageLayout().margins(QPageLayout::Point);
   return QMarginsF(std::max(0.0, margins.left() - applied.left()),
                    std::max(0.0, margins.top() - applied.top()),
                    std::max(0.0, margins.right() - applied.right()),
@@ -251,16 +286,19 @@ QMarginsF QtPrinting::UseMediumMargins() {
 void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) {
   if (busy_)
     throw OutputError(kPrinting);
+  Load();
+  if (!serverFailure_.isEmpty())
+    throw OutputError(serverFailure_);
   if (current_.isEmpty())
     throw OutputError(kNoDefaultPrinter);
   if (QPrinterInfo::printerInfo(current_).isNull())
     throw OutputError(kInvalidPrinter);
   const BusyGuard busy(busy_);
 
-  if (printer_.outputFormat() != QPrinter::NativeFormat)
+  if (printer_->outputFormat() != QPrinter::NativeFormat)
     UsePrinter(current_);
-  printer_.setPrinterName(current_);
-  if (printer_.printerName() != current_)
+  printer_->setPrinterName(current_);
+  if (printer_->printerName() != current_)
     throw OutputError(kInvalidPrinter);
   ApplyDefaultResolution();
   const QMarginsF rest = UseMediumMargins();
@@ -270,29 +308,29 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
   if (!spool.open())
     throw OutputError(QStringLiteral("印刷データのファイルを作成できません（%1）")
                           .arg(spool.errorString()));
-  printer_.setOutputFileName(spool.fileName());
-  printer_.setDocName(title);
-  printer_.setFullPage(false);
+  printer_->setOutputFileName(spool.fileName());
+  printer_->setDocName(title);
+  printer_->setFullPage(false);
   struct BackToQueue {
     QPrinter &printer;
     ~BackToQueue() { printer.setOutputFileName(QString()); }
-  } backToQueue{printer_};
+  } backToQueue{*printer_};
 
   {
     QPainter painter;
-    if (!painter.begin(&printer_))
+    if (!painter.begin(printer_.get()))
       throw OutputError(kInvalidPrinter);
     try {
-      const int dpiX = printer_.logicalDpiX();
-      const int dpiY = printer_.logicalDpiY();
+      const int dpiX = printer_->logicalDpiX();
+      const int dpiY = printer_->logicalDpiY();
       // What is left of the margins after Qt's whole points, in whole
       // device pixels, rounded up so that nothing lies beyond the area.
       const auto pixels = [](double points, int dpi) {
         return int(std::ceil(points * dpi / 72.0 - 1e-6));
       };
       const int left = pixels(rest.left(), dpiX), top = pixels(rest.top(), dpiY);
-      const int width = printer_.width() - left - pixels(rest.right(), dpiX);
-      const int height = printer_.height() - top - pixels(rest.bottom(), dpiY);
+      const int width = printer_->width() - left - pixels(rest.right(), dpiX);
+      const int height = printer_->height() - top - pixels(rest.bottom(), dpiY);
       painter.translate(left, top);
       // The page is the printable area: what crosses its edges is cut there.
       painter.setClipRect(QRect(0, 0, width, height));
@@ -301,11 +339,11 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
     } catch (const std::exception &e) {
       // Qt cannot abort a job of its CUPS engine; the page is only dropped
       // because it has not been sent.
-      printer_.abort();
+      printer_->abort();
       painter.end();
       throw OutputError(QStringLiteral("印刷を中止しました（%1）").arg(MessageOf(e)));
     } catch (...) {
-      printer_.abort();
+      printer_->abort();
       painter.end();
       throw OutputError(QStringLiteral("印刷を中止しました"));
     }
@@ -316,7 +354,7 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
 
   const QString queue = QueueOf(current_);
   lastJobId_ = cups::SubmitJob(queue, spool.fileName(), title,
-                               JobOptionsOf(printer_));
+                               JobOptionsOf(*printer_));
   WatchJob(lastJobId_);
 }
 
@@ -328,7 +366,25 @@ void QtPrinting::WatchJob(int jobId) {
     const cups::JobStatus job = cups::QueryJob(jobId);
     switch (job.state) {
     case cups::JobState::Completed:
-    case cups::JobState::Held:    // held on purpose; prints when released
+      // The filters count the pages they pass on; a job that completes with
+      // none (every page dropped, a filter that wrote nothing) printed
+      // nothing. Only a raw queue, which counts nothing, is taken at its word.
+      if (job.impressions == 0 && job.sheets <= 0 && cups::QueryQueue(queue).countsPages)
+        throw OutputError(
+            QStringLiteral("プリンタ %1 の印刷ジョブ %2 は完了しましたが、印刷されたページがありません（%3）")
+                .arg(queue)
+                .arg(jobId)
+                .arg(Describe(job)));
+      return;
+    case cups::JobState::Held:
+      // Not a failure: the queue has the page and prints it once released.
+      if (heldNotice_)
+        heldNotice_(QStringLiteral("プリンタ %1 の印刷ジョブ %2 は保留されています（%3）。"
+                                   "印刷するには lp -i %2 -H resume、取り消すには cancel %2")
+                        .arg(queue)
+                        .arg(jobId)
+                        .arg(Describe(job)));
+      return;
     case cups::JobState::Unknown: // already gone from the server's history
       return;
     case cups::JobState::Stopped:

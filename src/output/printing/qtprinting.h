@@ -7,6 +7,12 @@
 // last until the next job. It starts as the system's default printer; with
 // no default printer there is no current printer until one is chosen.
 //
+// Nothing asks the print server before the printers are first needed, so
+// that making a file never waits for it; and then the server is asked once
+// with bounded waits (printserver.h) before Qt is: Qt's printing waits for a
+// silent server for minutes. A server that does not answer leaves the list
+// empty, and printing fails naming the server and the reason.
+//
 // Qt's printing has traps that this class stands between:
 // - a printer name that does not exist is silently ignored and the job goes
 //   to another queue: every name is checked against the installed printers;
@@ -33,13 +39,16 @@
 #include <QPrinter>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace tavolin {
 
 class QtPrinting : public PrinterList, public PrinterDevice {
 public:
-  // Reads the installed printers once, in the system's order.
+  // The installed printers are read once, in the system's order, when first
+  // needed.
   QtPrinting();
+  ~QtPrinting() override;
   QtPrinting(const QtPrinting &) = delete;
   QtPrinting &operator=(const QtPrinting &) = delete;
 
@@ -54,11 +63,13 @@ public:
   // printing when the watch time runs out. Meanwhile the application's
   // events are handled, and a second job started from them fails with
   // "印刷中". Failures before the page is drawn:
+  //   "印刷サーバー S に接続できません（理由）"  the server did not answer;
   //   "デフォルト プリンタが存在しません"    no current printer;
   //   "選択したプリンタは有効ではありません"  the printer cannot be opened.
   // A failure while drawing discards the page and is thrown; so are a job the
-  // queue refuses, a job that is aborted, cancelled or stopped, and a stopped
-  // printer (the job is then cancelled so that nothing comes out later).
+  // queue refuses, a job that is aborted, cancelled or stopped, a stopped
+  // printer (the job is then cancelled so that nothing comes out later), and
+  // a job that completes with no page printed (on a queue that counts pages).
   void PrintOnePage(const QString &title, const PageDrawer &drawPage) override;
 
   // For the print set-up dialog: the current printer with its settings. A
@@ -67,7 +78,9 @@ public:
   //   QPrintDialog dialog(&printing.CurrentPrinter(), this);
   //   if (dialog.exec() == QDialog::Accepted)
   //     printing.AdoptPrinter(printing.CurrentPrinter());
-  QPrinter &CurrentPrinter() { return printer_; }
+  // Throws OutputError naming the server when it did not answer: the dialog
+  // would wait for it.
+  QPrinter &CurrentPrinter();
 
   // Makes the printer that `configured` names current, with its paper,
   // orientation, copies, duplex, colour mode and job options. Returns false
@@ -89,10 +102,21 @@ public:
     waitingNotice_ = std::move(notice);
   }
 
+  // Called with a one-line message when the queue holds the job (it prints
+  // once released): the message names the queue, the job and how to release
+  // or cancel it. PrintOnePage then returns normally. Without a notice the
+  // held job goes unmentioned.
+  void SetHeldNotice(std::function<void(const QString &)> notice) {
+    heldNotice_ = std::move(notice);
+  }
+
   // The print service's id of the last job handed over, 0 before any.
   int LastJobId() const { return lastJobId_; }
 
 private:
+  // Asks the server and reads the printers the first time; later calls do
+  // nothing.
+  void Load();
   void UsePrinter(const QString &name);
   void ApplyDefaultResolution();
   // The page is laid out on the queue's own description of its paper. Qt's
@@ -104,13 +128,17 @@ private:
   QMarginsF UseMediumMargins();
   void WatchJob(int jobId);
 
+  bool loaded_ = false;
+  QString serverFailure_; // the message when the server did not answer
   QStringList names_;
   QString current_; // empty: no current printer
-  QPrinter printer_;
+  // Made on loading: making a QPrinter asks the server.
+  std::unique_ptr<QPrinter> printer_;
   bool busy_ = false;
   int watchMs_ = 10000;
   int lastJobId_ = 0;
   std::function<void(const QString &)> waitingNotice_;
+  std::function<void(const QString &)> heldNotice_;
 };
 
 } // namespace tavolin
