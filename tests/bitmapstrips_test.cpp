@@ -42,7 +42,7 @@ QByteArray WholeDrawing(const QString &path, const StyleArguments &style,
   bitmap.fill(Qt::white);
   {
     RasterSurface surface(bitmap, kDpi);
-    DrawSheet(surface, style, kCount, kCount, pitches, width, height);
+    DrawSheet(surface, style, kCount, kCount, pitches, width, height, 96);
   }
   WriteBmpFile(path, bitmap);
   if (image)

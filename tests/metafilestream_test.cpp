@@ -95,7 +95,7 @@ Recorded ByRecording(const SheetSettings &s) {
   const QtTextMeasurer measurer(kDpi);
   RecordedPicture picture(measurer);
   DrawSheet(picture, style, s.wmfXSize, s.WMFYSize, pitches, 2147483647.0,
-            2147483647.0);
+            2147483647.0, kDpi);
   Recorded out;
   out.emf = BuildEmf(picture, frame);
   out.wmf = BuildWmf(picture, frame);
@@ -164,7 +164,7 @@ TEST(MetafileStream, SizeIsKnownBeforeWriting) {
     style.NumberPos = 1;
     style.XType = QStringLiteral("01");
     style.YType = QStringLiteral("01");
-    DrawSheet(s, style, 5, 4, BitmapScaling(40), 1e9, 1e9);
+    DrawSheet(s, style, 5, 4, BitmapScaling(40), 1e9, 1e9, 96);
   };
   const MetafileFrame frame = MakeMetafileFrame(200, 180, kDpi);
   const EmfStream emf(frame, draw);

@@ -79,7 +79,7 @@ TEST(PdfMediaBox, SetInPlaceWithoutMovingAByte) {
 TEST(PdfFile, PageIsTheFrameAndTheFileStaysWhole) {
   const QtTextMeasurer measurer(kDpi);
   RecordedPicture picture(measurer);
-  DrawSheet(picture, Numbered(QStringLiteral("-")), 3, 2, Pitches{32.73, 37.8}, 1e9, 1e9);
+  DrawSheet(picture, Numbered(QStringLiteral("-")), 3, 2, Pitches{32.73, 37.8}, 1e9, 1e9, 96);
   const MetafileFrame frame = MakeMetafileFrame(131, 113, kDpi);
   const QByteArray pdf = BuildPdf(picture, frame);
   ASSERT_TRUE(pdf.startsWith("%PDF-"));
@@ -169,7 +169,7 @@ TEST(SvgFile, EveryOperationAsAnElementAndLabelsAsText) {
     const QtTextMeasurer measurer(kDpi);
     RecordedPicture picture(measurer);
     const StyleArguments style = Numbered(c.separator);
-    DrawSheet(picture, style, 3, 2, Pitches{32.73, 37.8}, 1e9, 1e9);
+    DrawSheet(picture, style, 3, 2, Pitches{32.73, 37.8}, 1e9, 1e9, 96);
     const MetafileFrame frame = MakeMetafileFrame(131, 113, kDpi);
     const QString path = dir.filePath("sheet.svg");
     WriteSvgFile(path, picture, frame);

@@ -35,6 +35,8 @@ int RunBatch(const QStringList &args, PrinterList &printers,
   if (settings.FntD.size > 0)
     settings.FntD.size = -settings.FntD.size;
 
+  if (const std::optional<QString> note = StyleNote(settings))
+    Report(*note);
   // No window shows a preview: only the output is made.
   try {
     CreateCommand(settings, OutputContext{screenDpi, printer});

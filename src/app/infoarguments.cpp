@@ -9,8 +9,8 @@ namespace {
 
 constexpr const char kVersion[] = "tavolin " TAVOLIN_VERSION "\n";
 
-constexpr const char kUsage[] = R"(Usage: tavolin [/SET|/EXEC hex num order place xtype ytype sep mark size
-                target name pitch x y [font [points [style]]]]
+constexpr const char kUsage[] = R"(Usage: tavolin [--NAME=VALUE]... [/SET|/EXEC hex num order place xtype ytype
+                sep mark size target name pitch x y [font [points [style]]]]
        tavolin --help | --version
        tavolin --calibrate QUEUE [ACROSS DOWN | reset]
        tavolin --calibration-page QUEUE
@@ -44,15 +44,35 @@ Sizes 13 to 15 and 17 are whole numbers (12.5 or 13.0 is not); one of 13
 to 15 that is not gives its whole group the defaults. Each argument not
 taken as written is named on standard error with the value used instead.
 
-Example:
-  tavolin /EXEC T T XY D 01 01 "-" 1 50 BMP sheet.bmp 32 640 480
+Named options, before /SET or /EXEC (the positions stay as they are):
+  --line-width=W            width of the hex edges and mark outlines: 0.5mm,
+                            1pt or 4px (a bitmap takes mm and pt at 96 pixels
+                            per inch); default: the thinnest line
+  --line-color=#RRGGBB      colour of the hex edges (#RRGGBBAA: translucent)
+  --text-color=#RRGGBB      colour of the numbers
+  --mark-color=#RRGGBB      colour of the centre marks
+  --background=#RRGGBB|none colour of the sheet; none is transparent in PNG,
+                            SVG and PDF (BMP, EMF and WMF stay white)
+  --first-column=N          number of the first column (1 = 01 or A; 0 = 0
+                            for the hexadecimal types)
+  --first-row=N             number of the first row
 
 --calibration-page prints two 150 mm rulers; --calibrate keeps, for that
 print queue, the lengths they measured (e.g. 151.5 148.5), and every page
 printed there is then corrected. It is the only setting kept between runs.
 
-Exit status: 0 done; 1 the output could not be made (the reason is on
-standard error); 2 no display that answers, to open the window on.
+Examples:
+  tavolin /EXEC T T XY D 01 01 "-" 1 50 BMP sheet.bmp 32 640 480
+  # a grid to lay over map art in a virtual tabletop: transparent PNG
+  tavolin --line-width=2px --line-color=#202020 --background=none \
+          /EXEC T F XY D 01 01 "" 0 0 BMP overlay.png 70 1400 1050
+  # light-grey hex paper to draw on, 19 mm hexes on an A4 page as PDF
+  tavolin --line-width=0.3mm --line-color=#b0b0b0 \
+          /EXEC T F XY D 01 01 "" 0 0 WMF paper.pdf 19 11 14
+
+Exit status: 0 done; 1 the output could not be made or a named option is
+bad (the reason is on standard error); 2 no display that answers, to open
+the window on.
 The usage window shows hex.txt from the current folder, or the installed copy.
 See tavolin(1) for the details.
 )";

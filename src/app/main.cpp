@@ -5,6 +5,7 @@
 #include "calibrationarguments.h"
 #include "calibrationdialog.h"
 #include "cmdline/commandline.h"
+#include "cmdline/namedoptions.h"
 #include "displayprobe.h"
 #include "guardedapplication.h"
 #include "infoarguments.h"
@@ -52,6 +53,12 @@ int main(int argc, char **argv) {
   // killing the program half-way.
   std::signal(SIGXFSZ, SIG_IGN);
   const QStringList args = Arguments(argc, argv);
+  // A bad named option stops the program before it makes or opens anything.
+  tavolin::SheetSettings checked;
+  if (const std::optional<QString> fault = tavolin::ReadNamedOptions(args, checked)) {
+    std::fprintf(stderr, "tavolin: %s\n", tavolin::NativeForMessage(*fault).constData());
+    return 1;
+  }
   // The arguments are the settings: Qt gets none of them, or it would act on
   // a file name such as "-platform" as on an option of its own.
   int qtArgc = 1;

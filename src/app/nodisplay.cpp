@@ -1,12 +1,15 @@
 #include "nodisplay.h"
 
 #include "cmdline/commandline.h"
+#include "cmdline/namedoptions.h"
 #include "cmdline/numtype.h"
 
 namespace tavolin {
 
-QString NoDisplayMessage(const QStringList &args, const QString &tried,
+QString NoDisplayMessage(const QStringList &line, const QString &tried,
                          const QString &platform) {
+  // Named options ahead of position 1 do not count among the arguments.
+  const QStringList args = PositionalArguments(line);
   QString noWindow = QStringLiteral("ディスプレイがないため、ウィンドウを開けません");
   if (!tried.isEmpty())
     noWindow = QStringLiteral("ディスプレイ %1 に接続できないため、ウィンドウを開けません").arg(tried);

@@ -26,9 +26,10 @@ QList<CommandLineNote> ApplyCommandLine(const QStringList &args, SheetSettings &
                       PrinterList &printers, QChar decimalSeparator);
 
 // The current settings as a "/set" line: 17 arguments, or 18 when the font
-// is italic or bold. printerItems are the printer list's names. Each
-// argument is a shell word (shellword.h): pasted behind the program's name
-// into sh, dash, bash or zsh, the line hands over exactly these arguments.
+// is italic or bold, behind the named options of the look that differ from
+// the defaults. printerItems are the printer list's names. Each argument is
+// a shell word (shellword.h): pasted behind the program's name into sh,
+// dash, bash or zsh, the line hands over exactly these arguments.
 QString CommandLineText(const SheetSettings &settings,
                         const QStringList &printerItems, QChar decimalSeparator);
 

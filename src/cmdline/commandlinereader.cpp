@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "hex/numeric.h"
+#include "namedoptions.h"
 #include "numtype.h"
 #include "settings/numbertext.h"
 
@@ -253,19 +254,25 @@ void ReadFont(const QStringList &a, SheetSettings &s, Notes &notes) {
 
 } // namespace
 
-bool IsSettingsCommandLine(const QStringList &args) {
+bool IsSettingsCommandLine(const QStringList &line) {
+  const QStringList args = PositionalArguments(line);
   if (args.size() < kMinimumCount)
     return false;
   const QString command = Capitalised(args[0]);
   return command == u"/SET" || command == u"/EXEC";
 }
 
-bool IsBatchRequest(const QStringList &args) {
-  return IsSettingsCommandLine(args) && Capitalised(args[0]) == u"/EXEC";
+bool IsBatchRequest(const QStringList &line) {
+  return IsSettingsCommandLine(line) &&
+         Capitalised(PositionalArguments(line)[0]) == u"/EXEC";
 }
 
-QList<CommandLineNote> ApplyCommandLine(const QStringList &a, SheetSettings &s,
+QList<CommandLineNote> ApplyCommandLine(const QStringList &line, SheetSettings &s,
                                         PrinterList &printers, QChar decimalSeparator) {
+  // The program refuses bad named options before it starts; here a bad one
+  // leaves the settings as they were.
+  ReadNamedOptions(line, s);
+  const QStringList a = PositionalArguments(line);
   if (!IsSettingsCommandLine(a))
     return {};
   Notes notes(a);

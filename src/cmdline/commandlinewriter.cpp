@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "namedoptions.h"
 #include "numtype.h"
 #include "settings/numbertext.h"
 #include "shellword.h"
@@ -21,7 +22,11 @@ QString Quoted(const QString &text) {
 
 QString CommandLineText(const SheetSettings &s, const QStringList &printerItems,
                         QChar decimalSeparator) {
-  QString line = QStringLiteral("/set ");
+  // The look's named options that differ from the defaults go first.
+  QString line;
+  for (const QString &word : NamedOptionWords(s))
+    line += word + u' ';
+  line += QStringLiteral("/set ");
   line += s.chkDrawHex ? u"T " : u"F ";
   line += s.chkUseNum ? u"T " : u"F ";
   line += s.cmbXYFlg == 0 ? u"XY " : u"YX ";

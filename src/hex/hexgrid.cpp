@@ -149,9 +149,10 @@ void DrawEdges(Surface &s, const Column &c, const RowLine &r, int i, int j) {
   s.LineTo(c.rx, r.mid);
 }
 
-void DrawMark(Surface &s, Mark mark, const Column &c, const RowLine &r) {
+void DrawMark(Surface &s, Mark mark, const Column &c, const RowLine &r,
+              Rgb color) {
   if (mark == Mark::FilledCircle || mark == Mark::OpenCircle) {
-    s.SetBrushColor(kBlack);
+    s.SetBrushColor(color);
     s.SetBrushStyle(mark == Mark::FilledCircle ? BrushStyle::Solid
                                                : BrushStyle::Clear);
     s.Ellipse(c.circleLeft, r.circleTop, c.circleRight, r.circleBottom);
@@ -173,11 +174,11 @@ void DrawHexGrid(Surface &surface, int maxCols, int maxRows, double colPitch,
                  const QString &xType, const QString &yType,
                  const QString &separator, int colBase, int rowBase,
                  const QString &markKind, double markRatio,
-                 PenStyle hexPenStyle) {
+                 PenStyle hexPenStyle, const GridLook &look) {
   DrawHexGridRows(surface, 0, INT_MAX, maxCols, maxRows, colPitch, rowPitch,
                   limitX, limitY, numberFont, numberPos, yxOrder, xType, yType,
                   separator, colBase, rowBase, markKind, markRatio,
-                  hexPenStyle);
+                  hexPenStyle, look);
 }
 
 void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
@@ -186,16 +187,23 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
                      int numberPos, bool yxOrder, const QString &xType,
                      const QString &yType, const QString &separator,
                      int colBase, int rowBase, const QString &markKind,
-                     double markRatio, PenStyle hexPenStyle) {
+                     double markRatio, PenStyle hexPenStyle,
+                     const GridLook &look) {
   Surface &s = surface;
   const Extended cp = colPitch, rp = rowPitch, ratio = markRatio;
   const Mark mark = MarkOf(markKind);
   const MarkSizes sizes(cp, rp, ratio);
+  // Marks of their own colour switch the pen for each mark and back; with
+  // one colour for both the pen is set once, as it always was.
+  const bool markPen = mark != Mark::None && look.markColor != look.lineColor;
 
-  s.SetPenColor(kBlack);
-  s.SetPenWidth(0);
+  s.SetPenColor(look.lineColor);
+  if (look.lineWidth > 0)
+    s.SetTruePenWidth(look.lineWidth);
+  else
+    s.SetPenWidth(0);
   s.SetFont(numberFont);
-  s.SetFontColor(kBlack);
+  s.SetFontColor(look.textColor);
 
   int lift = 0;
   if (numberPos == kNumbersBelow) {
@@ -229,6 +237,8 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
       const RowLine &r = rows[c.odd];
 
       s.SetPenStyle(hexPenStyle);
+      if (markPen)
+        s.SetPenColor(look.lineColor);
       DrawEdges(s, c, r, i, j);
 
       s.SetBrushStyle(BrushStyle::Clear);
@@ -245,7 +255,9 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
         s.TextOut(c.LabelX(j, cp, w), r.label - lift, label);
       }
       s.SetPenStyle(PenStyle::Solid);
-      DrawMark(s, mark, c, r);
+      if (markPen)
+        s.SetPenColor(look.markColor);
+      DrawMark(s, mark, c, r, look.markColor);
 
       if (c.last)
         break;

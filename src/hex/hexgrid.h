@@ -22,6 +22,19 @@ inline const QString kMarkFilledCircle = QStringLiteral("●");
 inline const QString kMarkOpenCircle = QStringLiteral("○");
 inline const QString kMarkStar = QStringLiteral("＊");
 
+// The colours and the pen of one drawing. The defaults are the design's:
+// black, and the thinnest line the surface draws (pen width 0).
+struct GridLook {
+  Rgb lineColor = kBlack; // the hex edges
+  Rgb textColor = kBlack; // the numbers
+  Rgb markColor = kBlack; // the centre marks, outline and inside
+  // The width of edges and mark outlines in surface units, fractions
+  // included; 0 keeps the thinnest line.
+  double lineWidth = 0;
+
+  bool operator==(const GridLook &) const = default;
+};
+
 // Draws rows top to bottom and columns left to right from the origin. Row 0
 // and column 0 are always drawn; column k > 0 when Round(k * colPitch) <=
 // limitX and k < maxCols, row k > 0 likewise with rowPitch, limitY, maxRows.
@@ -32,7 +45,7 @@ void DrawHexGrid(Surface &surface, int maxCols, int maxRows, double colPitch,
                  const QString &xType, const QString &yType,
                  const QString &separator, int colBase, int rowBase,
                  const QString &markKind, double markRatio,
-                 PenStyle hexPenStyle);
+                 PenStyle hexPenStyle, const GridLook &look = GridLook());
 
 // Rows firstRow to lastRow of the sheet that DrawHexGrid draws with the same
 // arguments (rows the sheet does not have are left out): the same set-up,
@@ -44,6 +57,7 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
                      int numberPos, bool yxOrder, const QString &xType,
                      const QString &yType, const QString &separator,
                      int colBase, int rowBase, const QString &markKind,
-                     double markRatio, PenStyle hexPenStyle);
+                     double markRatio, PenStyle hexPenStyle,
+                     const GridLook &look = GridLook());
 
 } // namespace tavolin

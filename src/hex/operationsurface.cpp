@@ -7,6 +7,7 @@ OperationSurface::OperationSurface(const TextMeasurer &measurer)
 
 void OperationSurface::SetPenColor(Rgb c) { Take(op::PenColor{c}); }
 void OperationSurface::SetPenWidth(int w) { Take(op::PenWidth{w}); }
+void OperationSurface::SetTruePenWidth(double w) { Take(op::TruePenWidth{w}); }
 void OperationSurface::SetPenStyle(PenStyle s) { Take(op::PenStyleSet{s}); }
 void OperationSurface::SetBrushColor(Rgb c) { Take(op::BrushColor{c}); }
 void OperationSurface::SetBrushStyle(BrushStyle s) {
@@ -40,6 +41,7 @@ void Replay(const DrawOp &operation, Surface &s) {
     void operator()(const op::PenColor &o) { s.SetPenColor(o.color); }
     void operator()(const op::PenWidth &o) { s.SetPenWidth(o.width); }
     void operator()(const op::PenStyleSet &o) { s.SetPenStyle(o.style); }
+    void operator()(const op::TruePenWidth &o) { s.SetTruePenWidth(o.width); }
     void operator()(const op::BrushColor &o) { s.SetBrushColor(o.color); }
     void operator()(const op::BrushStyleSet &o) { s.SetBrushStyle(o.style); }
     void operator()(const op::Font &o) { s.SetFont(o.font); }

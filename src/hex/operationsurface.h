@@ -13,6 +13,7 @@ namespace tavolin {
 namespace op {
 struct PenColor { Rgb color; bool operator==(const PenColor &) const = default; };
 struct PenWidth { int width; bool operator==(const PenWidth &) const = default; };
+struct TruePenWidth { double width; bool operator==(const TruePenWidth &) const = default; };
 struct PenStyleSet { PenStyle style; bool operator==(const PenStyleSet &) const = default; };
 struct BrushColor { Rgb color; bool operator==(const BrushColor &) const = default; };
 struct BrushStyleSet { BrushStyle style; bool operator==(const BrushStyleSet &) const = default; };
@@ -27,7 +28,7 @@ struct TextOut { int x, y; QString text; bool operator==(const TextOut &) const 
 using DrawOp = std::variant<op::PenColor, op::PenWidth, op::PenStyleSet,
                             op::BrushColor, op::BrushStyleSet, op::Font,
                             op::FontColor, op::MoveTo, op::LineTo, op::Ellipse,
-                            op::TextOut>;
+                            op::TextOut, op::TruePenWidth>;
 
 // Hands every drawing call, in order, to Take as an operation; text is
 // measured by the measurer, which stands for the device the operations are
@@ -38,6 +39,7 @@ public:
 
   void SetPenColor(Rgb color) override;
   void SetPenWidth(int width) override;
+  void SetTruePenWidth(double width) override;
   void SetPenStyle(PenStyle style) override;
   void SetBrushColor(Rgb color) override;
   void SetBrushStyle(BrushStyle style) override;

@@ -14,11 +14,22 @@
 #include "numberfont.h"
 
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace tavolin {
 
-using Rgb = std::uint32_t; // 0xRRGGBB
+// 0xRRGGBB; the byte above holds 255 minus the opacity, so that every
+// opaque colour reads the same as before colours could be translucent.
+// Surfaces that cannot draw translucently take the colour as opaque.
+using Rgb = std::uint32_t;
+
+// The colour's opacity, 0 to 255.
+inline int OpacityOf(Rgb color) { return 255 - int((color >> 24) & 0xFF); }
+inline Rgb WithOpacity(Rgb rgb, int opacity) {
+  return (rgb & 0xFFFFFFu) | (Rgb(255 - opacity) << 24);
+}
 
 inline constexpr Rgb kBlack = 0x000000;
 inline constexpr Rgb kWhite = 0xFFFFFF;
@@ -32,6 +43,13 @@ public:
 
   virtual void SetPenColor(Rgb color) = 0;
   virtual void SetPenWidth(int width) = 0;
+  // A pen `width` units wide (greater than 0, fractions included) at its
+  // true width, with round ends and joins so that edges meeting at a corner
+  // close; until the next SetPenWidth. A surface that draws whole units only
+  // takes the nearest, at least one.
+  virtual void SetTruePenWidth(double width) {
+    SetPenWidth(std::max(1, int(std::lround(width))));
+  }
   virtual void SetPenStyle(PenStyle style) = 0;
   virtual void SetBrushColor(Rgb color) = 0;
   virtual void SetBrushStyle(BrushStyle style) = 0;

@@ -13,11 +13,18 @@ namespace tavolin {
 namespace {
 constexpr int kMaxCount = 9999;
 
-// The renderer draws in black on a white ground, with aliased lines and
-// ellipses; only text is drawn with shades of grey at its edges. So a sheet
-// without numbers is black and white, and any sheet is grey.
+// In its plain look the renderer draws in black on a white ground, with
+// aliased lines and ellipses; only text is drawn with shades of grey at its
+// edges. So such a sheet without numbers is black and white, and any is
+// grey. Other looks are grey when all their colours are, else in colour,
+// with alpha when the ground is clear.
 PngPixels PngPixelsOf(const StyleArguments &style) {
-  return style.NumberPos > 0 ? PngPixels::Grey : PngPixels::BlackWhite;
+  const SheetStyle &look = style.Style;
+  if (look.HasPlainLook())
+    return style.NumberPos > 0 ? PngPixels::Grey : PngPixels::BlackWhite;
+  if (look.HasClearGround())
+    return look.IsGrey() ? PngPixels::GreyAlpha : PngPixels::Rgba;
+  return look.IsGrey() ? PngPixels::Grey : PngPixels::Rgb;
 }
 
 template <typename Writer>
@@ -35,7 +42,7 @@ void DrawBitmapPreview(const SheetSettings &s, const StyleArguments &style,
                        QImage &preview, int screenDpi) {
   RasterSurface surface(preview, screenDpi);
   DrawSheet(surface, style, kMaxCount, kMaxCount, BitmapScaling(s.BMPHexSize),
-            preview.width(), preview.height());
+            preview.width(), preview.height(), kNominalPixelsPerInch);
 }
 
 void CreateBitmapFile(const SheetSettings &s, const StyleArguments &style,

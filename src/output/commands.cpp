@@ -2,6 +2,8 @@
 
 #include "bitmapoutput.h"
 #include "metafileoutput.h"
+#include "fileformat.h"
+#include "outputerror.h"
 #include "printeroutput.h"
 #include "settings/stylearguments.h"
 
@@ -9,13 +11,26 @@ namespace tavolin {
 
 namespace {
 
-void ClearPreview(QImage &preview) { preview.fill(Qt::white); }
+// White, or the sheet's background; a clear one shows as white here.
+void ClearPreview(QImage &preview, const SheetStyle &look) {
+  if (look.transparent || look.background == kWhite)
+    preview.fill(Qt::white);
+  else
+    preview.fill(QColor::fromRgb(0xFF000000u | (look.background & 0xFFFFFFu)));
+}
+
+// A style the target cannot draw is refused before anything is drawn.
+StyleArguments CheckedStyle(const SheetSettings &s) {
+  if (const std::optional<QString> fault = StyleFault(s))
+    throw OutputError(*fault);
+  return StyleArgumentsOf(s);
+}
 
 void Create(const SheetSettings &s, QImage *preview,
             const OutputContext &context) {
-  const StyleArguments style = StyleArgumentsOf(s);
+  const StyleArguments style = CheckedStyle(s);
   if (preview)
-    ClearPreview(*preview);
+    ClearPreview(*preview, s.Style);
   switch (s.OutPutTab) {
   case OutputTarget::Bitmap:
     if (preview)
@@ -44,8 +59,8 @@ void CreateCommand(const SheetSettings &s, const OutputContext &context) {
 
 void PreviewCommand(const SheetSettings &s, QImage &preview,
                     const OutputContext &context) {
-  const StyleArguments style = StyleArgumentsOf(s);
-  ClearPreview(preview);
+  const StyleArguments style = CheckedStyle(s);
+  ClearPreview(preview, s.Style);
   switch (s.OutPutTab) {
   case OutputTarget::Bitmap:
     DrawBitmapPreview(s, style, preview, context.screenDpi);
@@ -57,6 +72,23 @@ void PreviewCommand(const SheetSettings &s, QImage &preview,
     DrawPrinterPreview(s, style, preview, context.screenDpi);
     break;
   }
+}
+
+std::optional<QString> StyleNote(const SheetSettings &s) {
+  const SheetStyle &look = s.Style;
+  if (look.transparent || look.background != kWhite) {
+    const bool keepsGround =
+        (s.OutPutTab == OutputTarget::Bitmap &&
+         BitmapFormatOf(s.BMPFileName) == BitmapFormat::Bmp && look.transparent) ||
+        (s.OutPutTab == OutputTarget::Metafile &&
+         (MetafileFormatOf(s.wmfFileName) == MetafileFormat::Emf ||
+          MetafileFormatOf(s.wmfFileName) == MetafileFormat::Wmf));
+    if (keepsGround)
+      return look.transparent
+                 ? QStringLiteral("この形式には透明な背景がないため、背景は白のままです")
+                 : QStringLiteral("EMF と WMF には背景色がないため、背景は描かれません");
+  }
+  return std::nullopt;
 }
 
 } // namespace tavolin

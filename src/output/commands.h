@@ -7,6 +7,8 @@
 #include "settings/sheetsettings.h"
 
 #include <QImage>
+#include <QString>
+#include <optional>
 
 namespace tavolin {
 
@@ -27,6 +29,11 @@ void CreateCommand(const SheetSettings &settings, const OutputContext &context);
 // Draws the sheet of the active target into the preview picture only.
 void PreviewCommand(const SheetSettings &settings, QImage &preview,
                     const OutputContext &context);
+
+// A note on what the target leaves out of the sheet's look (a transparent
+// background in a BMP, EMF or WMF stays white; EMF and WMF draw no
+// background colour); nothing when it draws the look whole.
+std::optional<QString> StyleNote(const SheetSettings &settings);
 
 // The window's title, the error boxes' caption and the print job's name.
 inline constexpr const char *kApplicationTitle = "Tavolin";

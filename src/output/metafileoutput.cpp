@@ -25,7 +25,8 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
   // The limits are out of reach: only the counts stop the grid.
   constexpr double kFar = 2147483647.0;
   const SheetDrawing draw = [&](Surface &surface) {
-    DrawSheet(surface, style, s.wmfXSize, s.WMFYSize, pitches, kFar, kFar);
+    DrawSheet(surface, style, s.wmfXSize, s.WMFYSize, pitches, kFar, kFar,
+              screenDpi);
   };
   if (preview) {
     // What replaying the recorded picture gives: text measured as the
@@ -52,9 +53,9 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
     RecordedPicture picture(measurer);
     draw(picture);
     if (MetafileFormatOf(s.wmfFileName) == MetafileFormat::Pdf)
-      WritePdfFile(s.wmfFileName, picture, frame);
+      WritePdfFile(s.wmfFileName, picture, frame, s.Style);
     else
-      WriteSvgFile(s.wmfFileName, picture, frame);
+      WriteSvgFile(s.wmfFileName, picture, frame, s.Style);
     break;
   }
   }

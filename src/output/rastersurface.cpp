@@ -1,6 +1,7 @@
 #include "rastersurface.h"
 
 #include "coverageblend.h"
+#include "settings/sheetstyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -62,8 +63,21 @@ RasterSurface::RasterSurface(QImage &image, int dpi, QPoint origin)
 
 RasterSurface::~RasterSurface() = default;
 
-void RasterSurface::SetPenColor(Rgb color) { penColor_ = Opaque(color); }
-void RasterSurface::SetPenWidth(int width) { penWidth_ = width; }
+void RasterSurface::SetPenColor(Rgb color) {
+  penColor_ = Opaque(color);
+  penRgb_ = color;
+}
+void RasterSurface::SetPenWidth(int width) {
+  penWidth_ = width;
+  truePen_ = 0;
+}
+void RasterSurface::SetTruePenWidth(double width) {
+  truePen_ = width > 0 ? width : 0;
+}
+
+bool RasterSurface::UsesTruePen() const {
+  return truePen_ > 0 || OpacityOf(penRgb_) < 255;
+}
 void RasterSurface::SetPenStyle(PenStyle style) { penStyle_ = style; }
 void RasterSurface::SetBrushColor(Rgb color) { brushColor_ = Opaque(color); }
 void RasterSurface::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
@@ -103,6 +117,10 @@ void RasterSurface::LineTo(int x, int y) {
   y_ = y;
   if (penStyle_ == PenStyle::Clear || !bits_)
     return;
+  if (UsesTruePen()) {
+    WideLine(x0, y0, x1, y1);
+    return;
+  }
   if (penWidth_ <= 1) {
     PixelLine(x0, y0, x1, y1, penColor_);
     return;
@@ -189,6 +207,98 @@ void RasterSurface::PixelLine(i64 x0, i64 y0, i64 x1, i64 y1,
   }
 }
 
+namespace {
+
+// The premultiplied pixel of a colour (its opacity included) over dst,
+// at a share of k / 255.
+std::uint32_t Over(Rgb color, unsigned k, std::uint32_t dst) {
+  const unsigned a = unsigned(OpacityOf(color)) * k / 255;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const unsigned c = shift == 24 ? 255u : (color >> shift) & 0xFFu;
+    const unsigned src = (c * a + 127) / 255;
+    const unsigned d = (dst >> shift) & 0xFFu;
+    out |= std::min(255u, src + (d * (255 - a) + 127) / 255) << shift;
+  }
+  return out;
+}
+
+// The share of a pixel whose centre lies at distance d from a line or ring
+// of the given width: crisp for a whole number of pixels, else the part of
+// a pixel-wide band across the border that lies inside.
+double Share(double d, double width, bool crisp) {
+  const double half = width / 2;
+  if (crisp)
+    return d <= half ? 1 : 0;
+  return std::clamp(half + 0.5 - d, 0.0, 1.0);
+}
+
+} // namespace
+
+template <class Cover>
+void RasterSurface::WidePixels(i64 left, i64 top, i64 right, i64 bottom,
+                               const Cover &cover) {
+  const bool opaque = OpacityOf(penRgb_) == 255;
+  left = std::max<i64>(left, 0);
+  top = std::max<i64>(top, 0);
+  right = std::min<i64>(right, width_ - 1);
+  bottom = std::min<i64>(bottom, height_ - 1);
+  for (i64 y = top; y <= bottom; ++y)
+    for (i64 x = left; x <= right; ++x) {
+      const double share = cover(x, y);
+      if (share <= 0)
+        continue;
+      std::uint32_t &pixel = bits_[y * stride_ + x];
+      if (share >= 1 && opaque)
+        pixel = penColor_;
+      else
+        pixel = Over(penRgb_, unsigned(std::lround(share * 255)), pixel);
+    }
+}
+
+void RasterSurface::WideLine(i64 x0, i64 y0, i64 x1, i64 y1) {
+  const double width = truePen_ > 0 ? truePen_ : 1;
+  const bool crisp = width == std::floor(width);
+  // Even widths lie between pixels, so that a level line covers exactly
+  // `width` rows; odd ones and fractions are centred on the pixels.
+  const double shift = crisp && std::fmod(width, 2) == 0 ? 0 : 0.5;
+  const double ax = x0 + shift, ay = y0 + shift, bx = x1 + shift, by = y1 + shift;
+  const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+  const double reach = width / 2 + 1;
+  WidePixels(i64(std::floor(std::min(ax, bx) - reach)),
+             i64(std::floor(std::min(ay, by) - reach)),
+             i64(std::ceil(std::max(ax, bx) + reach)),
+             i64(std::ceil(std::max(ay, by) + reach)), [&](i64 x, i64 y) {
+               const double px = x + 0.5 - ax, py = y + 0.5 - ay;
+               const double t =
+                   length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0;
+               const double ex = px - t * dx, ey = py - t * dy;
+               return Share(std::sqrt(ex * ex + ey * ey), width, crisp);
+             });
+}
+
+void RasterSurface::WideOutline(i64 left, i64 top, i64 w, i64 h) {
+  const double width = truePen_ > 0 ? truePen_ : 1;
+  const bool crisp = width == std::floor(width);
+  // The ellipse through the centres of the box's outer pixels.
+  const double cx = left + w / 2.0, cy = top + h / 2.0;
+  const double rx = (w - 1) / 2.0, ry = (h - 1) / 2.0;
+  const double reach = width / 2 + 1;
+  WidePixels(i64(std::floor(cx - rx - reach)), i64(std::floor(cy - ry - reach)),
+             i64(std::ceil(cx + rx + reach)), i64(std::ceil(cy + ry + reach)),
+             [&](i64 x, i64 y) {
+               const double px = x + 0.5 - cx, py = y + 0.5 - cy;
+               const double r = std::hypot(px, py);
+               if (rx <= 0 || ry <= 0)
+                 return Share(r, width, crisp);
+               // Along the ray from the centre: the ellipse's point lies at
+               // r / f, which for a circle is the true distance.
+               const double f = std::hypot(px / rx, py / ry);
+               const double d = f > 0 ? std::abs(r - r / f) : std::min(rx, ry);
+               return Share(d, width, crisp);
+             });
+}
+
 void RasterSurface::PixelRun(i64 y, i64 x0, i64 x1, std::uint32_t color) {
   if (y < 0 || y >= height_)
     return;
@@ -266,6 +376,16 @@ void RasterSurface::Ellipse(int x1, int y1, int x2, int y2) {
   if (tLo > tHi)
     return;
 
+  if (outline && UsesTruePen()) {
+    // The brush fills the shape, the true pen draws the ring over it.
+    if (fill) {
+      penStyle_ = PenStyle::Clear;
+      Ellipse(x1, y1, x2, y2);
+      penStyle_ = PenStyle::Solid;
+    }
+    WideOutline(left, top, w, h);
+    return;
+  }
   const EllipseShape *shape = ShapeFor(w, h);
   for (i64 t = tLo; t <= tHi; ++t) {
     const EllipseLine line =

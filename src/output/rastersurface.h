@@ -24,6 +24,16 @@
 // one pixel whatever the pen width; with a clear pen the brush fills the
 // whole shape.
 //
+// A true pen width (SetTruePenWidth, w units) draws every pixel whose
+// centre lies within w / 2 of the line from centre to centre, round ends
+// included; an outline is the ring within w / 2 of the ellipse through the
+// centres of the box's outer pixels. A whole number of pixels is drawn crisp
+// (lines of even width lie between pixel rows and columns, so that they
+// keep their width exactly), any other width antialiased: a pixel on the
+// border takes the share of it that lies within the line. A pen whose
+// colour is translucent is mixed over what lies below it, and then draws
+// one-pixel lines in the same way at width 1.
+//
 // Text: antialiased, in the font colour; a solid brush first fills the
 // text's cell [x, x + TextWidth) x [y, y + TextHeight) with the brush colour,
 // a clear one leaves the background untouched. Each character is drawn from
@@ -76,6 +86,7 @@ public:
 
   void SetPenColor(Rgb color) override;
   void SetPenWidth(int width) override;
+  void SetTruePenWidth(double width) override;
   void SetPenStyle(PenStyle style) override;
   void SetBrushColor(Rgb color) override;
   void SetBrushStyle(BrushStyle style) override;
@@ -128,6 +139,16 @@ private:
   // One-pixel line in image pixels, (x0, y0) included, (x1, y1) excluded.
   void PixelLine(std::int64_t x0, std::int64_t y0, std::int64_t x1,
                  std::int64_t y1, std::uint32_t color);
+  // A line or outline of the true pen: pixels with their share of the pen
+  // by Cover(x, y) (0 to 1, image pixels), over the box of pixels given.
+  template <class Cover>
+  void WidePixels(std::int64_t left, std::int64_t top, std::int64_t right,
+                  std::int64_t bottom, const Cover &cover);
+  void WideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                std::int64_t y1);
+  void WideOutline(std::int64_t left, std::int64_t top, std::int64_t width,
+                   std::int64_t height);
+  bool UsesTruePen() const;
   // Pixels x0..x1 of row y, clipped to the image.
   void PixelRun(std::int64_t y, std::int64_t x0, std::int64_t x1,
                 std::uint32_t color);
@@ -155,6 +176,8 @@ private:
 
   std::uint32_t penColor_;
   int penWidth_ = 0;
+  double truePen_ = 0;       // the true pen's width; 0 when none is set
+  Rgb penRgb_ = kBlack;      // the pen colour as given, opacity included
   PenStyle penStyle_ = PenStyle::Solid;
   std::uint32_t brushColor_;
   BrushStyle brushStyle_ = BrushStyle::Solid;

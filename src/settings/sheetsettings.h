@@ -4,6 +4,7 @@
 // command, and the command line writes them at start-up.
 
 #include "hex/numberfont.h"
+#include "sheetstyle.h"
 
 #include <QString>
 #include <array>
@@ -57,6 +58,9 @@ struct SheetSettings {
   int BMPHexSize = 32;
   int BMPXSize = 640;
   int BMPYSize = 480;
+  // The look beyond the window's panel, set by named options and the style
+  // dialog.
+  SheetStyle Style;
 
   bool operator==(const SheetSettings &) const = default;
 };

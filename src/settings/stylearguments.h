@@ -2,12 +2,14 @@
 // The renderer arguments that come from the look of the sheet; the same for
 // every surface of one command.
 
+#include "hex/hexgrid.h"
 #include "hex/numberfont.h"
 #include "hex/surface.h"
 #include "scaling.h"
 #include "sheetsettings.h"
 
 #include <QString>
+#include <optional>
 
 namespace tavolin {
 
@@ -23,14 +25,25 @@ struct StyleArguments {
   bool YXOrder = false;
   int NumberPos = 0;
   FontSpec NumberFont;
+  // Colours, line width (as given) and background.
+  SheetStyle Style;
+
+  // The colours and the pen for a surface of unitsPerInch units per inch.
+  GridLook LookAt(double unitsPerInch) const;
 };
 
+// The style arguments of the settings, which StyleFault must have passed.
 StyleArguments StyleArgumentsOf(const SheetSettings &settings);
 
+// Why the settings' style cannot be drawn: a line wider than the target's
+// pitch, or a first number that the number type cannot show on the
+// target's sheet; nothing when it can.
+std::optional<QString> StyleFault(const SheetSettings &settings);
+
 // Draws the grid with the style arguments and the surface's own counts,
-// pitches and limits.
+// pitches, limits and units per inch (which turn the line width into units).
 void DrawSheet(Surface &surface, const StyleArguments &style, int maxCols,
                int maxRows, const Pitches &pitches, double limitX,
-               double limitY);
+               double limitY, double unitsPerInch);
 
 } // namespace tavolin

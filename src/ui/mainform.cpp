@@ -193,6 +193,9 @@ void TMainForm::ConnectHandlers() {
   connect(ui_->N2, &QAction::triggered, this, guarded(&TMainForm::N2Click));
   connect(ui_->Exit1, &QAction::triggered, this, guarded(&TMainForm::Exit1Click));
   connect(ui_->C1, &QAction::triggered, this, guarded(&TMainForm::C1Click));
+  QAction *style = ui_->P1->addAction(QStringLiteral("スタイル(&S)..."));
+  style->setObjectName(QStringLiteral("StyleAction"));
+  connect(style, &QAction::triggered, this, guarded(&TMainForm::StyleClick));
   connect(ui_->U1, &QAction::triggered, this, guarded(&TMainForm::U1Click));
   connect(ui_->About1, &QAction::triggered, this, guarded(&TMainForm::About1Click));
   // The preview area follows the window's size; its picture follows it.

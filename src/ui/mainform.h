@@ -56,6 +56,7 @@ public:
   void btnExecuteClick();
   void N2Click();
   void C1Click();
+  void StyleClick(); // "スタイル(&S)...": the sheet's look, the preview following it
   void Exit1Click();
   void U1Click();
   void About1Click();
@@ -92,6 +93,9 @@ private:
   SaveDialog *saveDialogWmf_ = nullptr;
   SaveDialog *saveDialogBmp_ = nullptr;
   bool batchFailed_ = false;
+  // The look, which no control of the panel shows: set by the command
+  // line's named options and the style dialog.
+  SheetStyle style_;
   QList<QPointer<THelpWindow>> helpWindows_;
 };
 

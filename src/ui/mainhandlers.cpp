@@ -6,6 +6,7 @@
 #include "fontdialog.h"
 #include "helpwindow.h"
 #include "mainform.h"
+#include "styledialog.h"
 #include "marksize.h"
 #include "output/textfont.h"
 #include "printersetup.h"
@@ -140,6 +141,29 @@ void TMainForm::N2Click() {
 void TMainForm::C1Click() {
   QGuiApplication::clipboard()->setText(CommandLineText(
       ReadSettings(), ItemsOf(ui_->PrinterCombo), LocaleDecimalSeparator()));
+}
+
+void TMainForm::StyleClick() {
+  const SheetStyle before = style_;
+  const auto show = [this] {
+    // A look the target cannot draw yet (a width above the pitch while it
+    // is being typed) leaves the preview as it was; Create reports it.
+    try {
+      btnPreviewClick();
+    } catch (const std::exception &) {
+    }
+  };
+  StyleDialog dialog(
+      style_,
+      [this, show](const SheetStyle &look) {
+        style_ = look;
+        show();
+      },
+      this);
+  if (dialog.exec() != QDialog::Accepted) {
+    style_ = before;
+    show();
+  }
 }
 
 void TMainForm::Exit1Click() {

@@ -7,6 +7,7 @@
 #include "mainform.h"
 #include "marksize.h"
 #include "settings/numbertext.h"
+#include "cmdline/namedoptions.h"
 #include "ui_mainform.h"
 
 #include <QLineEdit>
@@ -43,6 +44,7 @@ SheetSettings TMainForm::ReadSettings() const {
   s.BMPHexSize = ui.BMPHexSize->value();
   s.BMPXSize = ui.BMPXSize->value();
   s.BMPYSize = ui.BMPYSize->value();
+  s.Style = style_;
   return s;
 }
 
@@ -75,11 +77,17 @@ void TMainForm::WriteSettings(const SheetSettings &s) {
   ui.BMPHexSize->setValue(s.BMPHexSize);
   ui.BMPXSize->setValue(s.BMPXSize);
   ui.BMPYSize->setValue(s.BMPYSize);
+  style_ = s.Style;
 }
 
 void TMainForm::ApplyArguments() {
-  if (!IsSettingsCommandLine(args_))
+  if (!IsSettingsCommandLine(args_)) {
+    // Named options alone still set the look.
+    SheetSettings look;
+    if (!ReadNamedOptions(args_, look))
+      style_ = look.Style;
     return;
+  }
   const QChar separator = LocaleDecimalSeparator();
   SheetSettings settings = ReadSettings();
   // Started from a script or a shortcut, the window says on stderr what it
@@ -89,7 +97,7 @@ void TMainForm::ApplyArguments() {
   WriteSettings(settings);
   // The size field shows the position read, except when the argument was
   // no number: then only the position (0) changes.
-  if (ParseDecimal(args_[9], separator))
+  if (ParseDecimal(PositionalArguments(args_)[9], separator))
     ui_->StarSize->setText(MarkSizeText(settings.StarUpDown, separator));
 }
 

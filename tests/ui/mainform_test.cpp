@@ -135,7 +135,8 @@ TEST_F(MainFormTest, WindowClientAreaAndMenus) {
   }
   EXPECT_EQ(seen, QStringList({"File1=ファイル(&F)", "N1=プレビュー(&P)", "N2=作成(&E)",
                                "N3=-", "Exit1=終了(&X)", "P1=プロジェクト(&P)",
-                               "C1=コマンドラインオプションをコピー(&C)", "Help1=ヘルプ(&H)",
+                               "C1=コマンドラインオプションをコピー(&C)",
+                               "StyleAction=スタイル(&S)...", "Help1=ヘルプ(&H)",
                                "U1=使用法(&U)", "N4=-", "About1=バージョン情報(&A)"}));
 }
 

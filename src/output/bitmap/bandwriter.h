@@ -16,6 +16,11 @@ public:
   // first. Within a band the rows are always the image's, top to bottom.
   virtual Order BandOrder() const = 0;
 
+  // Whether the file keeps the pixels' alpha: its bands then come
+  // premultiplied (Format_ARGB32_Premultiplied) on a ground that may be
+  // transparent; otherwise they are opaque.
+  virtual bool TakesAlpha() const { return false; }
+
   // Appends one band, as wide as the bitmap, in BandOrder. Throws
   // FileCreateError on a failed write.
   virtual void WriteBand(const QImage &band) = 0;

@@ -36,7 +36,9 @@ RowReach ReachOf(const StyleArguments &style, const Pitches &p, int cell) {
   const Extended ratio = std::fabs(Extended(style.MarkRatio));
   // Edges: from the even hexes' top to the odd hexes' bottom, 1.5 pitches
   // down.
-  RowReach reach{2, Extended(1.5L) * rp + 2};
+  // A wide pen reaches half its width beyond every line.
+  const Extended pen = style.Style.lineWidth.Units(kNominalPixelsPerInch) / 2 + 1;
+  RowReach reach{2 + pen, Extended(1.5L) * rp + 2 + pen};
   // Marks: centred half a pitch to a pitch down; the circle's box reaches
   // its radius and a unit beyond, the star its longer half stroke.
   if (!style.MarkKind.isEmpty()) {
@@ -85,8 +87,9 @@ namespace {
 class BandPainter {
 public:
   BandPainter(QImage &band, const StyleArguments &style, const Pitches &pitches,
-              int dpi)
-      : band_(band), surface_(band, dpi), style_(style), pitches_(pitches) {
+              int dpi, std::uint32_t ground)
+      : band_(band), surface_(band, dpi), style_(style), pitches_(pitches),
+        ground_(ground) {
     int cell = 0;
     if (style.NumberPos > 0) {
       surface_.SetFont(style.NumberFont);
@@ -95,11 +98,11 @@ public:
     reach_ = ReachOf(style, pitches, cell);
   }
 
-  // Draws the band whose top row is top, of the given rows, on white.
+  // Draws the band whose top row is top, of the given rows, on the ground.
   void Draw(int top, int maxCols, int maxRows, int width, int height) {
     auto *const pixels = reinterpret_cast<std::uint32_t *>(band_.bits());
     std::fill_n(pixels, std::size_t(band_.bytesPerLine() / 4) * std::size_t(band_.height()),
-                0xFFFFFFFFu);
+                ground_);
     const int rows = std::min(band_.height(), height - top);
     surface_.SetOrigin(QPoint(0, top));
     int first = 0, last = -1;
@@ -110,7 +113,7 @@ public:
                       pitches_.RowPitch, width, height, s.NumberFont,
                       s.NumberPos, s.YXOrder, s.XType, s.YType, s.Separator,
                       s.ColBase, s.RowBase, s.MarkKind, s.MarkRatio,
-                      s.HexPenStyle);
+                      s.HexPenStyle, s.LookAt(kNominalPixelsPerInch));
   }
 
 private:
@@ -118,8 +121,23 @@ private:
   RasterSurface surface_;
   const StyleArguments &style_;
   const Pitches &pitches_;
+  std::uint32_t ground_;
   RowReach reach_{};
 };
+
+// The pixel every band starts from: the background, premultiplied, or
+// opaque where the file keeps no alpha (a transparent sheet is then white).
+std::uint32_t GroundPixel(const SheetStyle &style, bool alpha) {
+  if (!alpha)
+    return 0xFF000000u | (style.transparent ? kWhite : style.background & 0xFFFFFFu);
+  if (style.transparent)
+    return 0;
+  const std::uint32_t a = std::uint32_t(OpacityOf(style.background));
+  std::uint32_t pixel = a << 24;
+  for (int shift = 0; shift < 24; shift += 8)
+    pixel |= ((((style.background >> shift) & 0xFFu) * a + 127) / 255) << shift;
+  return pixel;
+}
 
 void WriteRows(BandWriter &writer, const QImage &band, int rows) {
   if (rows == band.height())
@@ -148,15 +166,19 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   auto rowsOf = [&](int n) { return std::min(bandRows, height - topOf(n)); };
   threads = std::clamp(threads, 1, bands);
 
+  const bool alpha = writer.TakesAlpha();
+  const std::uint32_t ground = GroundPixel(style.Style, alpha);
+  const QImage::Format format =
+      alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
   // Every band's pixels are had before anything is drawn.
   std::vector<QImage> images;
   for (int w = 0; w < threads; ++w) {
-    images.emplace_back(width, bandRows, QImage::Format_RGB32);
+    images.emplace_back(width, bandRows, format);
     if (images.back().isNull())
       throw OutOfMemory();
   }
   if (threads == 1) {
-    BandPainter painter(images[0], style, pitches, dpi);
+    BandPainter painter(images[0], style, pitches, dpi, ground);
     for (int n = 0; n < bands; ++n) {
       painter.Draw(topOf(n), maxCols, maxRows, width, height);
       WriteRows(writer, images[0], rowsOf(n));
@@ -183,7 +205,7 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   };
   auto work = [&](int w) {
     try {
-      BandPainter painter(images[std::size_t(w)], style, pitches, dpi);
+      BandPainter painter(images[std::size_t(w)], style, pitches, dpi, ground);
       for (;;) {
         int n;
         {

@@ -44,6 +44,63 @@ void ToBits(const std::uint32_t *src, int width, std::uint8_t *out) {
   }
 }
 
+// A premultiplied pixel's channel at full strength.
+std::uint8_t Straight(std::uint32_t channel, std::uint32_t alpha) {
+  return alpha == 0 ? 0 : std::uint8_t(std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
+}
+
+// Channels of a row, in the file's order: grey or red, green, blue, then
+// alpha where the file has it; alpha rows come premultiplied.
+void ToChannels(const std::uint32_t *src, int width, PngPixels pixels,
+                std::uint8_t *out) {
+  const bool alpha = pixels == PngPixels::GreyAlpha || pixels == PngPixels::Rgba;
+  const bool grey = pixels == PngPixels::GreyAlpha;
+  std::uint32_t mixed = 0;
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t p = src[x];
+    const std::uint32_t a = alpha ? p >> 24 : 255;
+    const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (grey) {
+      mixed |= (r ^ b) | (g ^ b);
+      *out++ = Straight(b, a);
+    } else {
+      *out++ = alpha ? Straight(r, a) : std::uint8_t(r);
+      *out++ = alpha ? Straight(g, a) : std::uint8_t(g);
+      *out++ = alpha ? Straight(b, a) : std::uint8_t(b);
+    }
+    if (alpha)
+      *out++ = std::uint8_t(a);
+  }
+  if (mixed != 0)
+    throw std::logic_error("a pixel of a grey PNG is not grey");
+}
+
+int ChannelsOf(PngPixels pixels) {
+  switch (pixels) {
+  case PngPixels::Rgb:
+    return 3;
+  case PngPixels::GreyAlpha:
+    return 2;
+  case PngPixels::Rgba:
+    return 4;
+  default:
+    return 1;
+  }
+}
+
+std::uint8_t ColourTypeOf(PngPixels pixels) {
+  switch (pixels) {
+  case PngPixels::Rgb:
+    return SPNG_COLOR_TYPE_TRUECOLOR;
+  case PngPixels::GreyAlpha:
+    return SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
+  case PngPixels::Rgba:
+    return SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  default:
+    return SPNG_COLOR_TYPE_GRAYSCALE;
+  }
+}
+
 } // namespace
 
 PngWriter::PngWriter(const QString &path, int width, int height, PngPixels pixels)
@@ -52,7 +109,7 @@ PngWriter::PngWriter(const QString &path, int width, int height, PngPixels pixel
   if (width <= 0 || height <= 0)
     throw FileCreateError(path);
   const int bits = pixels == PngPixels::BlackWhite ? 1 : 8;
-  rowBytes_ = (std::size_t(width) * std::size_t(bits) + 7) / 8;
+  rowBytes_ = (std::size_t(width) * std::size_t(bits * ChannelsOf(pixels)) + 7) / 8;
   ctx_.reset(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!ctx_)
     throw OutputError(QStringLiteral("メモリが不足しています"));
@@ -60,7 +117,7 @@ PngWriter::PngWriter(const QString &path, int width, int height, PngPixels pixel
   ihdr.width = std::uint32_t(width);
   ihdr.height = std::uint32_t(height);
   ihdr.bit_depth = std::uint8_t(bits);
-  ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+  ihdr.color_type = ColourTypeOf(pixels);
   spng_ctx *const ctx = ctx_.get();
   Check(spng_set_png_stream(ctx, &PngWriter::Write, this));
   Check(spng_set_ihdr(ctx, &ihdr));
@@ -104,10 +161,12 @@ void PngWriter::WriteBand(const QImage &band) {
     return;
   if (band.width() != width_ || band.height() > rowsLeft_)
     throw std::logic_error("PNG band does not fit the file");
-  const QImage image = band.format() == QImage::Format_RGB32 ||
-                               band.format() == QImage::Format_ARGB32
+  const QImage::Format wanted =
+      TakesAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  const QImage image = band.format() == wanted ||
+                               (!TakesAlpha() && band.format() == QImage::Format_ARGB32)
                            ? band
-                           : band.convertToFormat(QImage::Format_RGB32);
+                           : band.convertToFormat(wanted);
   // Converted into the buffer the encoder is not reading: the one it read
   // before last, which it finished with before it took its present band.
   std::vector<std::uint8_t> &rows = bands_[std::size_t(next_)];
@@ -118,8 +177,10 @@ void PngWriter::WriteBand(const QImage &band) {
     std::uint8_t *out = rows.data() + rowBytes_ * std::size_t(y);
     if (pixels_ == PngPixels::BlackWhite)
       ToBits(src, width_, out);
-    else
+    else if (pixels_ == PngPixels::Grey)
       ToGrey(src, width_, out);
+    else
+      ToChannels(src, width_, pixels_, out);
   }
   WaitForEncoder();
   rowsLeft_ -= image.height();

@@ -2,7 +2,9 @@
 // PNG files of a bitmap drawn band by band, in bounded memory: the rows are
 // compressed as they arrive, top row first. The pixels are those the band
 // holds, stored as grey: one bit per pixel for a black-and-white bitmap,
-// eight for one with shades of grey (text edges). The file carries no
+// eight for one with shades of grey (text edges); as 8-bit RGB for a sheet
+// in colour; with an alpha channel for one whose ground lets what lies
+// below show through. The file carries no
 // physical resolution, like the BMP, and no other ancillary chunk.
 //
 // Compression is tuned for sheets that are mostly white: no row filter and
@@ -34,6 +36,9 @@ namespace tavolin {
 enum class PngPixels {
   BlackWhite, // every pixel black or white: 1-bit grey
   Grey,       // every pixel grey (red = green = blue): 8-bit grey
+  Rgb,        // 8-bit RGB
+  GreyAlpha,  // grey pixels of any opacity: 8-bit grey and alpha
+  Rgba,       // 8-bit RGB and alpha
 };
 
 class PngWriter : public BandWriter {
@@ -46,6 +51,9 @@ public:
   PngWriter &operator=(const PngWriter &) = delete;
 
   Order BandOrder() const override { return Order::TopDown; }
+  bool TakesAlpha() const override {
+    return pixels_ == PngPixels::GreyAlpha || pixels_ == PngPixels::Rgba;
+  }
   // Appends the band's rows, top row first. The band must be as wide as the
   // file, may not hold more rows than remain, and must hold only pixels of
   // the writer's kind (std::logic_error otherwise: the file would not show

@@ -62,13 +62,18 @@ public:
 
 private:
   void Emit(Call &&call) { out_.On(call); }
-  void On(const op::PenColor &o) { pen_.wanted.color = o.color; }
+  // Metafile colours are opaque: the byte above the RGB is a flag there.
+  void On(const op::PenColor &o) { pen_.wanted.color = o.color & 0xFFFFFF; }
   void On(const op::PenWidth &o) { pen_.wanted.width = o.width; }
   void On(const op::PenStyleSet &o) { pen_.wanted.style = o.style; }
-  void On(const op::BrushColor &o) { brush_.wanted.color = o.color; }
+  void On(const op::BrushColor &o) { brush_.wanted.color = o.color & 0xFFFFFF; }
   void On(const op::BrushStyleSet &o) { brush_.wanted.style = o.style; }
   void On(const op::Font &o) { font_.wanted = o.font; }
-  void On(const op::FontColor &o) { textColor_ = o.color; }
+  void On(const op::FontColor &o) { textColor_ = o.color & 0xFFFFFF; }
+  // The file's pens are whole units wide.
+  void On(const op::TruePenWidth &o) {
+    pen_.wanted.width = std::max(1, int(std::lround(o.width)));
+  }
   void On(const op::MoveTo &o) { Emit(MoveTo{o.x, o.y}); }
   void On(const op::LineTo &o) {
     Realize(pen_, [](int slot, const Pen &p) { return CreatePen{slot, p}; });

@@ -12,7 +12,7 @@ namespace tavolin {
 namespace {
 
 QColor ToColor(Rgb rgb) {
-  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, OpacityOf(rgb));
 }
 
 // The centre of the device pixel that a coordinate names.
@@ -28,7 +28,11 @@ PainterSurface::PainterSurface(QPainter &painter, int dpiY, ThinnestLine thinnes
 }
 
 void PainterSurface::SetPenColor(Rgb color) { penColor_ = color; }
-void PainterSurface::SetPenWidth(int width) { penWidth_ = width < 0 ? 0 : width; }
+void PainterSurface::SetPenWidth(int width) {
+  penWidth_ = width < 0 ? 0 : width;
+  truePen_ = 0;
+}
+void PainterSurface::SetTruePenWidth(double width) { truePen_ = width > 0 ? width : 0; }
 void PainterSurface::SetPenStyle(PenStyle style) { penStyle_ = style; }
 void PainterSurface::SetBrushColor(Rgb color) { brushColor_ = color; }
 void PainterSurface::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
@@ -51,6 +55,9 @@ const QFont &PainterSurface::Font() {
 QPen PainterSurface::Pen() const {
   if (penStyle_ == PenStyle::Clear)
     return QPen(Qt::NoPen);
+  if (truePen_ > 0)
+    return QPen(ToColor(penColor_), truePen_, Qt::SolidLine, Qt::RoundCap,
+                Qt::RoundJoin);
   // Width 0 is Qt's cosmetic pen: one device dot whatever the transform.
   const int width =
       penWidth_ == 0 && thinnest_ == ThinnestLine::OnePixel ? 1 : penWidth_;

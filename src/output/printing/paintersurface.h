@@ -12,6 +12,9 @@
 //   pixel, which keeps its width when the page is printed or zoomed, where a
 //   cosmetic hairline would all but vanish on a fine printer. A wider pen is
 //   that many device pixels wide;
+// - a true pen width (SetTruePenWidth) is that many device pixels, fractions
+//   kept, with round caps and joins, so that a 0.5 mm line is 0.5 mm on
+//   paper and edges meeting at a corner close;
 // - LineTo leaves out its end point as far as geometry can: strokes have
 //   flat caps, so a line from A to B covers exactly the length AB, as many
 //   pixels as a raster line without its end point, and nothing beyond B. The
@@ -51,6 +54,7 @@ public:
 
   void SetPenColor(Rgb color) override;
   void SetPenWidth(int width) override;
+  void SetTruePenWidth(double width) override;
   void SetPenStyle(PenStyle style) override;
   void SetBrushColor(Rgb color) override;
   void SetBrushStyle(BrushStyle style) override;
@@ -73,6 +77,7 @@ private:
   ThinnestLine thinnest_;
   Rgb penColor_ = kBlack;
   int penWidth_ = 0;
+  double truePen_ = 0; // 0 when none is set
   PenStyle penStyle_ = PenStyle::Solid;
   Rgb brushColor_ = kWhite;
   BrushStyle brushStyle_ = BrushStyle::Solid;

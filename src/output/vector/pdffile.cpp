@@ -79,7 +79,8 @@ bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt) {
   return true;
 }
 
-QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame) {
+QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame,
+                    const SheetStyle &background) {
   // The file's bytes, held here rather than shared with the buffer, so that
   // the media box below is set in place, without a second copy of the file.
   QByteArray pdf;
@@ -98,6 +99,11 @@ QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame) 
     throw OutputError(QStringLiteral("PDFのページを作成できません"));
   bool ended = false;
   try {
+    if (!background.transparent && background.background != kWhite) {
+      const Rgb c = background.background;
+      painter->fillRect(QRectF(0, 0, frame.width, frame.height),
+                        QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, OpacityOf(c)));
+    }
     {
       PainterSurface surface(*painter, frame.dpi, PainterSurface::ThinnestLine::OnePixel);
       picture.ReplayOnto(surface);
@@ -127,9 +133,9 @@ QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame) 
 }
 
 void WritePdfFile(const QString &path, const RecordedPicture &picture,
-                  const MetafileFrame &frame) {
+                  const MetafileFrame &frame, const SheetStyle &background) {
   AtomicFile file(path);
-  file.Write(BuildPdf(picture, frame));
+  file.Write(BuildPdf(picture, frame, background));
   file.Commit();
 }
 

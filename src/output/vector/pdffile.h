@@ -13,6 +13,8 @@
 #include "hex/recordedpicture.h"
 #include "output/metafile/metafiledrawing.h"
 
+#include "settings/sheetstyle.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,11 +23,14 @@ namespace tavolin {
 // The whole file. Throws OutputError when the page cannot be drawn or Qt
 // leaves it unfinished; when memory runs out, anywhere in the drawing or in
 // Qt's ending of the page, std::bad_alloc, having freed the page.
-QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame);
+// A background colour other than white fills the page; white and none draw
+// nothing.
+QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame,
+                    const SheetStyle &background = {});
 
 // Writes the file whole or not at all; throws FileCreateError.
 void WritePdfFile(const QString &path, const RecordedPicture &picture,
-                  const MetafileFrame &frame);
+                  const MetafileFrame &frame, const SheetStyle &background = {});
 
 // Sets the one page's media box to width x height points, keeping its top
 // edge where the page's drawing puts it (Qt writes the box in whole points

@@ -2,6 +2,7 @@
 
 #include "output/atomicfile.h"
 #include "svgsurface.h"
+#include "settings/sheetstyle.h"
 
 namespace tavolin {
 
@@ -18,7 +19,7 @@ QByteArray Millimetres(int hmm) {
 } // namespace
 
 void WriteSvgFile(const QString &path, const RecordedPicture &picture,
-                  const MetafileFrame &frame) {
+                  const MetafileFrame &frame, const SheetStyle &background) {
   AtomicFile file(path);
   file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
@@ -28,6 +29,14 @@ void WriteSvgFile(const QString &path, const RecordedPicture &picture,
              // Separators may be spaces, which text must keep.
              "\" xml:space=\"preserve\">\n"
              "<title>Tavolin</title>\n");
+  if (!background.transparent && background.background != kWhite)
+    file.Write("<rect width=\"100%\" height=\"100%\" fill=\"" +
+               ColourText(background.background).left(7).toLatin1() + '"' +
+               (OpacityOf(background.background) < 255
+                    ? " fill-opacity=\"" +
+                          QByteArray::number(OpacityOf(background.background) / 255.0, 'g', 4) + '"'
+                    : QByteArray()) +
+               "/>\n");
   SvgSurface surface([&file](const QByteArray &piece) { file.Write(piece); }, frame.dpi);
   picture.ReplayOnto(surface);
   surface.Finish();

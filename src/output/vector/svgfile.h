@@ -7,12 +7,15 @@
 #include "hex/recordedpicture.h"
 #include "output/metafile/metafiledrawing.h"
 
+#include "settings/sheetstyle.h"
+
 #include <QString>
 
 namespace tavolin {
 
-// Writes the file whole or not at all; throws FileCreateError.
+// Writes the file whole or not at all; throws FileCreateError. A background
+// colour other than white fills the frame; white and none draw nothing.
 void WriteSvgFile(const QString &path, const RecordedPicture &picture,
-                  const MetafileFrame &frame);
+                  const MetafileFrame &frame, const SheetStyle &background = {});
 
 } // namespace tavolin

@@ -15,6 +15,15 @@ QByteArray Colour(Rgb rgb) {
   return '#' + QByteArray::number(rgb & 0xFFFFFF, 16).rightJustified(6, '0');
 }
 
+// The attribute of a translucent colour's opacity, with its leading blank;
+// nothing for an opaque one.
+QByteArray Opacity(const char *attribute, Rgb rgb) {
+  if (OpacityOf(rgb) == 255)
+    return QByteArray();
+  return QByteArray(" ") + attribute + "=\"" +
+         QByteArray::number(OpacityOf(rgb) / 255.0, 'g', 4) + '"';
+}
+
 // The centre of the unit square that a coordinate names.
 QByteArray Centre(int v) { return QByteArray::number(v) + ".5"; }
 
@@ -92,7 +101,11 @@ QString SvgFontFamilies(const FontSpec &font, const QFont &resolved) {
 SvgSurface::SvgSurface(Sink sink, int dpi) : sink_(std::move(sink)), dpi_(dpi) {}
 
 void SvgSurface::SetPenColor(Rgb color) { penColor_ = color; }
-void SvgSurface::SetPenWidth(int width) { penWidth_ = width < 0 ? 0 : width; }
+void SvgSurface::SetPenWidth(int width) {
+  penWidth_ = width < 0 ? 0 : width;
+  truePen_ = 0;
+}
+void SvgSurface::SetTruePenWidth(double width) { truePen_ = width > 0 ? width : 0; }
 void SvgSurface::SetPenStyle(PenStyle style) { penStyle_ = style; }
 void SvgSurface::SetBrushColor(Rgb color) { brushColor_ = color; }
 void SvgSurface::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
@@ -115,8 +128,13 @@ const QFont &SvgSurface::Font() {
 QByteArray SvgSurface::Stroke() const {
   if (penStyle_ == PenStyle::Clear)
     return "stroke=\"none\"";
+  if (truePen_ > 0)
+    return "stroke=\"" + Colour(penColor_) + '"' + Opacity("stroke-opacity", penColor_) +
+           " stroke-width=\"" + QByteArray::number(truePen_, 'g', 10) +
+           "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
   return "stroke=\"" + Colour(penColor_) + "\" stroke-width=\"" +
-         QByteArray::number(penWidth_ == 0 ? 1 : penWidth_) + '"';
+         QByteArray::number(penWidth_ == 0 ? 1 : penWidth_) + '"' +
+         Opacity("stroke-opacity", penColor_);
 }
 
 void SvgSurface::Emit(const QByteArray &element) {
@@ -173,7 +191,9 @@ void SvgSurface::Ellipse(int x1, int y1, int x2, int y2) {
   // Through the centres of the outer squares x1 .. x2 - 1, y1 .. y2 - 1.
   Emit("<ellipse cx=\"" + Half(qint64(x1) + x2) + "\" cy=\"" + Half(qint64(y1) + y2) +
        "\" rx=\"" + Half(qint64(x2) - x1 - 1) + "\" ry=\"" + Half(qint64(y2) - y1 - 1) +
-       "\" fill=\"" + fill + "\" " + Stroke() + "/>\n");
+       "\" fill=\"" + fill + '"' +
+       (brushStyle_ == BrushStyle::Clear ? QByteArray() : Opacity("fill-opacity", brushColor_)) +
+       ' ' + Stroke() + "/>\n");
 }
 
 void SvgSurface::OpenFontGroup() {
@@ -203,7 +223,8 @@ void SvgSurface::TextOut(int x, int y, const QString &text) {
          "\"/>\n");
   const int ascent = QFontMetrics(Font()).ascent();
   Emit("<text x=\"" + QByteArray::number(x) + "\" y=\"" + QByteArray::number(qint64(y) + ascent) +
-       "\" fill=\"" + Colour(fontColor_) + "\">" + SvgEscape(text).toUtf8() + "</text>\n");
+       "\" fill=\"" + Colour(fontColor_) + '"' + Opacity("fill-opacity", fontColor_) + '>' +
+       SvgEscape(text).toUtf8() + "</text>\n");
 }
 
 int SvgSurface::TextWidth(const QString &text) {

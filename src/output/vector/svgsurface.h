@@ -8,6 +8,9 @@
 // exactly the length AB; an ellipse's outline runs through the centres of
 // its box's outer squares; clear pens and brushes draw nothing.
 //
+// A true pen width (SetTruePenWidth) is that many units, fractions kept,
+// with round caps and joins; translucent colours carry their opacity.
+//
 // Lines drawn one after another with the same pen go into one path.
 // Text is a <text> element that a user can edit: its character cell's
 // top-left corner at (x, y) (the baseline an ascent lower), the number
@@ -36,6 +39,7 @@ public:
 
   void SetPenColor(Rgb color) override;
   void SetPenWidth(int width) override;
+  void SetTruePenWidth(double width) override;
   void SetPenStyle(PenStyle style) override;
   void SetBrushColor(Rgb color) override;
   void SetBrushStyle(BrushStyle style) override;
@@ -64,6 +68,7 @@ private:
   QByteArray out_;
   Rgb penColor_ = kBlack;
   int penWidth_ = 0;
+  double truePen_ = 0; // 0 when none is set
   PenStyle penStyle_ = PenStyle::Solid;
   Rgb brushColor_ = kWhite;
   BrushStyle brushStyle_ = BrushStyle::Solid;

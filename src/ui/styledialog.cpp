@@ -1,0 +1,155 @@
+#include "styledialog.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <climits>
+
+namespace tavolin {
+
+namespace {
+
+// The unit list: its items in the order of WidthUnit.
+const char *const kUnitItems[] = {"既定（最も細い線）", "mm", "pt", "px"};
+const char *const kColourNames[] = {"線の色", "番号の色", "マークの色", "背景の色"};
+
+QColor ToQColor(Rgb c) {
+  return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, OpacityOf(c));
+}
+
+Rgb FromQColor(const QColor &c) {
+  return WithOpacity(Rgb(c.red()) << 16 | Rgb(c.green()) << 8 | Rgb(c.blue()), c.alpha());
+}
+
+} // namespace
+
+StyleDialog::StyleDialog(const SheetStyle &style,
+                         std::function<void(const SheetStyle &)> changed, QWidget *parent)
+    : QDialog(parent), style_(style), changed_(std::move(changed)) {
+  setWindowTitle(QStringLiteral("スタイル"));
+  auto *form = new QFormLayout;
+
+  auto *widthRow = new QHBoxLayout;
+  width_ = new QDoubleSpinBox;
+  width_->setDecimals(2);
+  width_->setRange(0, 10000);
+  width_->setSingleStep(0.1);
+  width_->setValue(style.lineWidth.value);
+  widthUnit_ = new QComboBox;
+  for (const char *item : kUnitItems)
+    widthUnit_->addItem(QString::fromUtf8(item));
+  widthUnit_->setCurrentIndex(int(style.lineWidth.unit));
+  width_->setEnabled(!style.lineWidth.IsThinnest());
+  widthRow->addWidget(width_);
+  widthRow->addWidget(widthUnit_);
+  form->addRow(QStringLiteral("線の太さ"), widthRow);
+
+  for (int i = 0; i < 4; ++i) {
+    colourButtons_[i] = new QPushButton;
+    colourButtons_[i]->setObjectName(QStringLiteral("colour%1").arg(i));
+    connect(colourButtons_[i], &QPushButton::clicked, this, [this, i] { PickColour(i); });
+    if (i < 3) {
+      form->addRow(QString::fromUtf8(kColourNames[i]), colourButtons_[i]);
+    } else {
+      auto *row = new QHBoxLayout;
+      transparent_ = new QCheckBox(QStringLiteral("なし（透明）"));
+      transparent_->setChecked(style.transparent);
+      row->addWidget(colourButtons_[i]);
+      row->addWidget(transparent_);
+      form->addRow(QString::fromUtf8(kColourNames[i]), row);
+    }
+  }
+
+  const auto numberRow = [&](const QString &label, const std::optional<int> &value,
+                             QCheckBox *&use, QSpinBox *&spin) {
+    auto *row = new QHBoxLayout;
+    use = new QCheckBox(QStringLiteral("指定する"));
+    use->setChecked(value.has_value());
+    spin = new QSpinBox;
+    spin->setRange(INT_MIN, INT_MAX);
+    spin->setValue(value.value_or(1));
+    spin->setEnabled(value.has_value());
+    row->addWidget(use);
+    row->addWidget(spin);
+    form->addRow(label, row);
+  };
+  numberRow(QStringLiteral("最初の列の番号"), style.firstColumn, useFirstColumn_, firstColumn_);
+  numberRow(QStringLiteral("最初の行の番号"), style.firstRow, useFirstRow_, firstRow_);
+
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+
+  connect(width_, &QDoubleSpinBox::valueChanged, this, [this] { Changed(); });
+  connect(widthUnit_, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
+  connect(transparent_, &QCheckBox::toggled, this, [this] { Changed(); });
+  for (QCheckBox *box : {useFirstColumn_, useFirstRow_})
+    connect(box, &QCheckBox::toggled, this, [this] { Changed(); });
+  for (QSpinBox *spin : {firstColumn_, firstRow_})
+    connect(spin, &QSpinBox::valueChanged, this, [this] { Changed(); });
+  ShowColours();
+}
+
+SheetStyle StyleDialog::Style() const { return style_; }
+
+void StyleDialog::SetColour(int index, Rgb color) {
+  Rgb *colours[] = {&style_.lineColor, &style_.textColor, &style_.markColor,
+                    &style_.background};
+  *colours[index] = color;
+  if (index == 3)
+    transparent_->setChecked(false); // a colour chosen is a colour shown
+  ShowColours();
+  Changed();
+}
+
+void StyleDialog::PickColour(int index) {
+  const Rgb colours[] = {style_.lineColor, style_.textColor, style_.markColor,
+                         style_.background};
+  const QColor chosen = QColorDialog::getColor(
+      ToQColor(colours[index]), this, QString::fromUtf8(kColourNames[index]),
+      QColorDialog::ShowAlphaChannel);
+  if (chosen.isValid())
+    SetColour(index, FromQColor(chosen));
+}
+
+void StyleDialog::ShowColours() {
+  const Rgb colours[] = {style_.lineColor, style_.textColor, style_.markColor,
+                         style_.background};
+  for (int i = 0; i < 4; ++i) {
+    colourButtons_[i]->setText(ColourText(colours[i]));
+    colourButtons_[i]->setStyleSheet(
+        QStringLiteral("background-color: %1; color: %2")
+            .arg(ColourText(colours[i]).left(7),
+                 qGray(int(colours[i] & 0xFFFFFF)) < 128 ? QStringLiteral("white")
+                                                         : QStringLiteral("black")));
+  }
+}
+
+void StyleDialog::Changed() {
+  const auto unit = WidthUnit(widthUnit_->currentIndex());
+  width_->setEnabled(unit != WidthUnit::Thinnest);
+  style_.lineWidth = unit == WidthUnit::Thinnest ? LineWidth()
+                                                 : LineWidth{width_->value(), unit};
+  style_.transparent = transparent_->isChecked();
+  firstColumn_->setEnabled(useFirstColumn_->isChecked());
+  firstRow_->setEnabled(useFirstRow_->isChecked());
+  style_.firstColumn = useFirstColumn_->isChecked()
+                           ? std::optional<int>(firstColumn_->value())
+                           : std::nullopt;
+  style_.firstRow =
+      useFirstRow_->isChecked() ? std::optional<int>(firstRow_->value()) : std::nullopt;
+  if (changed_)
+    changed_(style_);
+}
+
+} // namespace tavolin

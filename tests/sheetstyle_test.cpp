@@ -1,0 +1,331 @@
+// The sheet's look: named options before the settings line, the style
+// record's rules, the renderer's use of the look and the files it makes.
+#include "cmdline/commandline.h"
+#include "cmdline/namedoptions.h"
+#include "hex/hexgrid.h"
+#include "hex/recordedpicture.h"
+#include "output/commands.h"
+#include "output/outputerror.h"
+#include "output/rastersurface.h"
+#include "settings/sheetstyle.h"
+#include "settings/stylearguments.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <climits>
+
+using namespace tavolin;
+
+namespace {
+
+class NoPrinters : public PrinterList {
+public:
+  QStringList Names() const override { return {}; }
+  int CurrentIndex() const override { return -1; }
+  void SetCurrentIndex(int) override {}
+};
+
+QStringList BmpLine(const QString &file = QStringLiteral("a.png")) {
+  return {"/EXEC", "T", "F", "XY", "D", "01", "01", "", "0", "0",
+          "BMP",   file, "32", "200", "150"};
+}
+
+SheetSettings Apply(const QStringList &args) {
+  SheetSettings s;
+  NoPrinters none;
+  ApplyCommandLine(args, s, none, u'.');
+  return s;
+}
+
+TEST(NamedOptions, GoodWordsSetTheLook) {
+  const QStringList options = {"--line-width=0.5mm", "--line-color=#808080",
+                               "--text-color=#A01020", "--mark-color=#00ff0080",
+                               "--background=none",   "--first-column=-3",
+                               "--first-row=100"};
+  SheetSettings s;
+  ASSERT_EQ(ReadNamedOptions(options + BmpLine(), s), std::nullopt);
+  EXPECT_EQ(s.Style.lineWidth, (LineWidth{0.5, WidthUnit::Millimetre}));
+  EXPECT_EQ(s.Style.lineColor, 0x808080u);
+  EXPECT_EQ(s.Style.textColor, 0xA01020u);
+  EXPECT_EQ(s.Style.markColor & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(OpacityOf(s.Style.markColor), 0x80);
+  EXPECT_TRUE(s.Style.transparent);
+  EXPECT_EQ(s.Style.firstColumn, -3);
+  EXPECT_EQ(s.Style.firstRow, 100);
+  // The positions behind the options read as they do alone.
+  SheetSettings alone = Apply(BmpLine());
+  SheetSettings both = Apply(options + BmpLine());
+  both.Style = SheetStyle();
+  EXPECT_EQ(both, alone);
+  EXPECT_TRUE(IsBatchRequest(options + BmpLine()));
+}
+
+TEST(NamedOptions, BadWordsAreRefusedAndChangeNothing) {
+  const char *bad[] = {
+      "--line-colour=#808080", // unknown name
+      "--line-color",          // no value
+      "--line-color=#80808",   "--line-color=808080", "--line-color=#80808g",
+      "--background=transparent",
+      "--line-width=-1mm",     "--line-width=1",      "--line-width=1cm",
+      "--line-width=1e1mm",    "--line-width=.mm",
+      "--first-column=1.5",    "--first-column= 3",   "--first-row=0x10",
+      "--first-row=2147483648",
+  };
+  for (const char *word : bad) {
+    SheetSettings s;
+    const QStringList args = QStringList{"--line-color=#ff0000", word} + BmpLine();
+    const std::optional<QString> message = ReadNamedOptions(args, s);
+    ASSERT_TRUE(message.has_value()) << word;
+    EXPECT_EQ(s, SheetSettings{}) << word;
+  }
+  SheetSettings s;
+  EXPECT_TRUE(ReadNamedOptions({"--nope=1"}, s)->contains(QStringLiteral("--nope=1")));
+}
+
+TEST(NamedOptions, AreReadOnlyBeforePositionOne) {
+  // Behind "/SET" a word like an option is a position: here the separator.
+  QStringList line = BmpLine();
+  line[7] = QStringLiteral("--line-color=#808080");
+  const SheetSettings s = Apply(line);
+  EXPECT_EQ(s.cmbSep, QStringLiteral("--line-color=#808080"));
+  EXPECT_EQ(s.Style, SheetStyle());
+  EXPECT_EQ(NamedOptionCount(line), 0);
+  // Options alone are no settings line.
+  EXPECT_FALSE(IsSettingsCommandLine({"--line-width=1px", "/EXEC"}));
+}
+
+TEST(NamedOptions, TheCopiedLineCarriesTheLookAndReadsBack) {
+  SheetSettings s;
+  s.OutPutTab = OutputTarget::Bitmap;
+  const QString plain = CommandLineText(s, {}, u'.');
+  EXPECT_TRUE(plain.startsWith(QStringLiteral("/set "))) << plain.toStdString();
+
+  s.Style.lineWidth = {0.25, WidthUnit::Point};
+  s.Style.lineColor = 0x123456;
+  s.Style.background = WithOpacity(0xFFEEDD, 0x40);
+  s.Style.firstRow = 0;
+  const QString line = CommandLineText(s, {}, u'.');
+  EXPECT_TRUE(line.startsWith(QStringLiteral(
+      "--line-width=0.25pt --line-color=#123456 --background=#ffeedd40 --first-row=0 /set ")))
+      << line.toStdString();
+  QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+  for (QString &w : words)
+    if (w == QStringLiteral("\"\""))
+      w.clear();
+  SheetSettings back;
+  NoPrinters none;
+  ApplyCommandLine(words, back, none, u'.');
+  EXPECT_EQ(back.Style, s.Style);
+}
+
+TEST(SheetStyle, FirstNumbersTheTypeCanShow) {
+  const struct {
+    int first, type;
+    long long count;
+    std::optional<int> base;
+  } cases[] = {
+      {1, 0, 10, 0},          {-5, 0, 10, -6},       {0, 2, 10, -1},
+      {INT_MAX - 9, 0, 9, INT_MAX - 10},
+      {INT_MAX - 9, 0, 11, std::nullopt}, // the last column would not fit
+      {INT_MIN, 0, 1, std::nullopt},
+      {1, 3, 10, 0},          {702, 3, 10, 701},     {703, 3, 1, std::nullopt},
+      {0, 3, 1, std::nullopt}, {676, 4, 1, 675},     {677, 4, 1, std::nullopt},
+      {0, 5, 10, 0},          {255, 6, 10, 255},     {-1, 5, 1, std::nullopt},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(NumberBase(c.first, c.type, c.count), c.base)
+        << c.first << " in type " << c.type << " over " << c.count;
+}
+
+TEST(SheetStyle, LineWidthsInUnitsAndAgainstThePitch) {
+  EXPECT_DOUBLE_EQ((LineWidth{25.4, WidthUnit::Millimetre}).Units(600), 600);
+  EXPECT_DOUBLE_EQ((LineWidth{72, WidthUnit::Point}).Units(96), 96);
+  EXPECT_DOUBLE_EQ((LineWidth{4, WidthUnit::Pixel}).Units(96), 4);
+  EXPECT_DOUBLE_EQ((LineWidth{4, WidthUnit::Pixel}).Units(600), 25);
+
+  SheetSettings s;
+  s.OutPutTab = OutputTarget::Bitmap;
+  s.BMPHexSize = 32;
+  s.Style.lineWidth = {32, WidthUnit::Pixel};
+  EXPECT_EQ(StyleFault(s), std::nullopt);
+  s.Style.lineWidth = {33, WidthUnit::Pixel};
+  EXPECT_TRUE(StyleFault(s).has_value());
+  s.OutPutTab = OutputTarget::Metafile; // 25 mm
+  s.Style.lineWidth = {25, WidthUnit::Millimetre};
+  EXPECT_EQ(StyleFault(s), std::nullopt);
+  s.Style.lineWidth = {25.1, WidthUnit::Millimetre};
+  EXPECT_TRUE(StyleFault(s).has_value());
+  s.Style.lineWidth = {};
+  s.cmbXtype = 3; // letters start at A = 1
+  s.Style.firstColumn = 0;
+  EXPECT_TRUE(StyleFault(s).has_value());
+}
+
+std::vector<DrawOp> Record(const GridLook &look, const QString &mark = QString()) {
+  struct Fixed : TextMeasurer {
+    int TextWidth(const FontSpec &, const QString &) const override { return 20; }
+    int TextHeight(const FontSpec &, const QString &) const override { return 12; }
+  } measurer;
+  RecordedPicture picture(measurer);
+  DrawHexGrid(picture, 2, 2, 27.712812921102035, 32, 1e9, 1e9, FontSpec(), 1, false,
+              QStringLiteral("01"), QStringLiteral("01"), QString(), 0, 0, mark, 0.5,
+              PenStyle::Solid, look);
+  return picture.Operations();
+}
+
+template <class T> int Count(const std::vector<DrawOp> &ops) {
+  int n = 0;
+  for (const DrawOp &o : ops)
+    n += std::holds_alternative<T>(o);
+  return n;
+}
+
+TEST(GridLook, TheDefaultLookMakesTheCallsOfNoLook) {
+  const std::vector<DrawOp> plain = Record(GridLook(), QStringLiteral("●"));
+  EXPECT_EQ(Count<op::TruePenWidth>(plain), 0);
+  EXPECT_EQ(Count<op::PenColor>(plain), 1);
+  EXPECT_EQ(plain[1], DrawOp(op::PenWidth{0}));
+
+  GridLook look;
+  look.lineColor = 0x808080;
+  look.markColor = 0x00A000;
+  look.textColor = 0xC00000;
+  look.lineWidth = 2.5;
+  const std::vector<DrawOp> styled = Record(look, QStringLiteral("●"));
+  EXPECT_EQ(styled[1], DrawOp(op::TruePenWidth{2.5}));
+  EXPECT_EQ(Count<op::PenWidth>(styled), 0);
+  // The same geometry, the pen switched to the mark's colour and back in
+  // each of the four hexes.
+  EXPECT_EQ(Count<op::LineTo>(styled), Count<op::LineTo>(plain));
+  EXPECT_EQ(Count<op::PenColor>(styled), 1 + 2 * 4);
+  Rgb pen = 0;
+  for (const DrawOp &o : styled) {
+    if (auto *c = std::get_if<op::PenColor>(&o))
+      pen = c->color;
+    if (std::holds_alternative<op::LineTo>(o))
+      EXPECT_EQ(pen, 0x808080u);
+    if (std::holds_alternative<op::Ellipse>(o))
+      EXPECT_EQ(pen, 0x00A000u);
+    if (auto *c = std::get_if<op::BrushColor>(&o))
+      EXPECT_EQ(c->color, 0x00A000u);
+    if (auto *c = std::get_if<op::FontColor>(&o))
+      EXPECT_EQ(c->color, 0xC00000u);
+  }
+}
+
+// Rows of column x that the line covers (any share).
+std::vector<int> InkRows(const QImage &image, int x) {
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y)
+    if (image.pixel(x, y) != 0xFFFFFFFFu)
+      rows.push_back(y);
+  return rows;
+}
+
+TEST(RasterTruePen, WholeWidthsAreCrispAndFractionsShaded) {
+  for (double width : {1.0, 2.0, 3.0, 4.0}) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    RasterSurface s(image, 96);
+    s.SetTruePenWidth(width);
+    s.MoveTo(5, 20);
+    s.LineTo(35, 20);
+    const std::vector<int> rows = InkRows(image, 20);
+    EXPECT_EQ(int(rows.size()), int(width)) << width;
+    for (int y : rows)
+      EXPECT_EQ(image.pixel(20, y), 0xFF000000u) << width;
+  }
+  QImage image(40, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  RasterSurface s(image, 96);
+  s.SetTruePenWidth(1.5);
+  s.MoveTo(5, 20);
+  s.LineTo(35, 20);
+  const std::vector<int> rows = InkRows(image, 20);
+  ASSERT_EQ(rows, (std::vector<int>{19, 20, 21}));
+  EXPECT_EQ(image.pixel(20, 20), 0xFF000000u);
+  const int edge = qRed(image.pixel(20, 19));
+  EXPECT_GT(edge, 0);
+  EXPECT_LT(edge, 255);
+  EXPECT_EQ(image.pixel(20, 19), image.pixel(20, 21)); // the same share each side
+}
+
+TEST(StyledFiles, TransparentPngWithGreyLines) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("t.png"));
+  const QStringList options = {"--line-width=4px", "--line-color=#808080",
+                               "--background=none"};
+  SheetSettings s = Apply(options + BmpLine(path));
+  s.BMPHexSize = 64;
+  s.BMPXSize = 400;
+  s.BMPYSize = 300;
+  CreateCommand(s, OutputContext{96, nullptr});
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(bytes[25], char(4)); // grey with alpha
+  const QImage image(path);
+  ASSERT_EQ(image.size(), QSize(400, 300));
+  ASSERT_TRUE(image.hasAlphaChannel());
+  // The centre of hex (0, 0) is clear; its top edge, grey and opaque, runs
+  // along rows 0 and 1 (a 4-pixel line centred on the top row is cut there).
+  EXPECT_EQ(qAlpha(image.pixel(37, 32)), 0);
+  EXPECT_EQ(image.pixel(37, 0), 0xFF808080u);
+  // The bottom edge at y = 64 is exactly four rows thick.
+  std::vector<int> ink;
+  for (int y = 50; y < 80; ++y)
+    if (qAlpha(image.pixel(37, y)) != 0)
+      ink.push_back(y);
+  EXPECT_EQ(ink, (std::vector<int>{62, 63, 64, 65}));
+}
+
+TEST(StyledFiles, DefaultPngStaysOneBitGreyAndColoursMakeRgb) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("d.png"));
+  auto colourType = [&](const QStringList &options) {
+    CreateCommand(Apply(options + BmpLine(path)), OutputContext{96, nullptr});
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray b = file.readAll();
+    return std::pair<int, int>(b[24], b[25]); // bit depth, colour type
+  };
+  EXPECT_EQ(colourType({}), std::make_pair(1, 0));
+  EXPECT_EQ(colourType({"--line-color=#808080"}), std::make_pair(8, 0));
+  EXPECT_EQ(colourType({"--line-color=#800000"}), std::make_pair(8, 2));
+  EXPECT_EQ(colourType({"--line-color=#800000", "--background=none"}),
+            std::make_pair(8, 6));
+}
+
+TEST(StyledFiles, SvgStrokesAtTrueWidth) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("s.svg"));
+  QStringList line = BmpLine(path);
+  line[10] = QStringLiteral("WMF");
+  line[12] = QStringLiteral("25");
+  line[13] = QStringLiteral("2");
+  line[14] = QStringLiteral("2");
+  CreateCommand(Apply(QStringList{"--line-width=0.5mm", "--line-color=#808080",
+                                  "--background=#fff0c0"} + line),
+                OutputContext{96, nullptr});
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray svg = file.readAll();
+  // 0.5 mm at 96 units per inch.
+  EXPECT_TRUE(svg.contains("stroke=\"#808080\" stroke-width=\"1.88976378\" "
+                           "stroke-linecap=\"round\""));
+  EXPECT_TRUE(svg.contains("<rect width=\"100%\" height=\"100%\" fill=\"#fff0c0\"/>"));
+}
+
+TEST(StyledFiles, ALineWiderThanThePitchWritesNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("w.png"));
+  const SheetSettings s = Apply(QStringList{"--line-width=33px"} + BmpLine(path));
+  EXPECT_THROW(CreateCommand(s, OutputContext{96, nullptr}), OutputError);
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
