@@ -26,6 +26,12 @@ scripts without a display. The user interface is in Japanese.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# One package of everything cmake --install puts down ("Unspecified") and
+# what only the package carries ("debian", see data/CMakeLists.txt).
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_DEBIAN_PACKAGE_NAME tavolin)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The first package of each version; its entry heads data/changelog.
