@@ -17,11 +17,11 @@ top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh" cups cups-client cups-filters ghostscript
 
 scratch=$(mktemp -d)
-print_service=$scratch/print
-mkdir "$print_service"
+# A folder of its own: the service's filters, run as lp, must reach it.
+print_service=$(mktemp -d)
 cleanup() {
   "$top/scripts/print-service.sh" stop "$print_service" || true
-  rm -rf "$scratch"
+  rm -rf "$print_service" "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 130' INT

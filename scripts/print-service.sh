@@ -84,6 +84,12 @@ else
   user=$(id -un) group=$(id -gn)
 fi
 chmod 0755 "$base"
+# lp must reach the spool through every folder above it, or each filter
+# fails on its job: say so now.
+if [ "$(id -u)" -eq 0 ] && ! setpriv --reuid=lp --regid=lp --clear-groups test -x "$base"; then
+  echo "print-service: the user lp cannot reach $base; give it a folder whose parents it may search" >&2
+  exit 1
+fi
 mkdir -p "$base/conf/ppd" "$base/spool/tmp" "$base/cache" "$base/log" "$out"
 chmod 0755 "$base/conf" "$base/cache"
 chmod 0710 "$base/spool"
