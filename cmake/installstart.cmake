@@ -6,6 +6,8 @@
 # removes those folders and no others. The record is kept apart from
 # install_manifest.txt because cpack's staging installation overwrites that.
 
+cmake_policy(VERSION 3.25)
+
 # A manifest left by an installation as another user (say with sudo) would
 # make CMake fail when it writes this one's at the end. Removing needs only
 # the right to write the build folder, which is the user's even where the

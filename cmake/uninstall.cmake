@@ -5,6 +5,8 @@
 # Usage: cmake -DTAVOLIN_BUILD_DIR=BUILD -P uninstall.cmake (the target
 # `uninstall` of the build folder does this).
 
+cmake_policy(VERSION 3.25)
+
 set(manifest "${TAVOLIN_BUILD_DIR}/installed_files.txt")
 set(record "${TAVOLIN_BUILD_DIR}/installed_folders.txt")
 if(NOT EXISTS "${manifest}")
