@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest.
+# Installs what is missing, builds the program and its tests, and runs every
+# test through CTest. The printing tests get a print service of their own for
+# the length of the run; the machine's print service is not touched.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev libxcb1-dev \
@@ -12,20 +14,29 @@ top=$(cd "$(dirname "$0")" && pwd)
 # The shells a copied command line is pasted into, for the quoting check.
 "$top/scripts/deps.sh" dash bash zsh
 # The installation check: the validators of the menu entry and the metadata,
-# man to render the manual pages, and what cpack needs to work out the
-# package's dependencies.
-"$top/scripts/deps.sh" desktop-file-utils appstream man-db dpkg-dev file
-# A local print service with file-device queues for the printing tests. It
-# needs root; without it those tests skip and say why.
-if [ "$(id -u)" -eq 0 ]; then
-  "$top/scripts/deps.sh" cups cups-client cups-bsd cups-filters ghostscript
-  if ! "$top/scripts/cups-test-setup.sh"; then
-    # In CI the printing tests must run, not skip quietly.
-    [ -n "${CI:-}" ] && { echo "test.sh: the print service did not start" >&2; exit 1; }
-    echo "test.sh: no print service; the printing tests will skip" >&2
-  fi
+# man to render the manual pages, what cpack needs to work out the package's
+# dependencies, and lintian to judge the package.
+"$top/scripts/deps.sh" desktop-file-utils appstream man-db dpkg-dev file lintian
+# The print service of the printing tests, with file-device queues.
+"$top/scripts/deps.sh" cups cups-client cups-filters ghostscript
+
+scratch=$(mktemp -d)
+# A folder of its own: the service's filters, run as lp, must reach it.
+print_service=$(mktemp -d)
+cleanup() {
+  "$top/scripts/print-service.sh" stop "$print_service" || true
+  rm -rf "$print_service" "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+if "$top/scripts/print-service.sh" start "$print_service"; then
+  export CUPS_SERVER=$print_service/cups.sock TAVOLIN_CUPS_OUT=$print_service/out
 else
-  echo "test.sh: not root, no print service started; the printing tests will skip" >&2
+  # In CI the printing tests must run, not skip quietly.
+  [ -n "${CI:-}" ] && { echo "test.sh: the print service did not start" >&2; exit 1; }
+  echo "test.sh: no print service; the printing tests will skip" >&2
 fi
 
 # The command-line reader's fuzz target, built with clang, ASan and UBSan in a
@@ -37,16 +48,17 @@ if [ ! -f "$top/build-fuzz/build.ninja" ]; then
     -DTAVOLIN_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 fi
 cmake --build "$top/build-fuzz" --target commandline_fuzz -- -j"$(nproc)"
-found=$(mktemp -d)
-trap 'rm -rf "$found"' EXIT
+found=$scratch/fuzz
+mkdir "$found"
 # Its long report goes to a log, shown only when it finds something.
 if ! "$top/build-fuzz/fuzz/commandline_fuzz" -seed=1 -runs=20000 -artifact_prefix="$found/" \
-  "$found" "$top/fuzz/corpus/commandline" >"$found/log" 2>&1; then
-  cat "$found/log" >&2
+  "$found" "$top/fuzz/corpus/commandline" >"$scratch/fuzz.log" 2>&1; then
+  cat "$scratch/fuzz.log" >&2
   echo "test.sh: the command-line fuzz target found a fault" >&2
   exit 1
 fi
-echo "test.sh: command-line fuzz target: $(grep -Eo 'Done [0-9]+ runs.*' "$found/log")"
+echo "test.sh: command-line fuzz target: $(grep -Eo 'Done [0-9]+ runs.*' "$scratch/fuzz.log")"
 
-"$top/scripts/build.sh"
-(cd "$top/build" && ctest --output-on-failure -j"$(nproc)")
+"$top/scripts/build.sh" --tests
+cd "$top/build"
+ctest --output-on-failure -j"$(nproc)"

@@ -5,7 +5,16 @@
 # standard dialogs.
 set(CPACK_PACKAGE_NAME tavolin)
 set(CPACK_PACKAGE_VENDOR "Tavolin project")
-set(CPACK_PACKAGE_CONTACT "Tavolin project")
+# Who answers for the package, as "Name <address>"; a packager sets their
+# own with -DTAVOLIN_MAINTAINER="Name <address>".
+set(TAVOLIN_MAINTAINER "Tavolin project <tavolin@example.org>" CACHE STRING
+  "The package's Maintainer field: Name <address>")
+if(NOT TAVOLIN_MAINTAINER MATCHES "^[^<>@,]*[^<>@, ] <[^<>@, ]+@[^<>@, ]+\\.[^<>@, ]+>$")
+  message(FATAL_ERROR "TAVOLIN_MAINTAINER must read \"Name <address>\", "
+                      "not \"${TAVOLIN_MAINTAINER}\"")
+endif()
+set(CPACK_PACKAGE_CONTACT "${TAVOLIN_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAVOLIN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hexagon grids for tabletop games")
 set(CPACK_PACKAGE_DESCRIPTION
   "Tavolin draws sheets of flat-topped hexagons for wargames, board games and
@@ -17,8 +26,16 @@ scripts without a display. The user interface is in Japanese.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# One package of everything cmake --install puts down ("Unspecified") and
+# what only the package carries ("debian", see data/CMakeLists.txt).
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_DEBIAN_PACKAGE_NAME tavolin)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The first package of each version; its entry heads data/changelog.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")

@@ -4,9 +4,11 @@
 // the queue's file device, rendered at the queue's own dots), the text size
 // on paper, and every way a job can fail.
 //
-// Needs the queues of scripts/cups-test-setup.sh (run as root); without them
-// every test here skips and says why. Tests take a lock on the output folder
-// because the queues and their output files are shared.
+// Needs the print service of scripts/print-service.sh, which test.sh starts:
+// CUPS_SERVER names its socket and TAVOLIN_CUPS_OUT the folder its queues
+// print into. Without them every test here skips and says why; the
+// machine's own print service is never used. Tests take a lock on the
+// output folder because the queues and their output files are shared.
 
 #include "cmdline/commandline.h"
 #include "hex/hexgrid.h"
@@ -50,11 +52,7 @@ const QString kTitle = QStringLiteral("Tavolin");
 constexpr double kMarginPt = 12; // the generic PostScript printer's margins
 constexpr double kMmPerInch = 25.4;
 
-QString OutputFolder() {
-  const QByteArray env = qgetenv("TAVOLIN_CUPS_OUT");
-  return env.isEmpty() ? QStringLiteral("/var/spool/tavolin-test")
-                       : QString::fromLocal8Bit(env);
-}
+QString OutputFolder() { return QString::fromLocal8Bit(qgetenv("TAVOLIN_CUPS_OUT")); }
 
 // The PDF printers' devices get PDF, the others PostScript.
 bool IsPdfPrinter(const QString &queue) {
@@ -74,12 +72,16 @@ QString OutputOf(const QString &queue) {
 
 // What is missing for talking to the queues, empty when nothing is.
 QString MissingQueues() {
+  // Jobs and queues of these tests go to the tests' own service only.
+  if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || OutputFolder().isEmpty())
+    return QStringLiteral("no print service of the tests' own (CUPS_SERVER and "
+                          "TAVOLIN_CUPS_OUT are set by test.sh)");
   const QStringList names = QPrinterInfo::availablePrinterNames();
   for (const QString &q : {kQueue, kWideQueue, QStringLiteral("tavolin-reject"),
                            QStringLiteral("tavolin-stopped"),
                            QStringLiteral("tavolin-broken")})
     if (!names.contains(q))
-      return QStringLiteral("no print queue %1 (run scripts/cups-test-setup.sh as root)")
+      return QStringLiteral("no print queue %1 (see scripts/print-service.sh)")
           .arg(q);
   return {};
 }
@@ -87,7 +89,7 @@ QString MissingQueues() {
 // What is missing for reading back what the queues print.
 QString MissingOutput() {
   if (access(QFile::encodeName(OutputFolder()).constData(), R_OK | W_OK | X_OK) != 0)
-    return QStringLiteral("the queues' output folder %1 is not ours to read (not root?)")
+    return QStringLiteral("the queues' output folder %1 is not ours to read")
         .arg(OutputFolder());
   if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
     return QStringLiteral("no ghostscript (gs) to render the printed pages");
@@ -581,7 +583,7 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnNorFrameTheSheet) {
     SCOPED_TRACE(c.queue);
     if (QPrinterInfo::printerInfo(c.queue).isNull()) {
       ADD_FAILURE() << "no queue " << c.queue
-                    << " (run scripts/cups-test-setup.sh as root)";
+                    << " (see scripts/print-service.sh)";
       continue;
     }
     auto printing = PrintingOn(c.queue);

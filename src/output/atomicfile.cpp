@@ -132,8 +132,10 @@ AtomicFile::AtomicFile(const QString &path) : path_(path) {
     // The owner first: changing it clears the set-user and set-group bits.
     // A process that may not give the file away keeps what it may: the group
     // when it belongs to it, else its own.
-    if (::fchown(fd_, st.st_uid, st.st_gid) != 0)
-      (void)::fchown(fd_, uid_t(-1), st.st_gid);
+    if (::fchown(fd_, st.st_uid, st.st_gid) != 0 &&
+        ::fchown(fd_, uid_t(-1), st.st_gid) != 0) {
+      // Neither: the file stays the process's own, which is no failure.
+    }
     if (::fchmod(fd_, st.st_mode & 07777) != 0) {
       const int error = errno;
       ::close(fd_);

@@ -12,8 +12,11 @@ tavolin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 queue=tavolin-test
 skip() { echo "calibration_e2e: skipped: $*" >&2; exit 77; }
 command -v lpstat >/dev/null || skip "no CUPS client (lpstat)"
-lpstat -r 2>/dev/null | grep -q 'is running' || skip "cupsd is not running"
-lpstat -p "$queue" >/dev/null 2>&1 || skip "no queue $queue (run scripts/cups-test-setup.sh as root)"
+# Only the tests' own print service, never the machine's.
+[ -n "${CUPS_SERVER:-}" ] ||
+  skip "no print service of the tests' own (CUPS_SERVER is set by test.sh)"
+lpstat -r 2>/dev/null | grep -q 'is running' || skip "the print service at $CUPS_SERVER is not running"
+lpstat -p "$queue" >/dev/null 2>&1 || skip "no queue $queue (scripts/print-service.sh makes it)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

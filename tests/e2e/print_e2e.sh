@@ -5,19 +5,23 @@
 # area's top-left corner; a job still waiting when the program ends is
 # reported on stderr without failing the run; one that completes with no page
 # printed fails the run. Uses the queue tavolin-test-600x300 of
-# scripts/cups-test-setup.sh (600 x 300 dots, Letter, 12-point margins) and
-# renders its PostScript at those dots. Exits 77 (skipped) when the print
-# service, its queues or the tools are not there.
+# scripts/print-service.sh (600 x 300 dots, Letter, 12-point margins) and
+# renders its PostScript at those dots. The service is the tests' own, named
+# by CUPS_SERVER, its queues printing into TAVOLIN_CUPS_OUT (test.sh sets
+# both). Exits 77 (skipped) when the print service, its queues or the tools
+# are not there.
 set -euo pipefail
 tavolin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 queue=tavolin-test-600x300
-out=${TAVOLIN_CUPS_OUT:-/var/spool/tavolin-test}
-file=$out/$queue.ps
 
 skip() { echo "print_e2e: skipped: $*" >&2; exit 77; }
+[ -n "${CUPS_SERVER:-}" ] && [ -n "${TAVOLIN_CUPS_OUT:-}" ] ||
+  skip "no print service of the tests' own (CUPS_SERVER and TAVOLIN_CUPS_OUT are set by test.sh)"
+out=$TAVOLIN_CUPS_OUT
+file=$out/$queue.ps
 command -v lpstat >/dev/null || skip "no CUPS client (lpstat)"
-lpstat -r 2>/dev/null | grep -q 'is running' || skip "cupsd is not running (test.sh starts it as root)"
-lpstat -p "$queue" >/dev/null 2>&1 || skip "no queue $queue (run scripts/cups-test-setup.sh as root)"
+lpstat -r 2>/dev/null | grep -q 'is running' || skip "the print service at $CUPS_SERVER is not running"
+lpstat -p "$queue" >/dev/null 2>&1 || skip "no queue $queue (see scripts/print-service.sh)"
 [ -w "$out" ] && [ -r "$out" ] || skip "the output folder $out is not ours"
 command -v gs >/dev/null || skip "no ghostscript"
 command -v python3 >/dev/null || skip "no python3 to measure the page"

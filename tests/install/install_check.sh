@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The validators and man are installed by test.sh; elsewhere they may be
 # missing, which is a skip, except in CI.
-for tool in desktop-file-validate appstreamcli man cpack dpkg-shlibdeps; do
+for tool in desktop-file-validate appstreamcli man cpack dpkg-shlibdeps lintian readelf; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is not installed"
     [ -n "${CI:-}" ] && exit 1
@@ -23,7 +23,15 @@ for tool in desktop-file-validate appstreamcli man cpack dpkg-shlibdeps; do
   fi
 done
 
+# A prefix with some folders already there, as a user's ~/.local has: the
+# uninstall at the end must leave exactly these.
 prefix=$work/prefix
+mkdir -p "$prefix/bin" "$prefix/share/man/man1" "$prefix/share/applications"
+(cd "$prefix" && find . | sort) >"$work/before.txt"
+# An installation to another prefix first: the second must not trip over
+# the first one's manifest, and uninstall then undoes the second.
+cmake --install "$build" --prefix "$work/other" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; echo "FAIL: cmake --install to a first prefix"; exit 1; }
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
 
@@ -99,6 +107,24 @@ printf 'local notes\r\n' >hex.txt
 [ "$(head -n1 "$work/out.txt")" = "local notes" ] ||
   fail "a hex.txt in the current folder did not come first"
 
+# Uninstalling takes away every installed file and the folders the
+# installation made, and keeps the folders that were there before; a second
+# uninstall has nothing left to do and says so.
+rm -f "$prefix/bin/usagewindow_probe"
+cd "$work"
+if cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1; then
+  (cd "$prefix" && find . | sort) >"$work/after.txt"
+  diff "$work/before.txt" "$work/after.txt" >"$work/diff.txt" ||
+    fail "uninstall did not leave the prefix as it was: $(cat "$work/diff.txt")"
+  [ -x "$work/other/bin/tavolin" ] || fail "uninstall took the first prefix's program"
+  cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 &&
+    fail "a second uninstall succeeded"
+  grep -q "Nothing to uninstall" "$work/uninstall.log" ||
+    fail "a second uninstall did not say why: $(tail -5 "$work/uninstall.log")"
+else
+  fail "uninstall failed: $(tail -20 "$work/uninstall.log")"
+fi
+
 # The Debian package: dependencies from the linked libraries, plus the
 # fonts and translations needed at run time; the same files under /usr.
 cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" \
@@ -114,6 +140,26 @@ if [ -n "$deb" ]; then
     ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml; do
     grep -qx "$f" "$work/contents.txt" || fail "the package lacks $f"
   done
+  # What Debian asks of a package: lintian finds no error and no warning
+  # (its notes, tagged I:, are for a packager to read).
+  lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1
+  grep -E '^[EW]: ' "$work/lintian.txt" >"$work/lintian-bad.txt" &&
+    fail "lintian: $(cat "$work/lintian-bad.txt")"
+  # The changelog's latest entry is this package's version.
+  dpkg-deb -x "$deb" "$work/unpacked"
+  version=$(dpkg-deb -f "$deb" Version)
+  head -n1 <(gzip -dc "$work/unpacked/usr/share/doc/tavolin/changelog.Debian.gz") |
+    grep -q "^tavolin ($version) " || fail "the changelog's latest entry is not version $version"
+  # The packaged program is hardened as Debian's are: a position-independent
+  # executable, read-only relocations bound at start, a stack protector and
+  # fortified calls.
+  elf=$work/unpacked/usr/bin/tavolin
+  readelf -h "$elf" | grep -q 'Type: *DYN' || fail "the program is no PIE"
+  readelf -lW "$elf" | grep -q GNU_RELRO || fail "the program has no RELRO segment"
+  readelf -dW "$elf" | grep -Eq 'BIND_NOW|FLAGS.*NOW' || fail "the program is not bound at start"
+  readelf --dyn-syms -W "$elf" >"$work/syms.txt"
+  grep -q '__stack_chk_fail' "$work/syms.txt" || fail "the program has no stack protector"
+  grep -Eq '__[a-z0-9_]+_chk@' "$work/syms.txt" || fail "the program calls no fortified function"
 else
   fail "cpack made no package"
 fi

@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Starts a local print service for the printing tests and makes the test
-# queues. Every queue's device is a file, so what a job sends to the printer
-# can be read back and measured. Needs root and the packages cups,
-# cups-client, cups-bsd, cups-filters and ghostscript. Safe to run again: it
-# is quick when the service runs and the queues exist.
+# A print service of the tests' own: a cupsd whose configuration, queues,
+# spool, logs and socket all lie in one folder, reached through CUPS_SERVER
+# set to its socket. The machine's print service, its configuration and its
+# queues are never touched. Every queue's device is a file, so what a job
+# sends to the printer can be read back and measured.
+#
+#   print-service.sh start DIR   starts the service in DIR (an empty folder of
+#                                the caller's, e.g. from mktemp -d) and makes
+#                                the queues; the tests then need
+#                                CUPS_SERVER=DIR/cups.sock TAVOLIN_CUPS_OUT=DIR/out
+#   print-service.sh stop DIR    stops it; the caller removes DIR
+#
+# Needs the packages cups, cups-client, cups-filters and
+# ghostscript. As root the service runs its filters as the user lp, as the
+# machine's service does; as any other user, as that user.
 #
 # Queues (no default printer is set; the tests choose by name):
 #   tavolin-test          PostScript, 300 dpi, A4
@@ -51,53 +61,119 @@
 #   tavolin-unreachable  sends to a closed port on this machine, which refuses
 #                        every connection, so the backend keeps retrying; the
 #                        tests cancel the jobs they leave there
-# Output lands in $TAVOLIN_CUPS_OUT (default /var/spool/tavolin-test), one
-# file per queue named after it with ".ps" (".pdf" for the PDF printers).
+# Output lands in DIR/out, one file per queue named after it with ".ps"
+# (".pdf" for the PDF printers, ".pwg" for the raster one).
 set -euo pipefail
 
-out=${TAVOLIN_CUPS_OUT:-/var/spool/tavolin-test}
+usage() { echo "usage: print-service.sh start|stop DIR" >&2; exit 2; }
+[ $# -eq 2 ] || usage
+action=$1
+base=$(cd "$2" && pwd)
+export CUPS_SERVER=$base/cups.sock
+out=$base/out
 ppd=drv:///sample.drv/generic.ppd
+PATH=$PATH:/usr/sbin
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "cups-test-setup: needs root; the printing tests will skip" >&2
-  exit 1
-fi
+stop() {
+  local pid
+  pid=$(cat "$base/cupsd.pid" 2>/dev/null) || return 0
+  # On TERM the service stops its jobs (and their filters) and ends.
+  if kill "$pid" 2>/dev/null; then
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  rm -f "$base/cupsd.pid"
+}
+
+case $action in
+  stop) stop; exit 0 ;;
+  start) ;;
+  *) usage ;;
+esac
+
 for tool in cupsd lpadmin lpstat cupsreject cupsdisable; do
-  command -v "$tool" >/dev/null || PATH=$PATH:/usr/sbin
   command -v "$tool" >/dev/null || {
-    echo "cups-test-setup: $tool is missing" >&2
+    echo "print-service: $tool is missing" >&2
     exit 1
   }
 done
 
-# File devices are off by default; cupsd reads this file only when it starts.
-files_conf=/etc/cups/cups-files.conf
-changed=no
-if ! grep -qx 'FileDevice Yes' "$files_conf"; then
-  sed -i '/^FileDevice/d' "$files_conf"
-  echo 'FileDevice Yes' >>"$files_conf"
-  changed=yes
+# As root, cupsd runs filters as lp and wants its folders owned by root with
+# lp's group; lp must reach the spool through the base folder. As another
+# user, cupsd can only run everything as that user.
+if [ "$(id -u)" -eq 0 ]; then
+  user=lp group=lp
+else
+  user=$(id -un) group=$(id -gn)
 fi
+chmod 0755 "$base"
+# lp must reach the spool through every folder above it, or each filter
+# fails on its job: say so now.
+if [ "$(id -u)" -eq 0 ] && ! setpriv --reuid=lp --regid=lp --clear-groups test -x "$base"; then
+  echo "print-service: the user lp cannot reach $base; give it a folder whose parents it may search" >&2
+  exit 1
+fi
+mkdir -p "$base/conf/ppd" "$base/spool/tmp" "$base/cache" "$base/log" "$out"
+chmod 0755 "$base/conf" "$base/cache"
+chmod 0710 "$base/spool"
+chmod 1770 "$base/spool/tmp"
+chmod 0755 "$out"
+[ "$(id -u)" -eq 0 ] && chgrp "$group" "$base/conf" "$base/conf/ppd" "$base/spool" \
+  "$base/spool/tmp" "$base/cache"
 
+cat >"$base/conf/cups-files.conf" <<CONF
+ServerRoot $base/conf
+StateDir $base/conf
+CacheDir $base/cache
+RequestRoot $base/spool
+TempDir $base/spool/tmp
+ErrorLog $base/log/error_log
+AccessLog $base/log/access_log
+PageLog $base/log/page_log
+Printcap $base/conf/printcap
+FileDevice Yes
+User $user
+Group $group
+CONF
+# The socket only, no network port; anyone who reaches the socket may do
+# anything (it lies in the caller's folder).
+cat >"$base/conf/cupsd.conf" <<CONF
+Listen $CUPS_SERVER
+Browsing No
+DefaultShared No
+WebInterface No
+LogLevel warn
+<Policy default>
+  JobPrivateAccess default
+  JobPrivateValues default
+  SubscriptionPrivateAccess default
+  SubscriptionPrivateValues default
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+chmod 0640 "$base/conf/cups-files.conf" "$base/conf/cupsd.conf"
+[ "$(id -u)" -eq 0 ] && chgrp "$group" "$base/conf/cups-files.conf" "$base/conf/cupsd.conf"
+
+# In the foreground under our eyes, so that its process id is known; its
+# own output (there is little) goes to the log folder. setsid keeps a ^C
+# in the terminal for the caller, who stops the service.
+setsid cupsd -f -c "$base/conf/cupsd.conf" -s "$base/conf/cups-files.conf" \
+  </dev/null >"$base/log/cupsd.out" 2>&1 &
+echo $! >"$base/cupsd.pid"
 running() { lpstat -r 2>/dev/null | grep -q 'is running'; }
-
-if running && [ $changed = yes ]; then
-  # A service started before the change ignores file devices: restart it.
-  pid=$(cat /run/cups/cupsd.pid 2>/dev/null || true)
-  if [ -n "$pid" ]; then
-    kill "$pid"
-    for _ in $(seq 50); do running || break; sleep 0.1; done
-  fi
-fi
+for _ in $(seq 100); do
+  running && break
+  kill -0 "$(cat "$base/cupsd.pid")" 2>/dev/null || break
+  sleep 0.1
+done
 if ! running; then
-  mkdir -p /run/cups /var/spool/cups/tmp
-  cupsd # daemonises
-  for _ in $(seq 100); do running && break; sleep 0.1; done
-  running || { echo "cups-test-setup: cupsd did not start" >&2; exit 1; }
+  echo "print-service: cupsd did not start:" >&2
+  cat "$base/log/cupsd.out" "$base/log/error_log" 2>/dev/null | tail -n 20 >&2
+  stop
+  exit 1
 fi
-
-mkdir -p "$out"
-exists() { lpstat -p "$1" >/dev/null 2>&1; }
 
 resolution_option='*OpenUI *Resolution/Resolution: PickOne
 *OrderDependency: 10 AnySetup *Resolution
@@ -121,31 +197,28 @@ END {
     print (i in area) ? "*ImageableArea " area[i] "\"0 0 " dim[area[i]] "\"" : lines[i]
 }'
 
+# The generic PostScript description, made once (its driver takes seconds)
+# by a queue that is removed again; each queue gets its own edited copy.
+lpadmin -p tavolin-template -v "file:///dev/null" -m "$ppd" 2>/dev/null
+generic=$base/generic.ppd
+cp "$base/conf/ppd/tavolin-template.ppd" "$generic"
+lpadmin -x tavolin-template
+
 make_queue() { # name resolution page-size [device-uri [no-margins]]
-  local name=$1 uri=${4:-file://$out/$1.ps} ppd_file=/etc/cups/ppd/$1.ppd
-  local margins=${5:-}
-  # A queue left by an earlier run is kept only when it is still as wanted.
-  if exists "$name" && grep -qx "\*DefaultResolution: $2" "$ppd_file" &&
-    grep -qx "\*DefaultPageSize: $3" "$ppd_file" &&
-    { [ -z "$margins" ] || grep -q '^\*ImageableArea A4/A4: "0 0 595.28 841.89"' "$ppd_file"; } &&
-    lpstat -v "$name" | grep -q "${uri#file://}\$"; then
-    return 0
-  fi
-  # cupsd warns that drivers are deprecated; the generic one is what we want.
-  lpadmin -p "$name" -v "$uri" -m "$ppd" 2>/dev/null
-  local tmp
-  tmp=$(mktemp)
+  local name=$1 uri=${4:-file://$out/$1.ps} margins=${5:-}
+  local edited=$base/$name.ppd
   awk -v opt="$resolution_option" \
     '/^\*OpenUI \*PageSize/ && !done { print opt; done = 1 } { print }' \
-    "/etc/cups/ppd/$name.ppd" >"$tmp"
+    "$generic" >"$edited"
   if [ -n "$margins" ]; then
     # The paper dimensions follow the imageable areas: rewritten at the end.
-    awk "$no_margins" "$tmp" >"$tmp.2"
-    mv "$tmp.2" "$tmp"
+    awk "$no_margins" "$edited" >"$edited.2"
+    mv "$edited.2" "$edited"
   fi
-  lpadmin -p "$name" -E -P "$tmp" -o "Resolution=$2" -o "PageSize=$3" \
+  # cupsd warns that printer descriptions are deprecated; this one is wanted.
+  lpadmin -p "$name" -E -v "$uri" -P "$edited" -o "Resolution=$2" -o "PageSize=$3" \
     -o printer-error-policy=abort-job 2>/dev/null
-  rm -f "$tmp"
+  rm -f "$edited"
 }
 
 make_queue tavolin-test 300dpi A4
@@ -162,8 +235,7 @@ for q in turned turned-mirror booklet even range2 border layout held; do
 done
 make_queue tavolin-unreachable 600dpi A4 socket://127.0.0.1:9
 
-# The defaults that a job must override to keep its true size; setting them
-# again is cheap and undoes a change made by hand.
+# The defaults that a job must override to keep its true size.
 lpadmin -p tavolin-fit -o print-scaling-default=fit -o fit-to-page-default=true
 lpadmin -p tavolin-landscape -o orientation-requested-default=4
 lpadmin -p tavolin-2up -o number-up-default=2 -o mirror-default=true \
@@ -185,47 +257,28 @@ lpadmin -p tavolin-layout -o position-default=bottom-right \
 lpadmin -p tavolin-held -o job-hold-until-default=indefinite
 
 make_pdf_queue() { # name [filter]
-  local name=$1 uri=file://$out/$1.pdf ppd_file=/etc/cups/ppd/$1.ppd
-  local filter=${2:-}
+  local name=$1 filter=${2:-}
   local model=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
-  if exists "$name" && grep -q '^\*ModelName: *"Generic PDF Printer"' "$ppd_file" &&
-    { [ -z "$filter" ] || grep -qF "$filter" "$ppd_file"; } &&
-    lpstat -v "$name" | grep -q "${uri#file://}\$"; then
-    return 0
-  fi
-  local tmp
-  tmp=$(mktemp)
+  local edited=$base/$name.ppd
   if [ -n "$filter" ]; then
-    sed "s|^\*cupsFilter: .*|*cupsFilter: \"application/vnd.cups-pdf 0 $filter\"|" "$model" >"$tmp"
+    sed "s|^\*cupsFilter: .*|*cupsFilter: \"application/vnd.cups-pdf 0 $filter\"|" "$model" >"$edited"
   else
-    cp "$model" "$tmp"
+    cp "$model" "$edited"
   fi
-  lpadmin -p "$name" -E -v "$uri" -P "$tmp" -o PageSize=A4 \
+  lpadmin -p "$name" -E -v "file://$out/$name.pdf" -P "$edited" -o PageSize=A4 \
     -o printer-error-policy=abort-job 2>/dev/null
-  rm -f "$tmp"
+  rm -f "$edited"
 }
 make_pdf_queue tavolin-pdf
-if ! { exists tavolin-raster && lpstat -v tavolin-raster | grep -q "$out/tavolin-raster.pwg\$"; }; then
-  lpadmin -p tavolin-raster -E -v "file://$out/tavolin-raster.pwg" \
-    -m drv:///cupsfilters.drv/pwgrast.ppd -o PageSize=A4 \
-    -o printer-error-policy=abort-job 2>/dev/null
-fi
-lpadmin -p tavolin-raster -o landscape-default=true -o page-set-default=even \
-  -o page-ranges-default=2 -o booklet-default=on
 make_pdf_queue tavolin-pdf-empty /bin/true
 lpadmin -p tavolin-pdf -o landscape-default=true -o page-set-default=even \
   -o page-ranges-default=2
+lpadmin -p tavolin-raster -E -v "file://$out/tavolin-raster.pwg" \
+  -m drv:///cupsfilters.drv/pwgrast.ppd -o PageSize=A4 \
+  -o printer-error-policy=abort-job 2>/dev/null
+lpadmin -p tavolin-raster -o landscape-default=true -o page-set-default=even \
+  -o page-ranges-default=2 -o booklet-default=on
 
-# Put the three special queues in their state each time: a test run may have
-# been stopped half-way, and the state is cheap to set.
+# The two queues that must not print.
 cupsreject tavolin-reject
-cupsaccept tavolin-stopped tavolin-broken tavolin-unreachable
-cupsenable tavolin-broken tavolin-unreachable
 cupsdisable tavolin-stopped
-for q in tavolin-test tavolin-test-600x300 tavolin-fit tavolin-landscape \
-  tavolin-2up tavolin-nomargin tavolin-turned tavolin-turned-mirror \
-  tavolin-booklet tavolin-even tavolin-range2 tavolin-border tavolin-layout \
-  tavolin-held tavolin-pdf tavolin-pdf-empty tavolin-raster; do
-  cupsaccept "$q"
-  cupsenable "$q"
-done
