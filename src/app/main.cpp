@@ -7,6 +7,7 @@
 #include "guardedapplication.h"
 #include "infoarguments.h"
 #include "nodisplay.h"
+#include "output/interruptcleanup.h"
 #include "output/printing/qtprinting.h"
 #include "output/textfont.h"
 #include "settings/nativetext.h"
@@ -45,6 +46,8 @@ int main(int argc, char **argv) {
   // A file-size limit shows as a failed write with its reason, instead of
   // killing the program half-way.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Before any thread: an interrupt removes the files a run has not finished.
+  tavolin::StartInterruptCleanup();
   const QStringList args = Arguments(argc, argv);
   // The arguments are the settings: Qt gets none of them, or it would act on
   // a file name such as "-platform" as on an option of its own.
