@@ -7,6 +7,8 @@ top=$(cd "$(dirname "$0")" && pwd)
   fonts-ipafont-gothic libgtest-dev emf2svg libwmf-bin qt6-translations-l10n
 # The programs people open PDF, SVG and PNG files with, for their checks.
 "$top/scripts/deps.sh" ghostscript poppler-utils librsvg2-bin imagemagick bc
+# The other user of the name-swapping check runs a small Python loop.
+"$top/scripts/deps.sh" python3
 # The installation check: the validators of the menu entry and the metadata,
 # man to render the manual pages, and what cpack needs to work out the
 # package's dependencies.
