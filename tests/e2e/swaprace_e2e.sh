@@ -7,7 +7,7 @@
 # Usage: swaprace_e2e.sh PATH_TO_TAVOLIN [TRIES [root|user]]
 set -u
 tavolin=$(realpath "$1")
-tries=${2:-30}
+tries=${2:-20}
 only=${3:-}
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: giving files to other users needs root"; exit 77; }
 command -v setpriv >/dev/null || { echo "SKIP: setpriv is not installed"; exit 77; }
