@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <grp.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -315,6 +316,39 @@ TEST_F(AtomicFileTest, FolderDefaultListDoesNotWidenAReplacement) {
   EXPECT_EQ(Read("shared/private.bmp"), "new sheet");
   EXPECT_EQ(Attribute(Raw("shared/private.bmp"), "system.posix_acl_access"), "<none>");
   EXPECT_EQ(Stat("shared/private.bmp").st_mode & 07777, 0600u);
+}
+
+TEST_F(AtomicFileTest, GroupThatCannotBeKeptGetsNoMoreThanOthers) {
+  if (!IsRoot())
+    GTEST_SKIP() << "a file of a group the writer is not in needs root to make";
+  // User 4242, not in group 65534, replaces its own file of that group: the
+  // replacement gets the user's group, which must not inherit "rw".
+  ASSERT_EQ(::chmod(dir_.path().toStdString().c_str(), 0711), 0);
+  ASSERT_EQ(::mkdir(Raw("home").c_str(), 0755), 0);
+  ASSERT_EQ(::chown(Raw("home").c_str(), 4242, 4242), 0);
+  Put("home/sheet.bmp", "old sheet", 02664);
+  ASSERT_EQ(::chown(Raw("home/sheet.bmp").c_str(), 4242, 65534), 0);
+  ASSERT_EQ(::chmod(Raw("home/sheet.bmp").c_str(), 02664), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(4242, 4242, 4242) != 0 ||
+        ::setresuid(4242, 4242, 4242) != 0)
+      ::_exit(2);
+    try {
+      WriteWhole(Path("home/sheet.bmp"), "new sheet");
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const struct stat st = Stat("home/sheet.bmp");
+  EXPECT_EQ(Read("home/sheet.bmp"), "new sheet");
+  EXPECT_EQ(st.st_gid, 4242u);
+  EXPECT_EQ(st.st_mode & 07777, 0644u); // no set-group bit, group as others
 }
 
 TEST_F(AtomicFileTest, NameThatChangesWhileWritingIsNotReplaced) {
