@@ -9,7 +9,8 @@ top=$(cd "$(dirname "$0")" && pwd)
   fonts-ipafont-gothic libgtest-dev emf2svg libwmf-bin qt6-translations-l10n
 # The programs people open PDF, SVG and PNG files with, for their checks.
 "$top/scripts/deps.sh" ghostscript poppler-utils librsvg2-bin imagemagick bc
-# Silent services and the watch on what a run listens on.
+# Silent services and the watch on what a run listens on; the other user of
+# the name-swapping check runs a small Python loop.
 "$top/scripts/deps.sh" python3 strace
 # The shells a copied command line is pasted into, for the quoting check.
 "$top/scripts/deps.sh" dash bash zsh

@@ -4,20 +4,27 @@
 // File names are the exact bytes given, whatever the locale makes of them.
 
 #include "output/atomicfile.h"
+#include "output/interruptcleanup.h"
 #include "output/outputerror.h"
 #include "settings/nativetext.h"
 
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <dirent.h>
+#include <grp.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -252,6 +259,206 @@ TEST_F(AtomicFileTest, NamesInvalidInUtf8AreWrittenUnderTheirOwnBytes) {
   EXPECT_EQ(Names(), std::set<std::string>(names.begin(), names.end()));
   for (const std::string &name : names)
     EXPECT_EQ(Read(name), name);
+}
+
+// The bytes of an access list: owner, one named user, group, mask, others.
+std::string AccessList(int user, int named, int group, int mask, int other) {
+  std::string bytes;
+  auto put = [&](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i)
+      bytes += char((value >> (8 * i)) & 0xff);
+  };
+  put(2, 4); // version
+  const std::uint32_t none = 0xffffffffu;
+  put(0x01, 2), put(std::uint32_t(user), 2), put(none, 4);       // owner
+  put(0x02, 2), put(std::uint32_t(named), 2), put(65534, 4);     // user nobody
+  put(0x04, 2), put(std::uint32_t(group), 2), put(none, 4);      // group
+  put(0x10, 2), put(std::uint32_t(mask), 2), put(none, 4);       // mask
+  put(0x20, 2), put(std::uint32_t(other), 2), put(none, 4);      // others
+  return bytes;
+}
+
+std::string Attribute(const std::string &path, const char *name) {
+  char value[256];
+  const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+  return n < 0 ? "<none>" : std::string(value, size_t(n));
+}
+
+TEST_F(AtomicFileTest, ReplacementTakesOverTheAccessListAndAttributes) {
+  Put("listed.bmp", "old sheet", 0640);
+  const std::string list = AccessList(6, 4, 4, 4, 0);
+  if (::setxattr(Raw("listed.bmp").c_str(), "system.posix_acl_access", list.data(),
+                 list.size(), 0) != 0)
+    GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+  ASSERT_EQ(::setxattr(Raw("listed.bmp").c_str(), "user.scenario", "ambush", 6, 0), 0);
+
+  WriteWhole(Path("listed.bmp"), "new sheet");
+  EXPECT_EQ(Read("listed.bmp"), "new sheet");
+  EXPECT_EQ(Attribute(Raw("listed.bmp"), "system.posix_acl_access"), list);
+  EXPECT_EQ(Attribute(Raw("listed.bmp"), "user.scenario"), "ambush");
+  EXPECT_EQ(Stat("listed.bmp").st_mode & 07777, 0640u);
+}
+
+TEST_F(AtomicFileTest, FolderDefaultListDoesNotWidenAReplacement) {
+  // The folder gives new files group and others read and write; the file
+  // replaced was its owner's alone, and stays so.
+  ASSERT_EQ(::mkdir(Raw("shared").c_str(), 0755), 0);
+  std::string defaults = AccessList(7, 0, 7, 7, 6);
+  defaults.erase(4 + 8, 8); // no named user
+  if (::setxattr(Raw("shared").c_str(), "system.posix_acl_default", defaults.data(),
+                 defaults.size(), 0) != 0)
+    GTEST_SKIP() << "no default lists here: " << std::strerror(errno);
+  Put("shared/private.bmp", "old sheet", 0600);
+  ASSERT_EQ(::removexattr(Raw("shared/private.bmp").c_str(), "system.posix_acl_access"), 0)
+      << "the fixture's file should have inherited a list";
+
+  WriteWhole(Path("shared/private.bmp"), "new sheet");
+  EXPECT_EQ(Read("shared/private.bmp"), "new sheet");
+  EXPECT_EQ(Attribute(Raw("shared/private.bmp"), "system.posix_acl_access"), "<none>");
+  EXPECT_EQ(Stat("shared/private.bmp").st_mode & 07777, 0600u);
+}
+
+TEST_F(AtomicFileTest, GroupThatCannotBeKeptGetsNoMoreThanOthers) {
+  if (!IsRoot())
+    GTEST_SKIP() << "a file of a group the writer is not in needs root to make";
+  // User 4242, not in group 65534, replaces its own file of that group: the
+  // replacement gets the user's group, which must not inherit "rw".
+  ASSERT_EQ(::chmod(dir_.path().toStdString().c_str(), 0711), 0);
+  ASSERT_EQ(::mkdir(Raw("home").c_str(), 0755), 0);
+  ASSERT_EQ(::chown(Raw("home").c_str(), 4242, 4242), 0);
+  Put("home/sheet.bmp", "old sheet", 02664);
+  ASSERT_EQ(::chown(Raw("home/sheet.bmp").c_str(), 4242, 65534), 0);
+  ASSERT_EQ(::chmod(Raw("home/sheet.bmp").c_str(), 02664), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(4242, 4242, 4242) != 0 ||
+        ::setresuid(4242, 4242, 4242) != 0)
+      ::_exit(2);
+    try {
+      WriteWhole(Path("home/sheet.bmp"), "new sheet");
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const struct stat st = Stat("home/sheet.bmp");
+  EXPECT_EQ(Read("home/sheet.bmp"), "new sheet");
+  EXPECT_EQ(st.st_gid, 4242u);
+  EXPECT_EQ(st.st_mode & 07777, 0644u); // no set-group bit, group as others
+}
+
+TEST_F(AtomicFileTest, NameThatChangesWhileWritingIsNotReplaced) {
+  // Replaced by another file: that one stays.
+  Put("sheet.bmp", "checked");
+  {
+    AtomicFile file(Path("sheet.bmp"));
+    file.Write("ours", 4);
+    Put("other", "someone else's");
+    ASSERT_EQ(::rename(Raw("other").c_str(), Raw("sheet.bmp").c_str()), 0);
+    EXPECT_THROW(file.Commit(), OutputError);
+  }
+  EXPECT_EQ(Read("sheet.bmp"), "someone else's");
+  // A new name taken meanwhile: not put over.
+  {
+    AtomicFile file(Path("new.bmp"));
+    file.Write("ours", 4);
+    Put("new.bmp", "came first");
+    EXPECT_THROW(file.Commit(), OutputError);
+  }
+  EXPECT_EQ(Read("new.bmp"), "came first");
+  EXPECT_EQ(Names(), std::set<std::string>({"sheet.bmp", "new.bmp"}));
+}
+
+TEST_F(AtomicFileTest, LinkOfAnotherUserInASharedStickyFolderIsNotFollowed) {
+  if (!IsRoot())
+    GTEST_SKIP() << "a link of another user's needs root";
+  ASSERT_EQ(::mkdir(Raw("tmp").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(Raw("tmp").c_str(), 01777), 0);
+  Put("victim", "root's own", 0644);
+  ASSERT_EQ(::symlink(Raw("victim").c_str(), Raw("tmp/theirs.bmp").c_str()), 0);
+  ASSERT_EQ(::lchown(Raw("tmp/theirs.bmp").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::symlink(Raw("victim").c_str(), Raw("tmp/mine.bmp").c_str()), 0);
+
+  try {
+    WriteWhole(Path("tmp/theirs.bmp"), "given away");
+    ADD_FAILURE() << "another user's link was followed";
+  } catch (const OutputError &e) {
+    EXPECT_TRUE(e.Message().endsWith(QStringLiteral("（%1）").arg(SystemReason(EACCES))))
+        << e.Message().toStdString();
+  }
+  EXPECT_EQ(Read("victim"), "root's own");
+  // The caller's own link there is followed as ever.
+  WriteWhole(Path("tmp/mine.bmp"), "mine");
+  EXPECT_EQ(Read("victim"), "mine");
+  EXPECT_TRUE(S_ISLNK(Stat("tmp/mine.bmp").st_mode));
+}
+
+TEST_F(AtomicFileTest, DescriptorOfADeletedFileIsWrittenThroughNotRecreated) {
+  Put("gone.bmp", "old sheet and more");
+  const int fd = ::open(Raw("gone.bmp").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::unlink(Raw("gone.bmp").c_str()), 0);
+  const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+  EXPECT_TRUE(AtomicFile::WritesInPlace(path));
+  WriteWhole(path, "new");
+  char buf[32] = {};
+  EXPECT_EQ(::pread(fd, buf, sizeof buf, 0), 3);
+  EXPECT_STREQ(buf, "new");
+  ::close(fd);
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST(FileNameInMessage, ControlCharactersAreQuotedAsAShellReadsThem) {
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("/tmp/ヘックス 1.bmp"), QStringLiteral("/tmp/ヘックス 1.bmp")},
+      {QStringLiteral("a\nb.bmp"), QStringLiteral("'a'$'\\n''b.bmp'")},
+      {QStringLiteral("\x1b[31mred\t.bmp"), QStringLiteral("''$'\\033''[31mred'$'\\t''.bmp'")},
+      {QStringLiteral("it's\r"), QStringLiteral("'it'\\''s'$'\\r'")},
+      {QString(QChar(char16_t(0x9b))) + QStringLiteral("x"), QStringLiteral("''$'\\302\\233''x'")},
+  };
+  for (const auto &[name, shown] : cases)
+    EXPECT_EQ(QuotedFileName(name), shown) << name.toStdString();
+  EXPECT_EQ(FileCreateError(QStringLiteral("a\nb"), QStringLiteral("x")).Message(),
+            QStringLiteral("ファイル 'a'$'\\n''b' を作成できません（x）"));
+}
+
+// In a child process: registers a file, then waits for a signal.
+[[noreturn]] void AwaitInterrupt(const std::string &file, int ignored) {
+  const struct rlimit noCore {0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  if (ignored)
+    std::signal(ignored, SIG_IGN);
+  StartInterruptCleanup();
+  {
+    const RemovalHold hold;
+    ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0600));
+    RemoveOnInterrupt(hold, AT_FDCWD, QByteArray::fromStdString(file));
+  }
+  for (;;)
+    ::pause();
+}
+
+TEST_F(AtomicFileTest, InterruptRemovesRegisteredFilesAndEndsByItsSignal) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    const std::string file = Raw("pending." + std::to_string(signal));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+      AwaitInterrupt(file, signal == SIGHUP ? SIGQUIT : 0);
+    while (::access(file.c_str(), F_OK) != 0)
+      ::usleep(1000);
+    if (signal == SIGHUP) // SIGQUIT was ignored at the start and stays so
+      ::kill(child, SIGQUIT);
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+    EXPECT_NE(::access(file.c_str(), F_OK), 0) << "left behind after signal " << signal;
+  }
 }
 
 } // namespace

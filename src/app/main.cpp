@@ -11,6 +11,7 @@
 #include "infoarguments.h"
 #include "jobnotice.h"
 #include "nodisplay.h"
+#include "output/interruptcleanup.h"
 #include "output/printing/qtprinting.h"
 #include "output/textfont.h"
 #include "settings/nativetext.h"
@@ -52,6 +53,8 @@ int main(int argc, char **argv) {
   // A file-size limit shows as a failed write with its reason, instead of
   // killing the program half-way.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Before any thread: an interrupt removes the files a run has not finished.
+  tavolin::StartInterruptCleanup();
   const QStringList args = Arguments(argc, argv);
   // A bad named option stops the program before it makes or opens anything.
   tavolin::SheetSettings checked;

@@ -1,55 +1,23 @@
 #include "atomicfile.h"
 
+#include "fileattributes.h"
 #include "flushbehind.h"
+#include "interruptcleanup.h"
 #include "outputerror.h"
 #include "settings/nativetext.h"
+#include "targetresolve.h"
 
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace tavolin {
 
 namespace {
-
-constexpr int kMaxLinks = 40; // as the kernel allows when it follows links
-
-QByteArray Folder(const QByteArray &path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  if (slash < 0)
-    return ".";
-  if (slash == 0)
-    return "/";
-  return path.left(slash);
-}
-
-// Where a symbolic link leads, followed to the end, also when the end does not
-// exist yet (writing through a dangling link makes the file it names).
-// Returns the path itself when it is no link. Sets errno and returns an empty
-// array on failure.
-QByteArray FollowLinks(QByteArray path) {
-  for (int hop = 0; hop <= kMaxLinks; ++hop) {
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
-      return errno == ENOENT ? path : QByteArray();
-    if (!S_ISLNK(st.st_mode))
-      return path;
-    QByteArray target(4096, '\0');
-    const ssize_t n = ::readlink(path.constData(), target.data(), target.size());
-    if (n < 0)
-      return {};
-    if (n >= target.size()) {
-      errno = ENAMETOOLONG;
-      return {};
-    }
-    target.truncate(n);
-    path = target.startsWith('/') ? target : Folder(path) + '/' + target;
-  }
-  errno = ELOOP;
-  return {};
-}
 
 // Writes fully; retries after signals and partial writes. False with errno set.
 bool WriteAll(int fd, const char *data, qint64 size) {
@@ -64,6 +32,26 @@ bool WriteAll(int fd, const char *data, qint64 size) {
     size -= n;
   }
   return true;
+}
+
+// Short, so that a target whose name is as long as names may be still gets
+// one; hidden, so that a listing does not show it.
+QByteArray HiddenName() {
+  return ".tavolin-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when the process may write to what fd refers to, by the real user as
+// access() tells.
+bool MayWrite(int fd) {
+  if (::faccessat(fd, "", W_OK, AT_EMPTY_PATH) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS)
+    return false;
+  return ::access(DescriptorPath(fd).constData(), W_OK) == 0;
 }
 
 } // namespace
@@ -81,82 +69,117 @@ AtomicFile::AtomicFile(const QString &path) : path_(path) {
   if (name->isEmpty())
     FailWithErrno(ENOENT);
 
-  struct stat st;
-  const bool exists = ::stat(name->constData(), &st) == 0;
-  if (!exists && errno != ENOENT)
-    FailWithErrno(errno);
-
-  if (exists && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
-    // A FIFO blocks here until its reader opens it.
-    do
-      fd_ = ::open(name->constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
+  ResolvedTarget target;
+  if (const int error = ResolveTarget(*name, target)) {
+    if (error == EISDIR)
+      Fail(QStringLiteral("フォルダです"));
+    FailWithErrno(error);
+  }
+  const struct stat &st = target.st;
+  if (target.file.Valid()) {
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+      OpenInPlace(target, false);
+      return;
+    }
+    if (S_ISDIR(st.st_mode))
+      Fail(QStringLiteral("フォルダです"));
+    if (S_ISBLK(st.st_mode))
+      Fail(QStringLiteral("ブロックデバイスには書き込みません"));
+    if (S_ISSOCK(st.st_mode))
+      Fail(QStringLiteral("ソケットには書き込めません"));
+    if (!S_ISREG(st.st_mode))
+      Fail(QStringLiteral("通常のファイルではありません"));
+    if (target.throughDescriptorLink) {
+      OpenInPlace(target, true);
+      return;
+    }
+    // A file that may not be written to is not replaced either.
+    if (!MayWrite(target.file.Get()))
       FailWithErrno(errno);
-    stream_ = true;
-    return;
+    original_ = std::move(target.file);
+    old_ = st;
   }
-  if (exists && S_ISDIR(st.st_mode))
-    Fail(QStringLiteral("フォルダです"));
-  if (exists && S_ISBLK(st.st_mode))
-    Fail(QStringLiteral("ブロックデバイスには書き込みません"));
-  if (exists && S_ISSOCK(st.st_mode))
-    Fail(QStringLiteral("ソケットには書き込めません"));
-  if (exists && !S_ISREG(st.st_mode))
-    Fail(QStringLiteral("通常のファイルではありません"));
-  // A file that may not be written to is not replaced either.
-  if (exists && ::access(name->constData(), W_OK) != 0)
-    FailWithErrno(errno);
-
-  target_ = FollowLinks(*name);
-  if (target_.isEmpty())
-    FailWithErrno(errno);
-
-  // The temporary file lies in the target's folder, so that renaming it over
-  // the target is one step of the file system. Its name is short, so that a
-  // target whose name is as long as names may be still gets one.
-  const QByteArray folder = Folder(target_);
-  for (int attempt = 0; fd_ < 0; ++attempt) {
-    temporary_ = folder + "/.tavolin-" +
-                 QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    // The mode is that of a new file: 0666 less the umask.
-    fd_ = ::open(temporary_.constData(),
-                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
-      const int error = errno;
-      temporary_.clear();
-      FailWithErrno(error);
-    }
-  }
-  if (exists) {
-    // The owner first: changing it clears the set-user and set-group bits.
-    // A process that may not give the file away keeps what it may: the group
-    // when it belongs to it, else its own.
-    if (::fchown(fd_, st.st_uid, st.st_gid) != 0 &&
-        ::fchown(fd_, uid_t(-1), st.st_gid) != 0) {
-      // Neither: the file stays the process's own, which is no failure.
-    }
-    if (::fchmod(fd_, st.st_mode & 07777) != 0) {
-      const int error = errno;
-      ::close(fd_);
-      fd_ = -1;
-      ::unlink(temporary_.constData());
-      temporary_.clear();
-      FailWithErrno(error);
-    }
-  }
+  folder_ = std::move(target.folder);
+  name_ = target.name;
+  OpenReplacement();
   const int fd = fd_;
-  behind_ = std::make_unique<FlushBehind>(
-      [fd] { return ::fdatasync(fd) == 0 ? 0 : errno; });
+  try {
+    behind_ = std::make_unique<FlushBehind>(
+        [fd] { return ::fdatasync(fd) == 0 ? 0 : errno; });
+  } catch (const std::system_error &e) {
+    DropTemporary();
+    FailWithErrno(e.code().value());
+  }
 }
 
-AtomicFile::~AtomicFile() {
+// Reopens what the target's descriptor refers to for writing, through the
+// descriptor, so that no other file can take its name in between. A FIFO
+// blocks here until its reader opens it.
+void AtomicFile::OpenInPlace(const ResolvedTarget &target, bool empty) {
+  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (empty ? O_TRUNC : 0);
+  const bool reopen = DescriptorPathsWork();
+  // Without /proc: the name once more, no link followed, kept only when it
+  // is the file that was checked.
+  const QByteArray name = reopen ? DescriptorPath(target.file.Get()) : target.name;
+  const int from = reopen ? AT_FDCWD : target.folder.Get();
+  do
+    fd_ = ::openat(from, name.constData(), flags | (reopen ? 0 : O_NOFOLLOW));
+  while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0)
+    FailWithErrno(errno);
+  stream_ = true;
+  struct stat opened;
+  if (!reopen && (::fstat(fd_, &opened) != 0 || !SameFile(opened, target.st))) {
+    ::close(std::exchange(fd_, -1));
+    Fail(QStringLiteral("書き込みの間にファイルが入れ替わりました"));
+  }
+}
+
+void AtomicFile::OpenReplacement() {
+  const bool replacing = original_.Valid();
+  // Unnamed: nothing to leave behind, nothing another process could open.
+  // Linking it in needs /proc.
+  if (DescriptorPathsWork()) {
+    fd_ = ::openat(folder_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                   replacing ? 0600 : 0666);
+    if (fd_ >= 0) {
+      unnamed_ = true;
+      return;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+      FailWithErrno(errno);
+  }
+  // A named one, private while it is written; a new file has the mode of
+  // any new file (0666 less the umask) from the start.
+  for (int attempt = 0; fd_ < 0; ++attempt) {
+    const RemovalHold hold;
+    const QByteArray name = HiddenName();
+    fd_ = ::openat(folder_.Get(), name.constData(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   replacing ? 0600 : 0666);
+    if (fd_ >= 0) {
+      temporary_ = name;
+      temporaryKey_ = RemoveOnInterrupt(hold, folder_.Get(), name);
+    } else if (errno != EEXIST || attempt >= 100) {
+      FailWithErrno(errno);
+    }
+  }
+}
+
+void AtomicFile::DropTemporary() {
   behind_.reset(); // no flush may outlive the descriptor
   if (fd_ >= 0)
     ::close(fd_);
-  if (!temporary_.isEmpty())
-    ::unlink(temporary_.constData());
+  fd_ = -1;
+  if (!temporary_.isEmpty()) {
+    const RemovalHold hold;
+    (void)::unlinkat(folder_.Get(), temporary_.constData(), 0);
+    ForgetRemoval(hold, temporaryKey_);
+    temporary_.clear();
+  }
 }
+
+AtomicFile::~AtomicFile() { DropTemporary(); }
 
 void AtomicFile::Write(const char *data, qint64 size) {
   if (fd_ < 0)
@@ -169,9 +192,13 @@ void AtomicFile::Write(const char *data, qint64 size) {
 
 bool AtomicFile::WritesInPlace(const QString &path) {
   const std::optional<QByteArray> name = EncodeNative(path);
-  struct stat st;
-  return name && !name->isEmpty() && ::stat(name->constData(), &st) == 0 &&
-         (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+  ResolvedTarget target;
+  if (!name || name->isEmpty() || ResolveTarget(*name, target) != 0 ||
+      !target.file.Valid())
+    return false;
+  const mode_t mode = target.st.st_mode;
+  return S_ISFIFO(mode) || S_ISCHR(mode) ||
+         (S_ISREG(mode) && target.throughDescriptorLink);
 }
 
 void AtomicFile::WriteAt(qint64 offset, const char *data, qint64 size) {
@@ -188,6 +215,56 @@ void AtomicFile::WriteAt(qint64 offset, const char *data, qint64 size) {
     size -= n;
     offset += n;
   }
+}
+
+// Gives the unnamed file a hidden name, registered for removal on an
+// interrupt until it has been renamed.
+QByteArray AtomicFile::LinkUnderHiddenName(int &key) {
+  const QByteArray from = DescriptorPath(fd_);
+  for (int attempt = 0;; ++attempt) {
+    const RemovalHold hold;
+    const QByteArray name = HiddenName();
+    if (::linkat(AT_FDCWD, from.constData(), folder_.Get(), name.constData(),
+                 AT_SYMLINK_FOLLOW) == 0) {
+      key = RemoveOnInterrupt(hold, folder_.Get(), name);
+      return name;
+    }
+    if (errno != EEXIST || attempt >= 100)
+      FailWithErrno(errno);
+  }
+}
+
+void AtomicFile::PutInPlace() {
+  const bool replacing = original_.Valid();
+  if (unnamed_ && !replacing) {
+    // Fails rather than replace a file that took the name meanwhile.
+    if (::linkat(AT_FDCWD, DescriptorPath(fd_).constData(), folder_.Get(),
+                 name_.constData(), AT_SYMLINK_FOLLOW) != 0)
+      FailWithErrno(errno);
+    unnamed_ = false;
+    return;
+  }
+  if (unnamed_) {
+    temporary_ = LinkUnderHiddenName(temporaryKey_);
+    unnamed_ = false;
+  }
+  if (replacing) {
+    // Only the file that was checked is replaced.
+    struct stat now;
+    if (::fstatat(folder_.Get(), name_.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(now, old_))
+      Fail(QStringLiteral("書き込みの間にファイルが入れ替わりました"));
+  }
+  const RemovalHold hold;
+  int renamed = ::renameat2(folder_.Get(), temporary_.constData(), folder_.Get(),
+                            name_.constData(), replacing ? 0 : RENAME_NOREPLACE);
+  if (renamed != 0 && errno == EINVAL && !replacing)
+    renamed = ::renameat(folder_.Get(), temporary_.constData(), folder_.Get(),
+                         name_.constData());
+  if (renamed != 0)
+    FailWithErrno(errno);
+  ForgetRemoval(hold, temporaryKey_);
+  temporary_.clear();
 }
 
 void AtomicFile::Commit() {
@@ -207,13 +284,16 @@ void AtomicFile::Commit() {
     FailWithErrno(errno);
   if (behind != 0)
     FailWithErrno(behind);
+  if (original_.Valid()) {
+    if (const int error = TakeOverAttributes(
+            DescriptorPathsWork() ? DescriptorPath(original_.Get()) : QByteArray(), old_, fd_))
+      FailWithErrno(error);
+  }
+  PutInPlace();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0)
+  if (::close(fd) != 0 && errno != EINTR)
     FailWithErrno(errno);
-  if (::rename(temporary_.constData(), target_.constData()) != 0)
-    FailWithErrno(errno);
-  temporary_.clear();
 }
 
 } // namespace tavolin

@@ -1,27 +1,40 @@
 #pragma once
 // Writes an output file whole or not at all where the target allows it.
 //
-// A new name or an existing regular file: the data goes to a temporary file
-// beside the target, which is flushed to disk (a piece at a time while it is
-// written) and renamed over the target only once everything has been
-// written. An existing file survives any
-// failure untouched, and its replacement keeps its mode and, where the
-// process may set them, its owner and group. A symbolic link stays a link:
-// the file it points to is replaced.
+// A new name or an existing regular file: the data goes to a file of its own
+// in the target's folder, unnamed where the file system allows it, which is
+// flushed to disk (a piece at a time while it is written) and put in place
+// only once everything has been written. An existing file survives any
+// failure untouched; it is replaced only if the name still refers to the
+// file that was checked, and its replacement takes over its mode, owner,
+// group, access control list and extended attributes without widening
+// access (see fileattributes.h). A symbolic link stays a link: the file it
+// points to is replaced (see targetresolve.h for which links are followed).
+// A new name is never put over a file that appeared while writing.
 //
-// An existing FIFO or character device (a pipe, /dev/stdout, a terminal) is
-// not replaced but written into, in order: such a target cannot seek, and
-// what has been written before a failure has gone.
+// An existing FIFO or character device (a pipe, a terminal) is not replaced
+// but written into, in order: such a target cannot seek, and what has been
+// written before a failure has gone. So is a regular file reached through a
+// descriptor's link (/dev/stdout, /proc/self/fd/N): it is emptied and
+// written from the start, as a shell's ">" does, because no name of it can
+// be replaced safely (it may have none left).
 //
 // A directory, a block device or a socket is refused.
+//
+// A temporary file that has a name is removed when an interrupt ends the
+// process (see interruptcleanup.h).
+
+#include "uniquefd.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <sys/stat.h>
 
 namespace tavolin {
 
 class FlushBehind;
+struct ResolvedTarget;
 
 class AtomicFile {
 public:
@@ -52,11 +65,21 @@ public:
 private:
   [[noreturn]] void Fail(const QString &reason);
   [[noreturn]] void FailWithErrno(int error);
+  void OpenInPlace(const ResolvedTarget &target, bool empty);
+  void OpenReplacement();
+  QByteArray LinkUnderHiddenName(int &key);
+  void PutInPlace();
+  void DropTemporary();
 
-  QString path_;     // as given, for messages
-  QByteArray target_; // the file to replace, links resolved
-  QByteArray temporary_; // until it has been renamed or removed
-  bool stream_ = false;  // writing straight into the target
+  QString path_;      // as given, for messages
+  UniqueFd folder_;   // where the target's name lies
+  QByteArray name_;   // the target's name in it
+  UniqueFd original_; // the file checked, when one has the name
+  struct stat old_ {}; // its status
+  QByteArray temporary_; // a named temporary file until it is in place
+  int temporaryKey_ = -1; // its registration for removal on an interrupt
+  bool unnamed_ = false;  // the temporary file has no name yet
+  bool stream_ = false;   // writing straight into the target
   int fd_ = -1;
   // Flushes the temporary file while it is written.
   std::unique_ptr<FlushBehind> behind_;

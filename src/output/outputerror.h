@@ -17,7 +17,13 @@ private:
   QString message_;
 };
 
-// "ファイル %s を作成できません" with the path put in.
+// A file name as a one-line message shows it: unchanged when it holds no
+// control character, else quoted as a shell would read it back ('a'$'\n''b'),
+// so that a newline cannot split the message nor an escape sequence reach
+// the terminal.
+QString QuotedFileName(const QString &name);
+
+// "ファイル %s を作成できません" with the path put in, quoted as needed.
 OutputError FileCreateError(const QString &path);
 // The same, followed by why, in full-width parentheses.
 OutputError FileCreateError(const QString &path, const QString &reason);

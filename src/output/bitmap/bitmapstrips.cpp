@@ -10,6 +10,7 @@
 #include <exception>
 #include <mutex>
 #include <sched.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <algorithm>
@@ -177,12 +178,15 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
     if (images.back().isNull())
       throw OutOfMemory();
   }
-  if (threads == 1) {
+  const auto drawAlone = [&] {
     BandPainter painter(images[0], style, pitches, dpi, ground);
     for (int n = 0; n < bands; ++n) {
       painter.Draw(topOf(n), maxCols, maxRows, width, height);
       WriteRows(writer, images[0], rowsOf(n));
     }
+  };
+  if (threads == 1) {
+    drawAlone();
     return;
   }
 
@@ -231,6 +235,13 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   try {
     for (int w = 0; w < threads; ++w)
       workers.emplace_back(work, w);
+  } catch (const std::system_error &) {
+    // Fewer threads than asked for (a process limit): those there are take
+    // every band; with none, this thread draws them all.
+    if (workers.empty()) {
+      drawAlone();
+      return;
+    }
   } catch (...) {
     fail(std::make_exception_ptr(OutOfMemory()));
   }

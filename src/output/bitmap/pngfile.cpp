@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <spng.h>
 #include <stdexcept>
+#include <system_error>
 #include <zlib.h>
 
 namespace tavolin {
@@ -185,7 +186,14 @@ void PngWriter::WriteBand(const QImage &band) {
   WaitForEncoder();
   rowsLeft_ -= image.height();
   const int count = image.height();
-  encoder_ = std::async(std::launch::async, [this, &rows, count] { Encode(rows, count); });
+  const auto encode = [this, &rows, count] { Encode(rows, count); };
+  try {
+    encoder_ = std::async(std::launch::async, encode);
+  } catch (const std::system_error &) {
+    // No thread to be had (a process limit): the band is encoded here when
+    // it is waited for.
+    encoder_ = std::async(std::launch::deferred, encode);
+  }
 }
 
 void PngWriter::Encode(const std::vector<std::uint8_t> &rows, int count) {

@@ -2,6 +2,7 @@
 
 #include "cupsjobs.h"
 #include "joboptions.h"
+#include "output/interruptcleanup.h"
 #include "output/outputerror.h"
 #include "paintersurface.h"
 #include "printserver.h"
@@ -304,10 +305,17 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
   const QMarginsF rest = UseMediumMargins();
 
   // The page goes into a file of ours first: only a finished page is sent.
+  // Removed on an interrupt too: registered as it is made, and forgotten
+  // only once it is gone.
+  std::optional<RemovalOnInterrupt> spoolRemoval;
   QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/tavolin-XXXXXX.spool"));
-  if (!spool.open())
-    throw OutputError(QStringLiteral("印刷データのファイルを作成できません（%1）")
-                          .arg(spool.errorString()));
+  {
+    const RemovalHold hold;
+    if (!spool.open())
+      throw OutputError(QStringLiteral("印刷データのファイルを作成できません（%1）")
+                            .arg(spool.errorString()));
+    spoolRemoval.emplace(hold, QFile::encodeName(spool.fileName()));
+  }
   printer_->setOutputFileName(spool.fileName());
   printer_->setDocName(title);
   printer_->setFullPage(false);

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# A print run ended by SIGTERM while its page is spooled leaves no spool
+# file in $TMPDIR. Uses the queue tavolin-test-600x300 of
+# scripts/cups-test-setup.sh; exits 77 (skipped) without the print service.
+# Usage: printinterrupt_e2e.sh PATH_TO_TAVOLIN
+set -u
+tavolin=$(realpath "$1")
+queue=tavolin-test-600x300
+skip() { echo "SKIP: $*"; exit 77; }
+command -v lpstat >/dev/null || skip "no CUPS client (lpstat)"
+lpstat -r 2>/dev/null | grep -q 'is running' || skip "cupsd is not running"
+lpstat -p "$queue" >/dev/null 2>&1 || skip "no queue $queue"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+export TMPDIR="$work"
+
+caught=0
+for try in 1 2 3 4 5; do
+  "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 5 0 0 >/dev/null 2>&1 &
+  pid=$!
+  sent=0
+  while kill -0 "$pid" 2>/dev/null; do
+    if compgen -G "$work/tavolin-*.spool" >/dev/null; then
+      kill -TERM "$pid" 2>/dev/null && sent=1
+      break
+    fi
+    sleep 0.01
+  done
+  wait "$pid"
+  status=$?
+  [ "$sent" -eq 1 ] || continue
+  caught=$((caught + 1))
+  [ "$status" -eq 143 ] || { echo "FAIL: status $status after SIGTERM"; exit 1; }
+  # (Qt may make its runtime folder there: only the spool file counts.)
+  left=$(cd "$work" && ls -A | grep '^tavolin-.*\.spool$')
+  [ -z "$left" ] || { echo "FAIL: left in TMPDIR: $left"; exit 1; }
+done
+[ "$caught" -gt 0 ] || { echo "FAIL: no run was caught with its spool file"; exit 1; }
+echo "PASS ($caught of 5 runs interrupted while spooling)"
