@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A print run ended by SIGTERM while its page is spooled leaves no spool
-# file in $TMPDIR. Uses the queue tavolin-test-600x300 of
-# scripts/cups-test-setup.sh; exits 77 (skipped) without the print service.
+# file in $TMPDIR. Uses the queue tavolin-test-600x300 of the tests' own
+# print service (scripts/print-service.sh, named by CUPS_SERVER, which test.sh
+# sets); exits 77 (skipped) without it.
 # Usage: printinterrupt_e2e.sh PATH_TO_TAVOLIN
 set -u
 tavolin=$(realpath "$1")
 queue=tavolin-test-600x300
 skip() { echo "SKIP: $*"; exit 77; }
 command -v lpstat >/dev/null || skip "no CUPS client (lpstat)"
+[ -n "${CUPS_SERVER:-}" ] || skip "no print service of the tests' own (CUPS_SERVER)"
 lpstat -r 2>/dev/null | grep -q 'is running' || skip "cupsd is not running"
 lpstat -p "$queue" >/dev/null 2>&1 || skip "no queue $queue"
 work=$(mktemp -d)
