@@ -15,6 +15,9 @@ namespace tavolin {
 bool IsSettingsCommandLine(const QStringList &args);
 // A settings command line whose first argument is "/EXEC" in any case.
 bool IsBatchRequest(const QStringList &args);
+// A batch request whose target (position 11) is a file, "BMP", "WMF" or
+// "EMF" in any case: it makes its file without any printer.
+bool IsFileBatchRequest(const QStringList &args);
 
 // Writes the settings the arguments name into the settings; a list that is
 // no settings command line changes nothing. Bad text never stops the

@@ -267,6 +267,13 @@ bool IsBatchRequest(const QStringList &line) {
          Capitalised(PositionalArguments(line)[0]) == u"/EXEC";
 }
 
+bool IsFileBatchRequest(const QStringList &line) {
+  if (!IsBatchRequest(line))
+    return false;
+  const QString target = Capitalised(PositionalArguments(line)[10]);
+  return target == u"BMP" || target == u"WMF" || target == u"EMF";
+}
+
 QList<CommandLineNote> ApplyCommandLine(const QStringList &line, SheetSettings &s,
                                         PrinterList &printers, QChar decimalSeparator) {
   // The program refuses bad named options before it starts; here a bad one

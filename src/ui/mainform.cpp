@@ -201,11 +201,44 @@ void TMainForm::ConnectHandlers() {
   // The preview area follows the window's size; its picture follows it.
   connect(ui_->Image1, &PreviewImage::resized, this, guarded(&TMainForm::FormResize));
   AttachCalibration(ui_->PrinterTab, ui_->PrinterCombo, printers_);
+  // The printer page's controls (the list, set-up, calibration) work on the
+  // filled list.
+  connect(ui_->OutPutTab, &QTabWidget::currentChanged, this, [this] {
+    if (ui_->OutPutTab->currentWidget() == ui_->PrinterTab)
+      RunGuarded([this] { NeedPrinterList(); });
+  });
 }
 
 void TMainForm::FormCreate() {
+  // The window shows the printer page unless the command line names another
+  // target, and is then to print without a stall at that moment: the list is
+  // filled here. A batch request to a file leaves it empty; should anything
+  // come to need it, it is filled then (NeedPrinterList).
+  if (!IsFileBatchRequest(args_))
+    FillPrinterList();
+}
+
+void TMainForm::FillPrinterList() {
+  if (printerListFilled_)
+    return;
+  printerListFilled_ = true;
   ui_->PrinterCombo->addItems(printers_.Names());
   ui_->PrinterCombo->setCurrentIndex(-1);
+}
+
+void TMainForm::SelectCurrentPrinter() {
+  // With no printer at all there is nothing to select, and the rest still
+  // runs, so that a run to a file works on a machine without printers.
+  ui_->PrinterCombo->setCurrentIndex(printers_.CurrentIndex());
+  if (ui_->PrinterCombo->currentIndex() >= 0)
+    printers_.SetCurrentIndex(ui_->PrinterCombo->currentIndex());
+}
+
+void TMainForm::NeedPrinterList() {
+  if (printerListFilled_)
+    return;
+  FillPrinterList();
+  SelectCurrentPrinter();
 }
 
 void TMainForm::FormShow() {
@@ -214,12 +247,8 @@ void TMainForm::FormShow() {
                           ui_->cmbPrtUnit})
     list->setCurrentIndex(0);
 
-  // The list and the printing system agree on the current printer. With no
-  // printer at all there is nothing to select, and the rest still runs, so
-  // that a batch run to a file works on a machine without printers.
-  ui_->PrinterCombo->setCurrentIndex(printers_.CurrentIndex());
-  if (ui_->PrinterCombo->currentIndex() >= 0)
-    printers_.SetCurrentIndex(ui_->PrinterCombo->currentIndex());
+  if (printerListFilled_)
+    SelectCurrentPrinter();
 
   ApplyArguments();
   FntDApply();

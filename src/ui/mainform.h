@@ -84,6 +84,14 @@ private:
   void ConnectHandlers();
   void ApplyArguments();
   void UpdatePreview();
+  // The printer list is filled from the printing system once, when first
+  // needed: asking it may wait for the print server, which a batch request
+  // that makes a file must never do.
+  void FillPrinterList();
+  // The list and the printing system agree on the current printer.
+  void SelectCurrentPrinter();
+  // Fills the list and selects the current printer if that was left undone.
+  void NeedPrinterList();
 
   std::unique_ptr<Ui::TMainForm> ui_;
   PrinterList &printers_;
@@ -93,6 +101,7 @@ private:
   SaveDialog *saveDialogWmf_ = nullptr;
   SaveDialog *saveDialogBmp_ = nullptr;
   bool batchFailed_ = false;
+  bool printerListFilled_ = false;
   // The look, which no control of the panel shows: set by the command
   // line's named options and the style dialog.
   SheetStyle style_;

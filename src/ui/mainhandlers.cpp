@@ -91,6 +91,7 @@ void TMainForm::PrinterComboChange() {
 }
 
 void TMainForm::btnPrinterSetUpClick() {
+  NeedPrinterList();
   RunPrinterSetUp(this, printers_);
   ui_->PrinterCombo->setCurrentIndex(printers_.CurrentIndex());
 }
@@ -126,6 +127,8 @@ void TMainForm::N1Click() {
 }
 
 void TMainForm::btnExecuteClick() {
+  if (ui_->OutPutTab->currentWidget() == ui_->PrinterTab)
+    NeedPrinterList();
   const SheetSettings settings = ReadSettings();
   struct Repaint {
     TMainForm *form;
@@ -139,6 +142,9 @@ void TMainForm::N2Click() {
 }
 
 void TMainForm::C1Click() {
+  // A printer line names the printer by its item in the list.
+  if (ui_->OutPutTab->currentWidget() == ui_->PrinterTab)
+    NeedPrinterList();
   QGuiApplication::clipboard()->setText(CommandLineText(
       ReadSettings(), ItemsOf(ui_->PrinterCombo), LocaleDecimalSeparator()));
 }

@@ -110,6 +110,56 @@ TEST_F(MainFormTest, FailedBatchReportsAndStaysOpen) {
   EXPECT_TRUE(W<QComboBox>("cmbXYFlg")->isEnabled());
 }
 
+// Asking for the printers may wait for the print server: a batch request
+// that makes a file never asks, one that prints does, and so does the window
+// opened to be worked in.
+TEST_F(MainFormTest, OnlyARunThatMayPrintAsksForThePrinters) {
+  struct Row {
+    const char *line;
+    bool asks;
+  } rows[] = {
+      {"/EXEC T T XY D 01 01 - 1 50 BMP NAME 32 64 48", false},
+      {"/exec T T XY D 01 01 - 1 50 wmf NAME 25 4 4", false},
+      {"/Exec T T XY D 01 01 - 1 50 EMF NAME 25 4 4", false},
+      {"/EXEC T T XY D 01 01 - 1 50 PRN office 25 0 0", true},
+      // An unknown target keeps the current page, the printer's.
+      {"/EXEC T T XY D 01 01 - 1 50 XYZ NAME 25 0 0", true},
+      {"/SET T T XY D 01 01 - 1 50 BMP NAME 32 64 48", true},
+      {"", true},
+  };
+  for (const Row &row : rows) {
+    ScratchDirectory scratch;
+    printers = FakePrinters({"office", "plotter"}, 1);
+    QStringList args = row.line[0] ? Args(row.line) : QStringList();
+    if (args.size() > 11 && args[11] == u"NAME")
+      args[11] = scratch.Path("sheet");
+    Open(args);
+    EXPECT_EQ(printers.queries > 0, row.asks) << row.line;
+    EXPECT_EQ(W<QComboBox>("PrinterCombo")->count(), row.asks ? 2 : 0) << row.line;
+    form.reset();
+  }
+}
+
+// A window that started without the list fills it, with the current printer
+// selected, once the printer page is shown.
+TEST_F(MainFormTest, PrinterPageFillsTheListLeftEmpty) {
+  ScratchDirectory scratch;
+  printers = FakePrinters({"office", "plotter"}, 1);
+  QStringList args = Args("/EXEC T T XY D 01 01 - 1 50 BMP NAME 32 64 48");
+  args[11] = scratch.Path("sheet.bmp");
+  Open(args);
+  ASSERT_TRUE(QFile::exists(args[11]));
+  ASSERT_EQ(printers.queries, 0);
+  auto *combo = W<QComboBox>("PrinterCombo");
+  W<QTabWidget>("OutPutTab")->setCurrentWidget(W<QWidget>("PrinterTab"));
+  EXPECT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->currentText(), "plotter");
+  EXPECT_EQ(form->ReadSettings().PrinterCombo, 1);
+  Child<QAction>(*form, "C1")->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(" PRN plotter "))
+      << QGuiApplication::clipboard()->text().toStdString();
+}
+
 // Create from the menu keeps the focus in the size field, so a typed size
 // is not yet applied; a click on the button moves the focus and applies it.
 TEST_F(MainFormTest, MenuCreateUsesThePositionBeforeTheTypedSize) {

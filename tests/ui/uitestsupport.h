@@ -1,5 +1,6 @@
 #pragma once
-// What the window tests share: a printer list without a printing system, a
+// What the window tests share: a printer list without a printing system that
+// counts its queries, a
 // reporter that records instead of showing a box, a scratch directory that
 // is also the current directory, and a way to answer a modal dialog.
 
@@ -28,13 +29,21 @@ class FakePrinters : public PrinterList {
 public:
   explicit FakePrinters(QStringList names = {}, int current = -1)
       : names_(std::move(names)), current_(current) {}
-  QStringList Names() const override { return names_; }
-  int CurrentIndex() const override { return current_; }
+  QStringList Names() const override {
+    ++queries;
+    return names_;
+  }
+  int CurrentIndex() const override {
+    ++queries;
+    return current_;
+  }
   void SetCurrentIndex(int index) override {
     current_ = index;
     ++changes;
   }
   int changes = 0;
+  // What the real list would ask the print server for.
+  mutable int queries = 0;
 
 private:
   QStringList names_;
