@@ -205,14 +205,18 @@ TEST(GridLook, TheDefaultLookMakesTheCallsOfNoLook) {
   for (const DrawOp &o : styled) {
     if (auto *c = std::get_if<op::PenColor>(&o))
       pen = c->color;
-    if (std::holds_alternative<op::LineTo>(o))
+    if (std::holds_alternative<op::LineTo>(o)) {
       EXPECT_EQ(pen, 0x808080u);
-    if (std::holds_alternative<op::Ellipse>(o))
+    }
+    if (std::holds_alternative<op::Ellipse>(o)) {
       EXPECT_EQ(pen, 0x00A000u);
-    if (auto *c = std::get_if<op::BrushColor>(&o))
+    }
+    if (auto *c = std::get_if<op::BrushColor>(&o)) {
       EXPECT_EQ(c->color, 0x00A000u);
-    if (auto *c = std::get_if<op::FontColor>(&o))
+    }
+    if (auto *c = std::get_if<op::FontColor>(&o)) {
       EXPECT_EQ(c->color, 0xC00000u);
+    }
   }
 }
 

@@ -48,8 +48,11 @@ bool Copied(const QByteArray &name) {
 int TakeOverAttributes(const QByteArray &original, const struct stat &old, int to) {
   // The owner first: giving a file away clears its set-user bit and its
   // capabilities.
-  if (::fchown(to, old.st_uid, old.st_gid) != 0)
-    (void)::fchown(to, uid_t(-1), old.st_gid);
+  // A process that may not give the file away keeps the group where it may;
+  // what it kept is read back below, so neither call's result is needed.
+  if (::fchown(to, old.st_uid, old.st_gid) != 0 &&
+      ::fchown(to, uid_t(-1), old.st_gid) != 0) {
+  }
   struct stat now;
   if (::fstat(to, &now) != 0)
     return errno;
