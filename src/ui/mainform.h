@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -67,6 +68,12 @@ public:
 
   // True when a batch request's show handler failed: the output was not made.
   bool BatchFailed() const { return batchFailed_; }
+  // Takes the note on what a "/EXEC" request's target leaves out of the
+  // sheet's look (StyleNote), given before the output is made; without one
+  // the note is not given.
+  void SetBatchNotice(std::function<void(const QString &)> notice) {
+    batchNotice_ = std::move(notice);
+  }
 
   FontDialog *FntD() const { return fntD_; }
   SaveDialog *SaveDialogWMF() const { return saveDialogWmf_; }
@@ -80,6 +87,7 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  std::function<void(const QString &)> batchNotice_;
   void SetUpControls();
   void ConnectHandlers();
   void ApplyArguments();
