@@ -87,7 +87,6 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  std::function<void(const QString &)> batchNotice_;
   void SetUpControls();
   void ConnectHandlers();
   void ApplyArguments();
@@ -101,6 +100,7 @@ private:
   SaveDialog *saveDialogWmf_ = nullptr;
   SaveDialog *saveDialogBmp_ = nullptr;
   bool batchFailed_ = false;
+  std::function<void(const QString &)> batchNotice_;
   // The look, which no control of the panel shows: set by the command
   // line's named options and the style dialog.
   SheetStyle style_;
