@@ -6,6 +6,8 @@
 #include "hex/recordedpicture.h"
 #include "output/commands.h"
 #include "output/outputerror.h"
+#include "output/printeroutput.h"
+#include "output/textfont.h"
 #include "output/rastersurface.h"
 #include "settings/sheetstyle.h"
 #include "settings/stylearguments.h"
@@ -16,6 +18,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <climits>
+#include <cstring>
 
 using namespace tavolin;
 
@@ -330,6 +333,179 @@ TEST(StyledFiles, ALineWiderThanThePitchWritesNothing) {
   const SheetSettings s = Apply(QStringList{"--line-width=33px"} + BmpLine(path));
   EXPECT_THROW(CreateCommand(s, OutputContext{96, nullptr}), OutputError);
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// The records of a metafile as (type, parameters): EMF records carry a
+// 32-bit type and size, WMF ones a size in words and a 16-bit function.
+// A WMF header is 18 bytes; a placeable header of 22 may precede it.
+struct MetaRecord {
+  std::uint32_t type;
+  QByteArray params;
+};
+
+std::vector<MetaRecord> MetaRecords(const QByteArray &file, bool emf) {
+  std::vector<MetaRecord> out;
+  auto u32 = [&](qsizetype at) {
+    std::uint32_t v;
+    std::memcpy(&v, file.constData() + at, 4);
+    return v;
+  };
+  // Past the WMF header, and the placeable header before it when there is one.
+  qsizetype at = emf ? 0 : (u32(0) == 0x9AC6CDD7u ? 22 + 18 : 18);
+  while (at + 8 <= file.size()) {
+    const std::uint32_t size = emf ? u32(at + 4) : u32(at) * 2;
+    const std::uint32_t type = emf ? u32(at) : std::uint16_t(u32(at + 4));
+    if (size < (emf ? 8u : 6u) || at + size > file.size())
+      break;
+    out.push_back({type, file.mid(at + (emf ? 8 : 6), size - (emf ? 8 : 6))});
+    at += size;
+  }
+  return out;
+}
+
+TEST(StyledFiles, MetafilesFillAColouredBackgroundUnderTheGrid) {
+  QTemporaryDir dir;
+  struct Case {
+    const char *file;
+    bool emf;
+    std::uint32_t rectangle, createBrush;
+  };
+  const Case cases[] = {{"b.emf", true, 43, 39}, {"b.wmf", false, 0x041B, 0x02FC}};
+  for (const Case &c : cases) {
+    const QString path = dir.filePath(QString::fromLatin1(c.file));
+    QStringList line = BmpLine(path);
+    line[10] = QStringLiteral("WMF");
+    line[12] = QStringLiteral("10");
+    line[13] = QStringLiteral("3");
+    line[14] = QStringLiteral("2");
+    for (const bool coloured : {false, true}) {
+      const SheetSettings s = Apply(
+          (coloured ? QStringList{"--background=#a0d0ff"} : QStringList{}) + line);
+      EXPECT_EQ(StyleNote(s), std::nullopt) << c.file;
+      CreateCommand(s, OutputContext{96, nullptr});
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const std::vector<MetaRecord> records = MetaRecords(file.readAll(), c.emf);
+      std::vector<std::size_t> rectangles;
+      for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].type == c.rectangle)
+          rectangles.push_back(i);
+      if (!coloured) {
+        EXPECT_TRUE(rectangles.empty()) << c.file; // white draws nothing
+        continue;
+      }
+      ASSERT_EQ(rectangles.size(), 1u) << c.file;
+      const std::size_t r = rectangles[0];
+      // Before every line: the background lies under the grid.
+      for (std::size_t i = 0; i < r; ++i)
+        EXPECT_NE(records[i].type, c.emf ? 54u : 0x0213u) << c.file << " " << i;
+      // Its brush, the last made before it, has the colour (COLORREF: 0x00BBGGRR).
+      std::optional<std::uint32_t> colour;
+      for (std::size_t i = 0; i < r; ++i)
+        if (records[i].type == c.createBrush) {
+          std::uint32_t v;
+          std::memcpy(&v, records[i].params.constData() + (c.emf ? 8 : 2), 4);
+          colour = v;
+        }
+      EXPECT_EQ(colour, std::optional<std::uint32_t>(0x00FFD0A0u)) << c.file;
+      // The box starts at the frame's corner (EMF: left, top, right, bottom;
+      // WMF: bottom, right, top, left).
+      std::int32_t box[4] = {};
+      if (c.emf) {
+        std::memcpy(box, records[r].params.constData(), 16);
+      } else {
+        std::int16_t w[4];
+        std::memcpy(w, records[r].params.constData(), 8);
+        box[0] = w[3], box[1] = w[2], box[2] = w[1], box[3] = w[0];
+      }
+      EXPECT_EQ(box[0], 0) << c.file;
+      EXPECT_EQ(box[1], 0) << c.file;
+      EXPECT_GT(box[2], 100) << c.file;
+      EXPECT_GT(box[3], 50) << c.file;
+    }
+  }
+}
+
+// A page of a printer that records what is drawn on it.
+class RecordingPrinter : public PrinterDevice {
+public:
+  RecordingPrinter() : measurer_(600), page_(measurer_) {}
+  void PrintOnePage(const QString &, const PageDrawer &drawPage) override {
+    drawPage(page_, 600, 600, 4800, 6600);
+  }
+  const std::vector<DrawOp> &Operations() const { return page_.Operations(); }
+
+private:
+  QtTextMeasurer measurer_;
+  RecordedPicture page_;
+};
+
+TEST(StyledFiles, ThePrintedPageTakesTheBackgroundOverItsArea) {
+  QStringList line = BmpLine();
+  line[10] = QStringLiteral("PRT");
+  line[11] = QString();
+  line[12] = QStringLiteral("20");
+  line[13] = QStringLiteral("4");
+  line[14] = QStringLiteral("4");
+  struct Case {
+    QStringList options;
+    bool fills;
+  };
+  const Case cases[] = {{{}, false},
+                        {{"--background=none"}, false},
+                        {{"--background=#ffffff"}, false},
+                        {{"--background=#e0f0ff"}, true}};
+  for (const Case &c : cases) {
+    SheetSettings s = Apply(c.options + line);
+    s.OutPutTab = OutputTarget::Printer;
+    RecordingPrinter printer;
+    PrintSheet(s, StyleArgumentsOf(s), nullptr, 96, &printer);
+    const std::vector<DrawOp> &ops = printer.Operations();
+    std::vector<op::FillRectangle> fills;
+    for (const DrawOp &o : ops)
+      if (const auto *f = std::get_if<op::FillRectangle>(&o))
+        fills.push_back(*f);
+    if (!c.fills) {
+      EXPECT_TRUE(fills.empty()) << c.options.join(' ').toStdString();
+      continue;
+    }
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0], (op::FillRectangle{0, 0, 4800, 6600}));
+    // Brush colour, then the fill, before anything else is drawn.
+    ASSERT_GE(ops.size(), 3u);
+    EXPECT_EQ(ops[1], DrawOp(op::BrushColor{0xE0F0FF}));
+    EXPECT_EQ(ops[2], DrawOp(fills[0]));
+  }
+}
+
+TEST(RasterTranslucency, TextAndMarkFillsMixWithTheirOpacity) {
+  // Half-opaque red over white: the full-coverage pixels come out pink, the
+  // fill everywhere inside the mark; drawn opaque they are red.
+  for (const int opacity : {255, 0x80}) {
+    const Rgb red = WithOpacity(0xFF0000, opacity);
+    QImage image(60, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    RasterSurface s(image, 96);
+    s.SetBrushStyle(BrushStyle::Solid);
+    s.SetBrushColor(red);
+    s.SetPenStyle(PenStyle::Clear);
+    s.Ellipse(2, 2, 22, 22);
+    s.SetBrushStyle(BrushStyle::Clear);
+    s.SetFontColor(red);
+    FontSpec font;
+    font.face = QStringLiteral("DejaVu Sans");
+    font.size = 20;
+    s.SetFont(font);
+    s.TextOut(30, 5, QStringLiteral("I"));
+    const int expected = opacity == 255 ? 0 : 255 - (255 * opacity + 127) / 255;
+    EXPECT_EQ(image.pixel(12, 12), qRgb(255, expected, expected)) << opacity;
+    // The darkest ink of the letter: its fully covered pixels.
+    int darkest = 255;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 28; x < 60; ++x)
+        darkest = std::min(darkest, qGreen(image.pixel(x, y)));
+    EXPECT_EQ(darkest, expected) << opacity;
+  }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cmdline/commandline.h"
 #include "output/commands.h"
+#include "output/outputerror.h"
 #include "output/textfont.h"
 #include "settings/nativetext.h"
 #include "ui/failurereport.h"
@@ -50,6 +51,13 @@ int RunWindowProgram(QApplication &app, const QStringList &args,
   int status = 0;
   {
     TMainForm form(printers, printer, ScreenDpi(), args);
+    if (batch)
+      // As a run without a window says it: a script reads the same note.
+      form.SetBatchNotice([](const QString &note) {
+        std::fprintf(stderr, "tavolin: %s\n",
+                     NativeForMessage(WithFinalStop(note)).constData());
+        std::fflush(stderr);
+      });
     form.show();
     if (!(form.BatchFailed() && !HasDisplay()))
       app.exec();

@@ -23,6 +23,9 @@ void OperationSurface::LineTo(int x, int y) { Take(op::LineTo{x, y}); }
 void OperationSurface::Ellipse(int x1, int y1, int x2, int y2) {
   Take(op::Ellipse{x1, y1, x2, y2});
 }
+void OperationSurface::FillRectangle(int x1, int y1, int x2, int y2) {
+  Take(op::FillRectangle{x1, y1, x2, y2});
+}
 void OperationSurface::TextOut(int x, int y, const QString &t) {
   Take(op::TextOut{x, y, t});
 }
@@ -49,6 +52,9 @@ void Replay(const DrawOp &operation, Surface &s) {
     void operator()(const op::MoveTo &o) { s.MoveTo(o.x, o.y); }
     void operator()(const op::LineTo &o) { s.LineTo(o.x, o.y); }
     void operator()(const op::Ellipse &o) { s.Ellipse(o.x1, o.y1, o.x2, o.y2); }
+    void operator()(const op::FillRectangle &o) {
+      s.FillRectangle(o.x1, o.y1, o.x2, o.y2);
+    }
     void operator()(const op::TextOut &o) { s.TextOut(o.x, o.y, o.text); }
   };
   std::visit(Visitor{s}, operation);

@@ -22,13 +22,14 @@ struct FontColor { Rgb color; bool operator==(const FontColor &) const = default
 struct MoveTo { int x, y; bool operator==(const MoveTo &) const = default; };
 struct LineTo { int x, y; bool operator==(const LineTo &) const = default; };
 struct Ellipse { int x1, y1, x2, y2; bool operator==(const Ellipse &) const = default; };
+struct FillRectangle { int x1, y1, x2, y2; bool operator==(const FillRectangle &) const = default; };
 struct TextOut { int x, y; QString text; bool operator==(const TextOut &) const = default; };
 } // namespace op
 
 using DrawOp = std::variant<op::PenColor, op::PenWidth, op::PenStyleSet,
                             op::BrushColor, op::BrushStyleSet, op::Font,
                             op::FontColor, op::MoveTo, op::LineTo, op::Ellipse,
-                            op::TextOut, op::TruePenWidth>;
+                            op::TextOut, op::TruePenWidth, op::FillRectangle>;
 
 // Hands every drawing call, in order, to Take as an operation; text is
 // measured by the measurer, which stands for the device the operations are
@@ -48,6 +49,7 @@ public:
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
+  void FillRectangle(int x1, int y1, int x2, int y2) override;
   void TextOut(int x, int y, const QString &text) override;
   int TextWidth(const QString &text) override;
   int TextHeight(const QString &text) override;

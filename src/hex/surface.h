@@ -9,7 +9,9 @@
 //   pen; the box's right and bottom edges are excluded;
 // - pen width 0 is one device unit; a clear pen or brush draws nothing;
 // - TextOut puts the top-left corner of the text's character cell at (x, y);
-//   a clear brush leaves the text's background as it was.
+//   a clear brush leaves the text's background as it was;
+// - FillRectangle fills the box with the brush alone, whatever the pen; the
+//   box's right and bottom edges are excluded; a clear brush draws nothing.
 
 #include "numberfont.h"
 
@@ -61,6 +63,7 @@ public:
   virtual void MoveTo(int x, int y) = 0;
   virtual void LineTo(int x, int y) = 0;
   virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+  virtual void FillRectangle(int x1, int y1, int x2, int y2) = 0;
   virtual void TextOut(int x, int y, const QString &text) = 0;
   virtual int TextWidth(const QString &text) = 0;
   virtual int TextHeight(const QString &text) = 0;

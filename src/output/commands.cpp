@@ -76,18 +76,16 @@ void PreviewCommand(const SheetSettings &s, QImage &preview,
 
 std::optional<QString> StyleNote(const SheetSettings &s) {
   const SheetStyle &look = s.Style;
-  if (look.transparent || look.background != kWhite) {
-    const bool keepsGround =
-        (s.OutPutTab == OutputTarget::Bitmap &&
-         BitmapFormatOf(s.BMPFileName) == BitmapFormat::Bmp && look.transparent) ||
-        (s.OutPutTab == OutputTarget::Metafile &&
-         (MetafileFormatOf(s.wmfFileName) == MetafileFormat::Emf ||
-          MetafileFormatOf(s.wmfFileName) == MetafileFormat::Wmf));
-    if (keepsGround)
-      return look.transparent
-                 ? QStringLiteral("この形式には透明な背景がないため、背景は白のままです")
-                 : QStringLiteral("EMF と WMF には背景色がないため、背景は描かれません");
-  }
+  if (!look.transparent)
+    return std::nullopt;
+  const bool keepsGround =
+      (s.OutPutTab == OutputTarget::Bitmap &&
+       BitmapFormatOf(s.BMPFileName) == BitmapFormat::Bmp) ||
+      (s.OutPutTab == OutputTarget::Metafile &&
+       (MetafileFormatOf(s.wmfFileName) == MetafileFormat::Emf ||
+        MetafileFormatOf(s.wmfFileName) == MetafileFormat::Wmf));
+  if (keepsGround)
+    return QStringLiteral("この形式には透明な背景がないため、背景は白のままです");
   return std::nullopt;
 }
 

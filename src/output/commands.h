@@ -31,8 +31,8 @@ void PreviewCommand(const SheetSettings &settings, QImage &preview,
                     const OutputContext &context);
 
 // A note on what the target leaves out of the sheet's look (a transparent
-// background in a BMP, EMF or WMF stays white; EMF and WMF draw no
-// background colour); nothing when it draws the look whole.
+// background in a BMP, EMF or WMF stays white); nothing when it draws the
+// look whole.
 std::optional<QString> StyleNote(const SheetSettings &settings);
 
 // The window's title, the error boxes' caption and the print job's name.

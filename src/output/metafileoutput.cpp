@@ -38,14 +38,21 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
   }
   if (!save)
     return;
+  // EMF and WMF have no page colour of their own: a coloured background is
+  // a rectangle over the frame, under the grid. White draws nothing, so
+  // that a default sheet's file stays as it always was.
+  const SheetDrawing drawOnGround = [&](Surface &surface) {
+    FillBackground(surface, s.Style, frame.width, frame.height);
+    draw(surface);
+  };
   switch (MetafileFormatOf(s.wmfFileName)) {
   // The records go to the file as they are made: a sheet of any size is
   // written in bounded memory.
   case MetafileFormat::Emf:
-    WriteEmfFile(s.wmfFileName, frame, draw);
+    WriteEmfFile(s.wmfFileName, frame, drawOnGround);
     break;
   case MetafileFormat::Wmf:
-    WriteWmfFile(s.wmfFileName, frame, draw);
+    WriteWmfFile(s.wmfFileName, frame, drawOnGround);
     break;
   case MetafileFormat::Pdf:
   case MetafileFormat::Svg: {

@@ -39,6 +39,7 @@ void PrintSheet(const SheetSettings &s, const StyleArguments &style,
     throw OutputError(QStringLiteral("デフォルト プリンタが存在しません"));
   printer->PrintOnePage(QString::fromLatin1(kApplicationTitle),
                         [&](Surface &page, int dpiX, int dpiY, int width, int height) {
+                          FillBackground(page, s.Style, width, height);
                           DrawSheet(page, style, kUnbounded, kUnbounded,
                                     PrinterScaling(p, dpiX, dpiY), width, height,
                                     dpiY);

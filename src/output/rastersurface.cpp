@@ -79,9 +79,15 @@ bool RasterSurface::UsesTruePen() const {
   return truePen_ > 0 || OpacityOf(penRgb_) < 255;
 }
 void RasterSurface::SetPenStyle(PenStyle style) { penStyle_ = style; }
-void RasterSurface::SetBrushColor(Rgb color) { brushColor_ = Opaque(color); }
+void RasterSurface::SetBrushColor(Rgb color) {
+  brushColor_ = Opaque(color);
+  brushRgb_ = color;
+}
 void RasterSurface::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
-void RasterSurface::SetFontColor(Rgb color) { fontColor_ = Opaque(color); }
+void RasterSurface::SetFontColor(Rgb color) {
+  fontColor_ = Opaque(color);
+  fontRgb_ = color;
+}
 
 void RasterSurface::SetFont(const FontSpec &font) {
   if (font_ && font == fontSpec_)
@@ -309,6 +315,20 @@ void RasterSurface::PixelRun(i64 y, i64 x0, i64 x1, std::uint32_t color) {
   std::fill(bits_ + y * stride_ + x0, bits_ + y * stride_ + x1 + 1, color);
 }
 
+void RasterSurface::BrushRun(i64 y, i64 x0, i64 x1) {
+  if (OpacityOf(brushRgb_) == 255) {
+    PixelRun(y, x0, x1, brushColor_);
+    return;
+  }
+  if (y < 0 || y >= height_)
+    return;
+  x0 = std::max<i64>(x0, 0);
+  x1 = std::min<i64>(x1, width_ - 1);
+  for (std::uint32_t *p = bits_ + y * stride_ + x0, *end = p + (x1 - x0) + 1;
+       p < end; ++p)
+    *p = Over(brushRgb_, 255, *p);
+}
+
 // Pixel (u, t) of a W x H box has its centre at X = 2u + 1 - W, Y = 2t + 1 - H
 // in half-pixel units from the box's centre; it lies inside when
 // X^2 H^2 + Y^2 W^2 <= W^2 H^2. X runs over one parity (that of W - 1), so
@@ -392,16 +412,27 @@ void RasterSurface::Ellipse(int x1, int y1, int x2, int y2) {
         shape ? shape->lines[std::size_t(t)] : LineOf(w, h, t);
     const i64 y = top + t;
     if (!outline) {
-      PixelRun(y, left + line.left, left + line.right, brushColor_);
+      BrushRun(y, left + line.left, left + line.right);
     } else if (line.innerLeft > line.innerRight) {
       PixelRun(y, left + line.left, left + line.right, penColor_);
     } else {
       PixelRun(y, left + line.left, left + line.innerLeft - 1, penColor_);
       if (fill)
-        PixelRun(y, left + line.innerLeft, left + line.innerRight, brushColor_);
+        BrushRun(y, left + line.innerLeft, left + line.innerRight);
       PixelRun(y, left + line.innerRight + 1, left + line.right, penColor_);
     }
   }
+}
+
+void RasterSurface::FillRectangle(int x1, int y1, int x2, int y2) {
+  if (!bits_ || brushStyle_ == BrushStyle::Clear)
+    return;
+  if (x2 < x1)
+    std::swap(x1, x2);
+  if (y2 < y1)
+    std::swap(y1, y2);
+  for (i64 y = i64(y1); y < i64(y2); ++y)
+    BrushRun(y - origin_.y(), i64(x1) - origin_.x(), i64(x2) - 1 - origin_.x());
 }
 
 RasterSurface::Glyph &RasterSurface::GlyphFor(char32_t c) {
@@ -522,6 +553,19 @@ void RasterSurface::Blend(i64 px, i64 py, const GlyphMask &mask) {
   const i64 y1 = std::min<i64>(top + mask.height, height_);
   if (x0 >= x1 || y0 >= y1)
     return;
+  if (OpacityOf(fontRgb_) < 255) {
+    // A translucent colour: the coverage scales its opacity, mixed as a
+    // translucent pen is.
+    for (i64 y = y0; y < y1; ++y) {
+      const std::uint8_t *cover =
+          mask.coverage.data() + (y - top) * mask.width + (x0 - left);
+      std::uint32_t *pixel = bits_ + y * stride_ + x0;
+      for (i64 x = x0; x < x1; ++x, ++cover, ++pixel)
+        if (*cover)
+          *pixel = Over(fontRgb_, *cover, *pixel);
+    }
+    return;
+  }
   BlendCoverage(fontColor_, bits_ + y0 * stride_ + x0, stride_,
                 mask.coverage.data() + (y0 - top) * mask.width + (x0 - left),
                 mask.width, x1 - x0, y1 - y0);
@@ -540,7 +584,7 @@ void RasterSurface::TextOut(int x, int y, const QString &text) {
     const i64 width = advances_->TextWidth(text);
     const i64 end = std::min<i64>(py + cell_, height_);
     for (i64 row = std::max<i64>(py, 0); row < end; ++row)
-      PixelRun(row, px, px + width - 1, brushColor_);
+      BrushRun(row, px, px + width - 1);
   }
   long long pen64 = 0; // the running advance
   int units = 1;

@@ -49,7 +49,9 @@
 // [y - h, y + 2h) with h = TextHeight, and to a cell height left of its
 // position and right of its advance. Coverage a of 255 mixes the (opaque)
 // font colour f over the pixel's colour d as (f * a + d * (255 - a)) / 255
-// in each channel, alpha included, rounded to nearest.
+// in each channel, alpha included, rounded to nearest. A translucent font
+// colour is instead mixed as a translucent pen is, its opacity scaled by the
+// coverage; a translucent brush (a mark's fill, a text cell) likewise.
 
 #include "hex/surface.h"
 
@@ -96,6 +98,7 @@ public:
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
+  void FillRectangle(int x1, int y1, int x2, int y2) override;
   void TextOut(int x, int y, const QString &text) override;
   int TextWidth(const QString &text) override;
   int TextHeight(const QString &text) override;
@@ -152,6 +155,9 @@ private:
   // Pixels x0..x1 of row y, clipped to the image.
   void PixelRun(std::int64_t y, std::int64_t x0, std::int64_t x1,
                 std::uint32_t color);
+  // Pixels x0..x1 of row y in the brush colour, clipped; a translucent
+  // brush is mixed over what lies below it.
+  void BrushRun(std::int64_t y, std::int64_t x0, std::int64_t x1);
   // Columns of row t of a width x height ellipse box.
   static Span EllipseRow(std::int64_t width, std::int64_t height,
                          std::int64_t t);
@@ -181,7 +187,9 @@ private:
   PenStyle penStyle_ = PenStyle::Solid;
   std::uint32_t brushColor_;
   BrushStyle brushStyle_ = BrushStyle::Solid;
+  Rgb brushRgb_ = kWhite;     // the brush colour as given, opacity included
   std::uint32_t fontColor_;
+  Rgb fontRgb_ = kBlack;      // the font colour as given, opacity included
   int x_ = 0, y_ = 0; // current position, drawing coordinates
 
   // The shapes of the last few ellipse boxes: a sheet's marks share a box

@@ -98,4 +98,14 @@ void DrawSheet(Surface &surface, const StyleArguments &a, int maxCols,
               a.HexPenStyle, a.LookAt(unitsPerInch));
 }
 
+void FillBackground(Surface &surface, const SheetStyle &style, int width,
+                    int height) {
+  if (style.transparent || style.background == kWhite)
+    return;
+  surface.SetBrushStyle(BrushStyle::Solid);
+  surface.SetBrushColor(style.background);
+  surface.FillRectangle(0, 0, width, height);
+  surface.SetBrushColor(kWhite);
+}
+
 } // namespace tavolin

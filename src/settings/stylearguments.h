@@ -46,4 +46,11 @@ void DrawSheet(Surface &surface, const StyleArguments &style, int maxCols,
                int maxRows, const Pitches &pitches, double limitX,
                double limitY, double unitsPerInch);
 
+// Fills [0, width) x [0, height) with the sheet's background colour, for a
+// surface that has no page colour of its own, and leaves the brush as a
+// fresh surface has it (solid white). A white background or none draws
+// nothing at all.
+void FillBackground(Surface &surface, const SheetStyle &style, int width,
+                    int height);
+
 } // namespace tavolin

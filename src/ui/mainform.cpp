@@ -256,6 +256,9 @@ void TMainForm::FormShow() {
   chkStarClick();
 
   if (IsBatchRequest(args_)) {
+    if (batchNotice_)
+      if (const std::optional<QString> note = StyleNote(ReadSettings()))
+        batchNotice_(*note);
     btnExecuteClick();
     // A request: the loop takes it up once the window has been shown.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -67,6 +68,12 @@ public:
 
   // True when a batch request's show handler failed: the output was not made.
   bool BatchFailed() const { return batchFailed_; }
+  // Takes the note on what a "/EXEC" request's target leaves out of the
+  // sheet's look (StyleNote), given before the output is made; without one
+  // the note is not given.
+  void SetBatchNotice(std::function<void(const QString &)> notice) {
+    batchNotice_ = std::move(notice);
+  }
 
   FontDialog *FntD() const { return fntD_; }
   SaveDialog *SaveDialogWMF() const { return saveDialogWmf_; }
@@ -102,6 +109,7 @@ private:
   SaveDialog *saveDialogBmp_ = nullptr;
   bool batchFailed_ = false;
   bool printerListFilled_ = false;
+  std::function<void(const QString &)> batchNotice_;
   // The look, which no control of the panel shows: set by the command
   // line's named options and the style dialog.
   SheetStyle style_;

@@ -62,4 +62,16 @@ if "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN "no-such-printer-anywhere" 25 0 0 
   fi
 fi
 
+# What the target leaves out of the look is said on stderr, with a display
+# as without one: scripts read the same note either way.
+note="この形式には透明な背景がないため、背景は白のままです"
+"$tavolin" --background=none /EXEC T F XY D 01 01 "" 0 0 BMP clear.bmp 32 64 48 2>err.txt ||
+  fail "BMP with --background=none failed: $(cat err.txt)"
+grep -q "^tavolin: $note" err.txt || fail "no note on the white ground without a display"
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a "$tavolin" --background=none /EXEC T F XY D 01 01 "" 0 0 BMP window.bmp 32 64 48 \
+    2>err.txt || fail "window-mode BMP with --background=none failed: $(cat err.txt)"
+  grep -q "^tavolin: $note" err.txt || fail "no note on the white ground in window mode"
+fi
+
 [ "$failures" -eq 0 ]

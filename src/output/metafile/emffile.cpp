@@ -249,6 +249,12 @@ private:
       bounds_.Add(c.x1, c.y1, std::max(c.x1, c.x2 - 1),
                   std::max(c.y1, c.y2 - 1));
   }
+  void On(const gdi::Rectangle &c) {
+    body_.Add(U_EMRRECTANGLE_set(U_RECTL{c.x1, c.y1, c.x2, c.y2}));
+    // Drawn with the clear pen: the last row and column stay unfilled.
+    if (!brushClear_)
+      bounds_.Add(c.x1, c.y1, std::max(c.x1, c.x2 - 2), std::max(c.y1, c.y2 - 2));
+  }
   void On(const gdi::TextOut &c) {
     const TextLayout &layout = fonts_.Layout(c.font, c.text);
     const int n = int(c.text.size());

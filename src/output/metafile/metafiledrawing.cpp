@@ -85,6 +85,20 @@ private:
             [](int slot, const Brush &b) { return CreateBrush{slot, b}; });
     Emit(Ellipse{o.x1, o.y1, o.x2, o.y2});
   }
+  // A clear pen draws no outline, and GDI then leaves a rectangle's last
+  // row and column unfilled: the box grows by one to fill what was asked.
+  void On(const op::FillRectangle &o) {
+    if (brush_.wanted.style == BrushStyle::Clear)
+      return;
+    const Pen pen = pen_.wanted;
+    pen_.wanted.style = PenStyle::Clear;
+    Realize(pen_, [](int slot, const Pen &p) { return CreatePen{slot, p}; });
+    pen_.wanted = pen;
+    Realize(brush_,
+            [](int slot, const Brush &b) { return CreateBrush{slot, b}; });
+    Emit(Rectangle{std::min(o.x1, o.x2), std::min(o.y1, o.y2),
+                   std::max(o.x1, o.x2) + 1, std::max(o.y1, o.y2) + 1});
+  }
   void On(const op::TextOut &o) {
     Realize(font_,
             [](int slot, const FontSpec &f) { return CreateFont{slot, f}; });

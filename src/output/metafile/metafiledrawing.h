@@ -87,6 +87,9 @@ struct SetTextAlignTopLeft {};
 struct MoveTo { int x, y; };
 struct LineTo { int x, y; };
 struct Ellipse { int x1, y1, x2, y2; };
+// A GDI rectangle, its box inclusive of left and top; drawn with the clear
+// pen it fills x1 .. x2 - 2 and y1 .. y2 - 2.
+struct Rectangle { int x1, y1, x2, y2; };
 // Text whose character cell's top-left corner is at (x, y), drawn in the
 // selected font.
 struct TextOut { int x, y; QString text; FontSpec font; };
@@ -94,7 +97,7 @@ struct TextOut { int x, y; QString text; FontSpec font; };
 using Call = std::variant<CreatePen, CreateBrush, CreateFont, Select, Delete,
                           SetTextColor, SetBkMode, SetBkColor,
                           SetTextAlignTopLeft, MoveTo, LineTo, Ellipse,
-                          TextOut>;
+                          Rectangle, TextOut>;
 
 struct Program {
   std::vector<Call> calls;

@@ -245,6 +245,12 @@ private:
                                            point16_set(right, bottom)));
     });
   }
+  void On(const gdi::Rectangle &c) {
+    Reach(c.x1, c.y1);
+    Reach(c.x2, c.y2);
+    Add(U_WMRRECTANGLE_set(U_RECT16_set(point16_set(int16_t(S(c.x1)), int16_t(S(c.y1))),
+                                        point16_set(int16_t(S(c.x2)), int16_t(S(c.y2))))));
+  }
   void On(const gdi::TextOut &c) {
     const TextLayout &layout = fonts_.Layout(c.font, c.text);
     const Cp932Text &text = layout.cp932;

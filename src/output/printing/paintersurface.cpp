@@ -3,6 +3,9 @@
 #include "output/textfont.h"
 
 #include <QFontMetrics>
+#include <QRect>
+#include <algorithm>
+#include <cstdlib>
 #include <QLineF>
 #include <QPen>
 #include <QRectF>
@@ -95,6 +98,14 @@ void PainterSurface::Ellipse(int x1, int y1, int x2, int y2) {
   // Through the centres of the outer pixels x1 .. x2 - 1, y1 .. y2 - 1.
   painter_.drawEllipse(QRectF(x1 + kCentre, y1 + kCentre, x2 - x1 - 1,
                               y2 - y1 - 1));
+}
+
+void PainterSurface::FillRectangle(int x1, int y1, int x2, int y2) {
+  if (brushStyle_ == BrushStyle::Clear)
+    return;
+  painter_.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                          QSize(std::abs(x2 - x1), std::abs(y2 - y1))),
+                    ToColor(brushColor_));
 }
 
 void PainterSurface::TextOut(int x, int y, const QString &text) {

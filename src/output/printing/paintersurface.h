@@ -64,6 +64,7 @@ public:
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
+  void FillRectangle(int x1, int y1, int x2, int y2) override;
   void TextOut(int x, int y, const QString &text) override;
   int TextWidth(const QString &text) override;
   int TextHeight(const QString &text) override;

@@ -196,6 +196,20 @@ void SvgSurface::Ellipse(int x1, int y1, int x2, int y2) {
        ' ' + Stroke() + "/>\n");
 }
 
+void SvgSurface::FillRectangle(int x1, int y1, int x2, int y2) {
+  if (x2 < x1)
+    std::swap(x1, x2);
+  if (y2 < y1)
+    std::swap(y1, y2);
+  if (brushStyle_ == BrushStyle::Clear || x2 == x1 || y2 == y1)
+    return;
+  EndPath();
+  Emit("<rect x=\"" + QByteArray::number(x1) + "\" y=\"" + QByteArray::number(y1) +
+       "\" width=\"" + QByteArray::number(qint64(x2) - x1) + "\" height=\"" +
+       QByteArray::number(qint64(y2) - y1) + "\" fill=\"" + Colour(brushColor_) + '"' +
+       Opacity("fill-opacity", brushColor_) + "/>\n");
+}
+
 void SvgSurface::OpenFontGroup() {
   if (fontGroupOpen_ && groupFont_ == fontSpec_)
     return;
