@@ -68,7 +68,8 @@
 #                        every connection, so the backend keeps retrying; the
 #                        tests cancel the jobs they leave there
 # Output lands in DIR/out, one file per queue named after it with ".ps"
-# (".pdf" for the PDF printers, ".pwg" for the raster one).
+# (".pdf" for the PDF printers, ".pwg" for the raster one); the driverless
+# printer names its own files, in its folder there.
 set -euo pipefail
 
 usage() { echo "usage: print-service.sh start|stop DIR" >&2; exit 2; }
