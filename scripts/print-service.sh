@@ -314,8 +314,13 @@ cat >"$base/bus.conf" <<CONF
   </policy>
 </busconfig>
 CONF
-dbus-daemon --config-file="$base/bus.conf" --fork --print-pid=3 3>"$base/bus.pid" \
-  </dev/null >"$base/log/bus.out" 2>&1
+if ! dbus-daemon --config-file="$base/bus.conf" --fork --print-pid=3 3>"$base/bus.pid" \
+  </dev/null >"$base/log/bus.out" 2>&1; then
+  echo "print-service: the driverless printer's message bus did not start:" >&2
+  tail -n 5 "$base/log/bus.out" >&2
+  stop
+  exit 1
+fi
 spool=$out/tavolin-driverless
 mkdir -p "$spool"
 listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
