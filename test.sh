@@ -18,8 +18,9 @@ top=$(cd "$(dirname "$0")" && pwd)
 # man to render the manual pages, what cpack needs to work out the package's
 # dependencies, and lintian to judge the package.
 "$top/scripts/deps.sh" desktop-file-utils appstream man-db dpkg-dev file lintian
-# The print service of the printing tests, with file-device queues.
-"$top/scripts/deps.sh" cups cups-client cups-filters ghostscript
+# The print service of the printing tests, with file-device queues, and the
+# driverless printer it serves itself, with that printer's message bus.
+"$top/scripts/deps.sh" cups cups-client cups-filters cups-ipp-utils dbus-daemon ghostscript
 
 scratch=$(mktemp -d)
 # A folder of its own: the service's filters, run as lp, must reach it.

@@ -11,8 +11,8 @@
 #                                CUPS_SERVER=DIR/cups.sock TAVOLIN_CUPS_OUT=DIR/out
 #   print-service.sh stop DIR    stops it; the caller removes DIR
 #
-# Needs the packages cups, cups-client, cups-filters and
-# ghostscript. As root the service runs its filters as the user lp, as the
+# Needs the packages cups, cups-client, cups-filters, cups-ipp-utils,
+# dbus-daemon and ghostscript. As root the service runs its filters as the user lp, as the
 # machine's service does; as any other user, as that user.
 #
 # Queues (no default printer is set; the tests choose by name):
@@ -57,12 +57,19 @@
 # Everywhere) queue is: A4 as 210 x 297 mm exactly (595.28 x 841.89 points,
 # where the generic description rounds to 595 x 842), imageable to the edges:
 #   tavolin-nomargin   PostScript, 600 dpi, A4, no margins
+# a driverless (IPP Everywhere) printer: a queue made from what a printer on
+# this machine, served by this script, says of itself, with the same defaults
+# as the raster queue; that printer takes PWG raster and keeps each document
+# as a file in DIR/out/tavolin-driverless/:
+#   tavolin-driverless landscape-default=true, page-set-default=even,
+#                      page-ranges-default=2, booklet-default=on
 # and a printer that cannot be reached, so that its jobs stay unfinished:
 #   tavolin-unreachable  sends to a closed port on this machine, which refuses
 #                        every connection, so the backend keeps retrying; the
 #                        tests cancel the jobs they leave there
 # Output lands in DIR/out, one file per queue named after it with ".ps"
-# (".pdf" for the PDF printers, ".pwg" for the raster one).
+# (".pdf" for the PDF printers, ".pwg" for the raster one); the driverless
+# printer names its own files, in its folder there.
 set -euo pipefail
 
 usage() { echo "usage: print-service.sh start|stop DIR" >&2; exit 2; }
@@ -74,15 +81,22 @@ out=$base/out
 ppd=drv:///sample.drv/generic.ppd
 PATH=$PATH:/usr/sbin
 
-stop() {
+end() { # pid-file: ends the process it names, waiting up to 10 s
   local pid
-  pid=$(cat "$base/cupsd.pid" 2>/dev/null) || return 0
-  # On TERM the service stops its jobs (and their filters) and ends.
+  pid=$(cat "$1" 2>/dev/null) || return 0
   if kill "$pid" 2>/dev/null; then
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -KILL "$pid" 2>/dev/null || true
   fi
-  rm -f "$base/cupsd.pid"
+  rm -f "$1"
+}
+
+stop() {
+  # On TERM the service stops its jobs (and their filters) and ends; then
+  # the printer it sent them to, and that printer's message bus.
+  end "$base/cupsd.pid"
+  end "$base/printer.pid"
+  end "$base/bus.pid"
 }
 
 case $action in
@@ -91,7 +105,7 @@ case $action in
   *) usage ;;
 esac
 
-for tool in cupsd lpadmin lpstat cupsreject cupsdisable; do
+for tool in cupsd lpadmin lpstat cupsreject cupsdisable ippeveprinter dbus-daemon; do
   command -v "$tool" >/dev/null || {
     echo "print-service: $tool is missing" >&2
     exit 1
@@ -277,6 +291,72 @@ lpadmin -p tavolin-raster -E -v "file://$out/tavolin-raster.pwg" \
   -m drv:///cupsfilters.drv/pwgrast.ppd -o PageSize=A4 \
   -o printer-error-policy=abort-job 2>/dev/null
 lpadmin -p tavolin-raster -o landscape-default=true -o page-set-default=even \
+  -o page-ranges-default=2 -o booklet-default=on
+
+# The driverless printer. It will not start without a service-discovery
+# client, and that client needs a system message bus even when nothing is
+# announced: it gets one of its own, in this folder, with no discovery
+# daemon on it, so the printer announces nothing and only listens on this
+# machine's loopback addresses ("localhost"), on a port that was free. (With
+# a stricter policy the client does not learn that no daemon is there and
+# gives up.)
+cat >"$base/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$base/bus.sock</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+if ! dbus-daemon --config-file="$base/bus.conf" --fork --print-pid=3 3>"$base/bus.pid" \
+  </dev/null >"$base/log/bus.out" 2>&1; then
+  echo "print-service: the driverless printer's message bus did not start:" >&2
+  tail -n 5 "$base/log/bus.out" >&2
+  stop
+  exit 1
+fi
+spool=$out/tavolin-driverless
+mkdir -p "$spool"
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+port=
+for _ in $(seq 20); do
+  try=$((20000 + RANDOM % 20000))
+  listening "$try" && continue
+  # -k keeps every document in the spool; without a command the printer
+  # takes the document as printed.
+  DBUS_SYSTEM_BUS_ADDRESS=unix:path=$base/bus.sock setsid ippeveprinter -r off \
+    -n localhost -p "$try" -d "$spool" -k -f image/pwg-raster -s 10,0 \
+    -m "Tavolin test printer" tavolin-driverless \
+    </dev/null >"$base/log/printer.out" 2>&1 &
+  echo $! >"$base/printer.pid"
+  for _ in $(seq 50); do
+    kill -0 "$(cat "$base/printer.pid")" 2>/dev/null || break
+    listening "$try" && break
+    sleep 0.1
+  done
+  if kill -0 "$(cat "$base/printer.pid")" 2>/dev/null && listening "$try"; then
+    port=$try
+    break
+  fi
+  end "$base/printer.pid"
+done
+if [ -z "$port" ]; then
+  echo "print-service: the driverless printer did not start:" >&2
+  tail -n 5 "$base/log/printer.out" >&2
+  stop
+  exit 1
+fi
+lpadmin -p tavolin-driverless -E -v "ipp://127.0.0.1:$port/ipp/print" -m everywhere \
+  -o printer-error-policy=abort-job
+# Its description is made from the printer's answers after the queue is; the
+# paper size can only be chosen in it then.
+lpadmin -p tavolin-driverless -o PageSize=A4 -o landscape-default=true -o page-set-default=even \
   -o page-ranges-default=2 -o booklet-default=on
 
 # The two queues that must not print.

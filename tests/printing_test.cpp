@@ -59,11 +59,36 @@ bool IsPdfPrinter(const QString &queue) {
   return queue.startsWith(QStringLiteral("tavolin-pdf"));
 }
 
-bool IsRasterPrinter(const QString &queue) {
-  return queue == QStringLiteral("tavolin-raster");
+// The driverless queue's printer keeps each document it takes, PWG raster,
+// in a folder of its own: its files are named by the printer, not by us.
+bool IsDriverlessPrinter(const QString &queue) {
+  return queue == QStringLiteral("tavolin-driverless");
 }
 
+bool IsRasterPrinter(const QString &queue) {
+  return queue == QStringLiteral("tavolin-raster") || IsDriverlessPrinter(queue);
+}
+
+QString SpoolOf(const QString &queue) { return OutputFolder() + QLatin1Char('/') + queue; }
+
+// Removes what a queue printed before.
+void ClearOutputOf(const QString &queue) {
+  if (IsDriverlessPrinter(queue)) {
+    QDir spool(SpoolOf(queue));
+    for (const QString &name : spool.entryList(QDir::Files))
+      spool.remove(name);
+  }
+}
+
+// The file a queue printed into; for the driverless queue, the one document
+// in its printer's spool (empty when there is none or more than one, so that
+// a job printed twice cannot pass).
 QString OutputOf(const QString &queue) {
+  if (IsDriverlessPrinter(queue)) {
+    const QStringList files = QDir(SpoolOf(queue)).entryList(QDir::Files);
+    return files.size() == 1 ? SpoolOf(queue) + QLatin1Char('/') + files.front()
+                             : QString();
+  }
   return OutputFolder() + QLatin1Char('/') + queue +
          (IsPdfPrinter(queue)      ? QStringLiteral(".pdf")
           : IsRasterPrinter(queue) ? QStringLiteral(".pwg")
@@ -123,6 +148,7 @@ protected:
   std::unique_ptr<QtPrinting> PrintingOn(const QString &queue) {
     auto printing = std::make_unique<QtPrinting>();
     EXPECT_TRUE(printing->SelectPrinter(queue));
+    ClearOutputOf(queue);
     QFile::remove(OutputOf(queue));
     printing->SetJobWatchTime(30000);
     return printing;
@@ -577,6 +603,9 @@ TEST_F(PrintingTest, QueueDefaultsNeitherScaleNorTurnNorFrameTheSheet) {
       {"tavolin-held", 300, kMarginPt, kMarginPt, 842},      // job-hold-until indefinite
       {"tavolin-pdf", 300, 18, 36, 842}, // landscape, even pages, page 2
       {"tavolin-raster", 600, 0, 0, 841.89}, // landscape, even, page 2, booklet
+      // Driverless, the same defaults; its printer's A4 margins are 3.4 mm
+      // across and 6.35 mm down.
+      {"tavolin-driverless", 600, 9.6378, 18, 841.89},
       {"tavolin-nomargin", 600, 0, 0, 841.89}, // 595.28 x 841.89 pt, no margins
   };
   for (const DefaultsCase &c : cases) {

@@ -277,11 +277,18 @@ QMarginsF QtPrinting::UseMediumMargins() {
                                     whole(margins.right(), least.right()),
                                     whole(margins.bottom(), least.bottom())),
                           QPageLayout::Point);
-  const QMarginsF applied = printer_->pageLayout().margins(QPageLayout::Point);
-  return QMarginsF(std::max(0.0, margins.left() - applied.left()),
-                   std::max(0.0, margins.top() - applied.top()),
-                   std::max(0.0, margins.right() - applied.right()),
-                   std::max(0.0, margins.bottom() - applied.bottom()));
+  // Where Qt puts the page: its paint rectangle in whole points. A printer
+  // whose least margin is a fraction of a point gets that margin rounded up
+  // there, so the page starts that fraction back, still on the printable
+  // area: the start is the printer's corner, as on every other printer.
+  const QPageLayout applied = printer_->pageLayout();
+  const QRect paint = applied.paintRectPoints();
+  const QRect full = applied.fullRectPoints();
+  const double right = full.width() - (paint.x() + paint.width());
+  const double bottom = full.height() - (paint.y() + paint.height());
+  return QMarginsF(margins.left() - paint.x(), margins.top() - paint.y(),
+                   std::max(0.0, margins.right() - right),
+                   std::max(0.0, margins.bottom() - bottom));
 }
 
 void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) {

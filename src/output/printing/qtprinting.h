@@ -129,7 +129,8 @@ private:
   // of one (A4 is 595.28 x 841.89 points, Qt's 595 x 842): the printable
   // area is the paper's, moved in by that excess, so that everything drawn
   // lies on the sheet wherever the service puts the page on it. Qt's margins
-  // take whole points; returns the fractions of a point left on each side.
+  // take whole points; returns the fractions of a point left on each side,
+  // negative at the left or top where Qt rounded the margin up.
   QMarginsF UseMediumMargins();
   void WatchJob(int jobId);
 
