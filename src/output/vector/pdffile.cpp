@@ -135,7 +135,14 @@ QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame,
 void WritePdfFile(const QString &path, const RecordedPicture &picture,
                   const MetafileFrame &frame, const SheetStyle &background) {
   AtomicFile file(path);
-  file.Write(BuildPdf(picture, frame, background));
+  QByteArray pdf;
+  try {
+    pdf = BuildPdf(picture, frame, background);
+  } catch (const OutputError &e) {
+    // Every failure of a file names the file.
+    throw FileCreateError(path, e.Message());
+  }
+  file.Write(pdf);
   file.Commit();
 }
 
