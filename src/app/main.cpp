@@ -95,13 +95,14 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", display.platform);
   tavolin::GuardedApplication app(qtArgc, qtArgv);
   tavolin::QtPrinting printing;
+  // A batch run reports on stderr; the window in its boxes.
   if (tavolin::IsBatchRequest(args)) {
     printing.SetWaitingNotice(ReportWaitingJob);
     printing.SetHeldNotice(ReportWaitingJob);
+    printing.SetCalibration(tavolin::KeptCalibration(ReportWaitingJob));
   } else {
     printing.SetHeldNotice(tavolin::ShowJobNotice);
+    printing.SetCalibration(tavolin::KeptCalibration(tavolin::WarnInWindow));
   }
-  printing.SetCalibration(tavolin::KeptCalibration(
-      tavolin::IsBatchRequest(args) ? ReportWaitingJob : tavolin::WarnInWindow));
   return tavolin::RunWindowProgram(app, args, printing, &printing);
 }
