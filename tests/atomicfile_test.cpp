@@ -3,8 +3,8 @@
 // character device is written into; anything else is refused with a reason.
 // File names are the exact bytes given, whatever the locale makes of them.
 
-#include "output/atomicfile.h"
-#include "output/interruptcleanup.h"
+#include "output/files/atomicfile.h"
+#include "output/files/interruptcleanup.h"
 #include "output/outputerror.h"
 #include "settings/nativetext.h"
 

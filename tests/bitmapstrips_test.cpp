@@ -4,12 +4,12 @@
 
 #include "hex/hexgrid.h"
 #include "hex/recordedpicture.h"
-#include "output/bitmapoutput.h"
+#include "output/bitmap/bitmapoutput.h"
 #include "output/bitmap/bitmapstrips.h"
 #include "output/bitmap/bmpfile.h"
 #include "output/outputerror.h"
-#include "output/rastersurface.h"
-#include "output/textfont.h"
+#include "output/raster/rastersurface.h"
+#include "output/raster/textfont.h"
 #include "settings/scaling.h"
 #include "settings/stylearguments.h"
 

@@ -2,7 +2,7 @@
 // (colour * a + pixel * (255 - a)) / 255 rounded to nearest, whatever the
 // width of the area and whichever vector instructions do the work.
 
-#include "output/coverageblend.h"
+#include "output/raster/coverageblend.h"
 
 #include <cmath>
 #include <cstdint>

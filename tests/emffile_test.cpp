@@ -6,7 +6,7 @@
 #include "hex/recordedpicture.h"
 #include "output/metafile/emffile.h"
 #include "output/outputerror.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 
 #include <cerrno>
 #include <QDir>

@@ -2,8 +2,8 @@
 // its own, without holding up the writer; a flush's error is kept for the
 // end, since the flush that met it is the only one to report it.
 
-#include "output/atomicfile.h"
-#include "output/flushbehind.h"
+#include "output/files/atomicfile.h"
+#include "output/files/flushbehind.h"
 #include "settings/nativetext.h"
 
 #include <QDir>

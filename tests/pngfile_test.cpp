@@ -1,10 +1,10 @@
 // PNG files from the bitmap target: the same pixels as the BMP of the same
 // settings, in the smallest exact grey, streamed band by band.
 
-#include "output/bitmapoutput.h"
+#include "output/bitmap/bitmapoutput.h"
+#include "output/bitmap/pngfile.h"
 #include "output/fileformat.h"
 #include "output/outputerror.h"
-#include "output/bitmap/pngfile.h"
 #include "settings/stylearguments.h"
 
 #include <QFile>

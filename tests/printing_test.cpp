@@ -16,7 +16,7 @@
 #include "output/printing/calibration.h"
 #include "output/printing/calibrationpage.h"
 #include "output/printing/qtprinting.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 #include "privateconfig.h"
 #include "settings/scaling.h"
 #include "settings/sheetsettings.h"

@@ -2,8 +2,8 @@
 // cells, and drawing in pieces against drawing whole.
 
 #include "hex/hexgrid.h"
-#include "output/rastersurface.h"
-#include "output/textfont.h"
+#include "output/raster/rastersurface.h"
+#include "output/raster/textfont.h"
 
 #include <QImage>
 #include <QPainter>

@@ -6,9 +6,9 @@
 #include "hex/recordedpicture.h"
 #include "output/commands.h"
 #include "output/outputerror.h"
-#include "output/printeroutput.h"
-#include "output/textfont.h"
-#include "output/rastersurface.h"
+#include "output/printing/printeroutput.h"
+#include "output/raster/rastersurface.h"
+#include "output/raster/textfont.h"
 #include "settings/sheetstyle.h"
 #include "settings/stylearguments.h"
 

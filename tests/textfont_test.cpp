@@ -1,6 +1,6 @@
 // The number font on a device: the Qt font that gives each size, at every
 // size a font can be given.
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -4,9 +4,9 @@
 #include "hex/hexgrid.h"
 #include "hex/numbertype.h"
 #include "hex/recordedpicture.h"
-#include "output/outputerror.h"
-#include "output/textfont.h"
 #include "output/metafile/wmffile.h"
+#include "output/outputerror.h"
+#include "output/raster/textfont.h"
 
 #include <cerrno>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Batch mode without a window: the start-up steps that concern the settings,
 // the command line, and the Create command, reporting on stderr.
 
-#include "output/printerdevice.h"
+#include "output/printing/printerdevice.h"
 #include "settings/printerlist.h"
 
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "output/printing/calibrationpage.h"
 #include "output/printing/printserver.h"
 #include "output/printing/qtprinting.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 #include "settings/nativetext.h"
 
 #include <QGuiApplication>

@@ -11,9 +11,9 @@
 #include "infoarguments.h"
 #include "jobnotice.h"
 #include "nodisplay.h"
-#include "output/interruptcleanup.h"
+#include "output/files/interruptcleanup.h"
 #include "output/printing/qtprinting.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 #include "settings/nativetext.h"
 #include "windowstart.h"
 

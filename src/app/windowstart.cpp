@@ -3,7 +3,7 @@
 #include "cmdline/commandline.h"
 #include "output/commands.h"
 #include "output/outputerror.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 #include "settings/nativetext.h"
 #include "ui/failurereport.h"
 #include "ui/mainform.h"

@@ -1,10 +1,10 @@
 #include "commands.h"
 
-#include "bitmapoutput.h"
-#include "metafileoutput.h"
-#include "fileformat.h"
-#include "outputerror.h"
-#include "printeroutput.h"
+#include "output/bitmap/bitmapoutput.h"
+#include "output/fileformat.h"
+#include "output/metafile/metafileoutput.h"
+#include "output/outputerror.h"
+#include "output/printing/printeroutput.h"
 #include "settings/stylearguments.h"
 
 namespace tavolin {

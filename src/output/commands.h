@@ -3,7 +3,7 @@
 // preview picture to white and branch on the output target: bitmap,
 // metafile, or printer.
 
-#include "printerdevice.h"
+#include "output/printing/printerdevice.h"
 #include "settings/sheetsettings.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "fontdialog.h"
 
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

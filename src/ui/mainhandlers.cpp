@@ -6,13 +6,13 @@
 #include "fontdialog.h"
 #include "helpwindow.h"
 #include "mainform.h"
-#include "styledialog.h"
 #include "marksize.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 #include "printersetup.h"
 #include "savedialog.h"
 #include "settings/numbertext.h"
 #include "settings/printerlist.h"
+#include "styledialog.h"
 #include "ui_mainform.h"
 
 #include <QClipboard>

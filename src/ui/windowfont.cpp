@@ -1,6 +1,6 @@
 #include "windowfont.h"
 
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 
 namespace tavolin {
 

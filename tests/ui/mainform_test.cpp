@@ -1,7 +1,7 @@
 #include "fontdialog.h"
 #include "mainformfixture.h"
+#include "output/raster/textfont.h"
 #include "savedialog.h"
-#include "output/textfont.h"
 #include "spinedit.h"
 #include "updown.h"
 

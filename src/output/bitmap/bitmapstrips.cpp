@@ -3,7 +3,7 @@
 #include "hex/hexgrid.h"
 #include "hex/numeric.h"
 #include "output/outputerror.h"
-#include "output/rastersurface.h"
+#include "output/raster/rastersurface.h"
 
 #include <QImage>
 #include <condition_variable>

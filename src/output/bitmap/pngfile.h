@@ -17,8 +17,8 @@
 // Files are written whole or not at all: a failure throws
 // FileCreateError(path) and leaves an existing file of that name untouched.
 
-#include "output/atomicfile.h"
 #include "bandwriter.h"
+#include "output/files/atomicfile.h"
 
 #include <QImage>
 #include <QString>

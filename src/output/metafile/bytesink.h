@@ -5,7 +5,7 @@
 // headers need, then into the file, so that a file is written front to back
 // once and never sought in.
 
-#include "output/atomicfile.h"
+#include "output/files/atomicfile.h"
 
 #include <QByteArray>
 #include <condition_variable>

@@ -1,10 +1,10 @@
 #include "emffile.h"
 
-#include "output/atomicfile.h"
 #include "bytesink.h"
 #include "metafilewriting.h"
+#include "output/files/atomicfile.h"
 #include "output/outputerror.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 
 #include <algorithm>
 #include <map>

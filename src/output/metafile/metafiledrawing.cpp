@@ -1,7 +1,7 @@
 #include "metafiledrawing.h"
 
 #include "hex/numeric.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

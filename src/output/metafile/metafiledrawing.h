@@ -14,8 +14,8 @@
 #include "hex/operationsurface.h"
 #include "hex/surface.h"
 #include "hex/textmeasurer.h"
+#include "output/raster/textfont.h"
 #include "settings/cp932.h"
-#include "output/textfont.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -14,7 +14,7 @@
 
 #include "bytesink.h"
 #include "metafiledrawing.h"
-#include "output/atomicfile.h"
+#include "output/files/atomicfile.h"
 
 #include <QByteArray>
 #include <atomic>

@@ -1,12 +1,12 @@
 #include "wmffile.h"
 
-#include "output/atomicfile.h"
 #include "bytesink.h"
-#include "metafilewriting.h"
-#include "wmftext.h"
 #include "hex/numeric.h"
+#include "metafilewriting.h"
+#include "output/files/atomicfile.h"
 #include "output/outputerror.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
+#include "wmftext.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "wmftext.h"
 
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "paintersurface.h"
 
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 
 #include <QFontMetrics>
 #include <QRect>

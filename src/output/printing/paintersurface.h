@@ -32,7 +32,7 @@
 // brush, black font colour.
 
 #include "hex/surface.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 
 #include <QFont>
 #include <QPainter>

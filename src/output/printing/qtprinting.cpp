@@ -2,7 +2,7 @@
 
 #include "cupsjobs.h"
 #include "joboptions.h"
-#include "output/interruptcleanup.h"
+#include "output/files/interruptcleanup.h"
 #include "output/outputerror.h"
 #include "paintersurface.h"
 #include "printserver.h"

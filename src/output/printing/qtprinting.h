@@ -32,8 +32,8 @@
 //   axes; on a queue whose two differ the finer one is taken, and since the
 //   page is vector data the printer rasterises it at its own dots).
 
-#include "output/printerdevice.h"
 #include "output/printing/calibration.h"
+#include "output/printing/printerdevice.h"
 #include "settings/printerlist.h"
 
 #include <QMarginsF>

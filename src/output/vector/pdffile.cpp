@@ -1,6 +1,6 @@
 #include "pdffile.h"
 
-#include "output/atomicfile.h"
+#include "output/files/atomicfile.h"
 #include "output/outputerror.h"
 #include "output/printing/paintersurface.h"
 

@@ -1,8 +1,8 @@
 #include "svgfile.h"
 
-#include "output/atomicfile.h"
-#include "svgsurface.h"
+#include "output/files/atomicfile.h"
 #include "settings/sheetstyle.h"
+#include "svgsurface.h"
 
 namespace tavolin {
 

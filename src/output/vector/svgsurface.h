@@ -19,7 +19,7 @@
 // so that the numbers find their face on Windows and on Linux alike.
 
 #include "hex/surface.h"
-#include "output/textfont.h"
+#include "output/raster/textfont.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -1,11 +1,11 @@
 #include "atomicfile.h"
 
-#include "fileattributes.h"
-#include "flushbehind.h"
-#include "interruptcleanup.h"
-#include "outputerror.h"
+#include "output/files/fileattributes.h"
+#include "output/files/flushbehind.h"
+#include "output/files/interruptcleanup.h"
+#include "output/files/targetresolve.h"
+#include "output/outputerror.h"
 #include "settings/nativetext.h"
-#include "targetresolve.h"
 
 #include <QRandomGenerator>
 #include <cerrno>

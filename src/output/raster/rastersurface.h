@@ -55,7 +55,7 @@
 
 #include "hex/surface.h"
 
-#include "textfont.h"
+#include "output/raster/textfont.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "rastersurface.h"
 
-#include "coverageblend.h"
+#include "output/raster/coverageblend.h"
 #include "settings/sheetstyle.h"
 
 #include <QFontMetrics>

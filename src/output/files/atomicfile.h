@@ -24,7 +24,7 @@
 // A temporary file that has a name is removed when an interrupt ends the
 // process (see interruptcleanup.h).
 
-#include "uniquefd.h"
+#include "output/files/uniquefd.h"
 
 #include <QByteArray>
 #include <QString>

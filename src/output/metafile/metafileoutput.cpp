@@ -1,16 +1,16 @@
 #include "metafileoutput.h"
 
-#include "output/metafile/emffile.h"
-#include "fileformat.h"
 #include "hex/numeric.h"
 #include "hex/operationsurface.h"
 #include "hex/recordedpicture.h"
-#include "rastersurface.h"
-#include "settings/scaling.h"
-#include "textfont.h"
-#include "vector/pdffile.h"
-#include "vector/svgfile.h"
+#include "output/fileformat.h"
+#include "output/metafile/emffile.h"
 #include "output/metafile/wmffile.h"
+#include "output/raster/rastersurface.h"
+#include "output/raster/textfont.h"
+#include "output/vector/pdffile.h"
+#include "output/vector/svgfile.h"
+#include "settings/scaling.h"
 
 namespace tavolin {
 

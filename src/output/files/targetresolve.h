@@ -13,7 +13,7 @@
 // /dev/stdout leads to) is opened by the kernel, which knows what it refers
 // to: there the name may not say it.
 
-#include "uniquefd.h"
+#include "output/files/uniquefd.h"
 
 #include <QByteArray>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // The printer target: the sheet at its true size on the screen, then one
 // page on the current printer, the grid filling the printable area.
 
-#include "printerdevice.h"
+#include "output/printing/printerdevice.h"
 #include "settings/sheetsettings.h"
 #include "settings/stylearguments.h"
 

@@ -1,11 +1,11 @@
 #include "printeroutput.h"
 
-#include "commands.h"
 #include "hex/recordedpicture.h"
-#include "outputerror.h"
-#include "rastersurface.h"
+#include "output/commands.h"
+#include "output/outputerror.h"
+#include "output/raster/rastersurface.h"
+#include "output/raster/textfont.h"
 #include "settings/scaling.h"
-#include "textfont.h"
 
 #include <limits>
 

@@ -2,10 +2,10 @@
 
 #include "output/bitmap/bitmapstrips.h"
 #include "output/bitmap/bmpfile.h"
-#include "fileformat.h"
-#include "outputerror.h"
 #include "output/bitmap/pngfile.h"
-#include "rastersurface.h"
+#include "output/fileformat.h"
+#include "output/outputerror.h"
+#include "output/raster/rastersurface.h"
 #include "settings/scaling.h"
 
 namespace tavolin {
