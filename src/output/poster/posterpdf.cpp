@@ -17,41 +17,57 @@ namespace tavolin {
 
 namespace {
 
-// The PDF writer's output: every byte goes straight on to the file. A
-// failed write cannot be thrown through the writer, so it is kept and the
-// writer told; the first one is reported when the writer has finished.
+// The PDF writer's output: its many small writes gathered into pieces of
+// kPiece bytes on their way to the file. A failed write cannot be thrown
+// through the writer, so it is kept and the writer told; it is reported
+// when the writer has finished.
 class FileDevice : public QIODevice {
 public:
-  explicit FileDevice(AtomicFile &file) : file_(file) { open(QIODevice::WriteOnly); }
+  explicit FileDevice(AtomicFile &file) : file_(file) {
+    pending_.reserve(kPiece);
+    open(QIODevice::WriteOnly);
+  }
   bool isSequential() const override { return true; }
 
-  const std::optional<OutputError> &Failure() const { return failure_; }
-  // Whether the last bytes written end the file as a PDF must end.
-  bool EndsWithEofMarker() const {
-    return tail_.trimmed().endsWith("%%EOF");
+  // Writes what is pending; returns the first failure of any write.
+  const std::optional<OutputError> &Finish() {
+    Pass();
+    return failure_;
   }
+  // Whether the last bytes written end the file as a PDF must end.
+  bool EndsWithEofMarker() const { return tail_.trimmed().endsWith("%%EOF"); }
 
 protected:
   qint64 readData(char *, qint64) override { return -1; }
   qint64 writeData(const char *data, qint64 size) override {
     if (failure_)
       return -1;
-    try {
-      file_.Write(data, size);
-    } catch (const OutputError &e) {
-      failure_ = e;
-      return -1;
-    }
+    pending_.append(data, size);
     tail_.append(data, size);
     if (tail_.size() > kTail)
       tail_.remove(0, tail_.size() - kTail);
-    return size;
+    if (pending_.size() >= kPiece)
+      Pass();
+    return failure_ ? -1 : size;
   }
 
 private:
+  void Pass() {
+    if (failure_ || pending_.isEmpty())
+      return;
+    try {
+      file_.Write(pending_);
+    } catch (const OutputError &e) {
+      failure_ = e;
+    }
+    pending_.resize(0); // keeps its capacity
+  }
+
+  static constexpr qsizetype kPiece = 1 << 16;
   static constexpr qsizetype kTail = 64;
   AtomicFile &file_;
   std::optional<OutputError> failure_;
+  QByteArray pending_;
   QByteArray tail_;
 };
 
@@ -105,11 +121,11 @@ void WritePosterPdf(const SheetSettings &s, const StyleArguments &style) {
       painter.end();
       fail(e.Message());
     }
-    if (!painter.end() && !device.Failure())
+    if (!painter.end() && !device.Finish())
       fail(QStringLiteral("PDFのページを作成できません"));
   }
-  if (device.Failure())
-    throw *device.Failure();
+  if (const std::optional<OutputError> &failure = device.Finish())
+    throw *failure;
   // Qt reports no failure to write the file's tail.
   if (!device.EndsWithEofMarker())
     fail(QStringLiteral("PDFのページを作成できません"));
