@@ -26,7 +26,7 @@ constexpr double kMarkLengthMm = 2.5;
 constexpr double kMarkWidthMm = 0.1;
 // The label of the page's place, in the band below the tile.
 constexpr int kLabelPoints = 7;
-constexpr double kLabelGapMm = 0.6;
+constexpr double kLabelGapMm = 0.9;
 // Hexes drawn beyond those that reach the page, on every side: a hex that
 // does not reach the page may still own an edge that does (see
 // DrawHexGridWindow), and marks and lines stand out of their hex.
@@ -148,6 +148,8 @@ void DrawCutMarks(QPainter &painter, const PaperToDevice &to,
   painter.restore();
 }
 
+// Below the middle of the drawn area, clear of the cut marks, which stand
+// at the drawn area's corners and at most the overlap away from them.
 void DrawLabel(QPainter &painter, const PaperToDevice &to, int dpiY,
                const PosterLayout &layout, const StyleArguments &a, int index) {
   painter.save();
@@ -159,7 +161,8 @@ void DrawLabel(QPainter &painter, const PaperToDevice &to, int dpiY,
   surface.SetFontColor(kBlack);
   surface.SetBrushStyle(BrushStyle::Clear);
   const QString text = PosterPageLabel(layout, index);
-  const QPointF at = to.At({layout.tileMm.center().x(),
+  const PosterPage page = layout.Page(index);
+  const QPointF at = to.At({page.paperMm.x() + page.sheetMm.width() / 2,
                             layout.tileMm.bottom() + kLabelGapMm});
   surface.TextOut(int(std::lround(at.x() - surface.TextWidth(text) / 2.0)),
                   int(std::lround(at.y())), text);
