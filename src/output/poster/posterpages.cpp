@@ -52,16 +52,21 @@ QColor ToColor(Rgb c) {
 
 // How many columns a label may reach beyond its own hex: the widest label is
 // taken to be that of the sheet's last hex, as numbers grow with the index.
+// A label wider than two pages (a separator of hundreds of characters) is
+// drawn on the pages next to its own hex but not on those further off: every
+// page would otherwise draw the labels of a whole row of pages.
 int LabelReachColumns(PainterSurface &surface, const StyleArguments &a,
-                      const PosterRequest &r, double colPitch) {
+                      const PosterLayout &layout, double colPitch, double colMm) {
   if (a.NumberPos == kNoNumbers)
     return 0;
+  const PosterRequest &r = layout.request;
   const int lastCol = std::max(r.columns, 1) - 1;
   const int lastRow = std::max(r.rows, 1) - 1;
   surface.SetFont(a.NumberFont);
   const QString label = HexLabel(a.YXOrder, a.ColBase + lastCol, a.RowBase + lastRow,
                                  a.XType, a.YType, a.Separator);
-  return int(std::ceil(surface.TextWidth(label) / 2.0 / colPitch));
+  const double reach = std::ceil(surface.TextWidth(label) / 2.0 / colPitch);
+  return int(std::min(reach, std::ceil(layout.tileMm.width() / colMm)));
 }
 
 void DrawSheetPart(QPainter &painter, const PaperToDevice &to, int dpiX,
@@ -98,7 +103,7 @@ void DrawSheetPart(QPainter &painter, const PaperToDevice &to, int dpiX,
   // pitches, row i [i, i + 3/2] row pitches.
   const double colMm = pitches.ColPitch / dpiX * kMmPerInch;
   const double rowMm = pitches.RowPitch / dpiY * kMmPerInch;
-  const int reach = LabelReachColumns(surface, a, r, pitches.ColPitch);
+  const int reach = LabelReachColumns(surface, a, layout, pitches.ColPitch, colMm);
   const int firstCol = int(std::floor(page.sheetMm.left() / colMm)) - kSpareHexes - reach;
   const int lastCol = int(std::ceil(page.sheetMm.right() / colMm)) + kSpareHexes + reach;
   const int firstRow = int(std::floor(page.sheetMm.top() / rowMm)) - kSpareHexes;
