@@ -8,7 +8,6 @@
 
 #include <QPen>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace tavolin {
