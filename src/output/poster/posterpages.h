@@ -1,9 +1,9 @@
 #pragma once
 // Draws the pages of a poster onto any paged device (a PDF writer, a
 // printer) through a painter: each page shows its part of the sheet at true
-// size, clipped to its tile, drawn with just the hexes that reach it, with
-// cut marks at the overlap strips and a label of its place in the band
-// below the tile.
+// size, clipped to its tile, drawn with just the hexes that reach it and
+// only the lines and labels its clip shows, with cut marks at the overlap
+// strips and a label of its place in the band below the tile.
 //
 // Every page draws the same sheet coordinates, in the device's own units,
 // and only moves them: a hex cut by a seam is the same hex, at the same
