@@ -94,8 +94,9 @@ TMainForm::~TMainForm() {
 void TMainForm::SetUpControls() {
   setFont(WindowFont(12));
   setWindowIcon(ProgramIcon());
-  // The client area is 668 × 442 below the menu bar.
-  resize(668, 442 + ui_->MainMenu1->sizeHint().height());
+  // The client area is 668 × 466 below the menu bar: the design's 442 and
+  // the printer page's row of columns and rows.
+  resize(668, 466 + ui_->MainMenu1->sizeHint().height());
 
   QAction *n3 = ui_->File1->insertSeparator(ui_->Exit1);
   n3->setObjectName(QStringLiteral("N3"));
@@ -134,7 +135,8 @@ void TMainForm::SetUpControls() {
   for (QLabel *label :
        {ui_->Label3, ui_->Label6, ui_->Label4, ui_->Label5, ui_->SeparatorLabel,
         ui_->lblSize, ui_->Label1, ui_->Label7, ui_->Label2, ui_->Label8,
-        ui_->Label9, ui_->Label10, ui_->Label11, ui_->Label12, ui_->Label13})
+        ui_->Label9, ui_->Label10, ui_->Label11, ui_->Label12, ui_->Label13,
+        ui_->Label14, ui_->Label15})
     label->adjustSize();
 
   ui_->StarSize->installEventFilter(this);
