@@ -189,6 +189,21 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
                      int colBase, int rowBase, const QString &markKind,
                      double markRatio, PenStyle hexPenStyle,
                      const GridLook &look) {
+  DrawHexGridWindow(surface, firstRow, lastRow, 0, INT_MAX, maxCols, maxRows,
+                    colPitch, rowPitch, limitX, limitY, numberFont, numberPos,
+                    yxOrder, xType, yType, separator, colBase, rowBase,
+                    markKind, markRatio, hexPenStyle, look);
+}
+
+void DrawHexGridWindow(Surface &surface, int firstRow, int lastRow,
+                       int firstCol, int lastCol, int maxCols, int maxRows,
+                       double colPitch, double rowPitch, double limitX,
+                       double limitY, const FontSpec &numberFont,
+                       int numberPos, bool yxOrder, const QString &xType,
+                       const QString &yType, const QString &separator,
+                       int colBase, int rowBase, const QString &markKind,
+                       double markRatio, PenStyle hexPenStyle,
+                       const GridLook &look) {
   Surface &s = surface;
   const Extended cp = colPitch, rp = rowPitch, ratio = markRatio;
   const Mark mark = MarkOf(markKind);
@@ -215,6 +230,13 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
     lift = Coord((h + rp) / 2);
   }
 
+  // The window's first column, when the sheet has it: column k > 0 exists
+  // when Round(k * colPitch) <= limitX and k < maxCols.
+  const int col0 = std::max(firstCol, 0);
+  if (col0 > lastCol ||
+      (col0 > 0 && (Extended(Round(Extended(col0) * cp)) > Extended(limitX) ||
+                    col0 >= maxCols)))
+    return;
   // Filled in by the first row drawn, column by column as it reaches them.
   std::vector<Column> columns;
   for (int i = std::max(firstRow, 0); i <= lastRow; ++i) {
@@ -230,10 +252,11 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
     // (HexLabel's parts, joined the same way).
     const QString rowNumber =
         numberPos > 0 ? HexNumberText(rowBase + i, yType) : QString();
-    for (int j = 0;; ++j) {
-      if (std::size_t(j) == columns.size())
+    for (int j = col0;; ++j) {
+      const std::size_t at = std::size_t(j - col0);
+      if (at == columns.size())
         columns.emplace_back(j, cp, Extended(limitX), maxCols, mark, sizes);
-      Column &c = columns[std::size_t(j)];
+      Column &c = columns[at];
       const RowLine &r = rows[c.odd];
 
       s.SetPenStyle(hexPenStyle);
@@ -259,7 +282,7 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
         s.SetPenColor(look.markColor);
       DrawMark(s, mark, c, r, look.markColor);
 
-      if (c.last)
+      if (c.last || j == lastCol)
         break;
     }
     if (i == lastRow)

@@ -60,4 +60,19 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
                      double markRatio, PenStyle hexPenStyle,
                      const GridLook &look = GridLook());
 
+// Rows firstRow to lastRow and columns firstCol to lastCol of the same
+// sheet: the same set-up, then the operations the whole sheet draws for the
+// hexes of that window, identical and in the same order. An edge two hexes
+// share is drawn by one of them only, so a surface that shows a small part
+// of a large sheet draws the hexes that reach it and one more all round.
+void DrawHexGridWindow(Surface &surface, int firstRow, int lastRow,
+                       int firstCol, int lastCol, int maxCols, int maxRows,
+                       double colPitch, double rowPitch, double limitX,
+                       double limitY, const FontSpec &numberFont,
+                       int numberPos, bool yxOrder, const QString &xType,
+                       const QString &yType, const QString &separator,
+                       int colBase, int rowBase, const QString &markKind,
+                       double markRatio, PenStyle hexPenStyle,
+                       const GridLook &look = GridLook());
+
 } // namespace tavolin

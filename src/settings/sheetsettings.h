@@ -4,6 +4,7 @@
 // command, and the command line writes them at start-up.
 
 #include "hex/numberfont.h"
+#include "postersettings.h"
 #include "sheetstyle.h"
 
 #include <QString>
@@ -66,6 +67,8 @@ struct SheetSettings {
   // The look beyond the window's panel, set by named options and the style
   // dialog.
   SheetStyle Style;
+  // The split of a sheet over pages, set by named options.
+  PosterSettings Poster;
 
   bool operator==(const SheetSettings &) const = default;
 };

@@ -1,0 +1,210 @@
+#include "posterpages.h"
+
+#include "hex/hexgrid.h"
+#include "hex/hexnumber.h"
+#include "output/outputerror.h"
+#include "output/printing/paintersurface.h"
+#include "settings/scaling.h"
+
+#include <QPen>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace tavolin {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+// The sheet's outer edges are drawn whole: the clip reaches this far beyond
+// the sheet on the sides without a neighbour.
+constexpr double kOuterSlackMm = 1;
+// Cut marks: short strokes in the band beside the tile, this far from the
+// drawn area and this long, this wide.
+constexpr double kMarkGapMm = 1;
+constexpr double kMarkLengthMm = 2.5;
+constexpr double kMarkWidthMm = 0.1;
+// The label of the page's place, in the band below the tile.
+constexpr int kLabelPoints = 7;
+constexpr double kLabelGapMm = 0.6;
+// Hexes drawn beyond those that reach the page, on every side: a hex that
+// does not reach the page may still own an edge that does (see
+// DrawHexGridWindow), and marks and lines stand out of their hex.
+constexpr int kSpareHexes = 2;
+
+// Millimetres on the paper to device units from the painter's origin.
+struct PaperToDevice {
+  QPointF originMm; // the painter's origin on the paper
+  double perMmX;
+  double perMmY;
+
+  QPointF At(const QPointF &mm) const {
+    return QPointF((mm.x() - originMm.x()) * perMmX, (mm.y() - originMm.y()) * perMmY);
+  }
+  QRectF Rect(const QRectF &mm) const {
+    return QRectF(At(mm.topLeft()), At(mm.bottomRight()));
+  }
+};
+
+QColor ToColor(Rgb c) {
+  return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, OpacityOf(c));
+}
+
+// How many columns a label may reach beyond its own hex: the widest label is
+// taken to be that of the sheet's last hex, as numbers grow with the index.
+int LabelReachColumns(PainterSurface &surface, const StyleArguments &a,
+                      const PosterRequest &r, double colPitch) {
+  if (a.NumberPos == kNoNumbers)
+    return 0;
+  const int lastCol = std::max(r.columns, 1) - 1;
+  const int lastRow = std::max(r.rows, 1) - 1;
+  surface.SetFont(a.NumberFont);
+  const QString label = HexLabel(a.YXOrder, a.ColBase + lastCol, a.RowBase + lastRow,
+                                 a.XType, a.YType, a.Separator);
+  return int(std::ceil(surface.TextWidth(label) / 2.0 / colPitch));
+}
+
+void DrawSheetPart(QPainter &painter, const PaperToDevice &to, int dpiX,
+                   int dpiY, const PosterLayout &layout,
+                   const StyleArguments &a, const PosterPage &page,
+                   PosterThinnest thinnest) {
+  const PosterRequest &r = layout.request;
+  const Pitches pitches = PrinterScaling(r.hundredthsPitch, dpiX, dpiY);
+  const QRectF drawnMm(page.paperMm, page.sheetMm.size());
+  QRectF clipMm = drawnMm.adjusted(page.seamLeft ? 0 : -kOuterSlackMm,
+                                   page.seamTop ? 0 : -kOuterSlackMm,
+                                   page.seamRight ? 0 : kOuterSlackMm,
+                                   page.seamBottom ? 0 : kOuterSlackMm);
+  painter.save();
+  painter.setClipRect(to.Rect(clipMm));
+
+  if (!a.Style.transparent && a.Style.background != kWhite)
+    painter.fillRect(to.Rect(drawnMm), ToColor(a.Style.background));
+
+  // The sheet's coordinates on this page: moved by whole sheet coordinates
+  // of no page, so that every page rounds each point alike.
+  const QPointF shift = to.At(page.paperMm - page.sheetMm.topLeft());
+  painter.translate(shift);
+
+  PainterSurface surface(painter, dpiY,
+                         thinnest == PosterThinnest::DeviceDot
+                             ? PainterSurface::ThinnestLine::DeviceDot
+                             : PainterSurface::ThinnestLine::OnePixel);
+  GridLook look = a.LookAt(dpiY);
+  if (thinnest == PosterThinnest::ScreenPixel && a.Style.lineWidth.IsThinnest())
+    look.lineWidth = dpiY / kNominalPixelsPerInch;
+
+  // The hexes that reach the page: column j spans [j, j + 4/3] column
+  // pitches, row i [i, i + 3/2] row pitches.
+  const double colMm = pitches.ColPitch / dpiX * kMmPerInch;
+  const double rowMm = pitches.RowPitch / dpiY * kMmPerInch;
+  const int reach = LabelReachColumns(surface, a, r, pitches.ColPitch);
+  const int firstCol = int(std::floor(page.sheetMm.left() / colMm)) - kSpareHexes - reach;
+  const int lastCol = int(std::ceil(page.sheetMm.right() / colMm)) + kSpareHexes + reach;
+  const int firstRow = int(std::floor(page.sheetMm.top() / rowMm)) - kSpareHexes;
+  const int lastRow = int(std::ceil(page.sheetMm.bottom() / rowMm)) + kSpareHexes;
+
+  constexpr double kFar = 2147483647.0;
+  DrawHexGridWindow(surface, firstRow, lastRow, firstCol, lastCol, r.columns,
+                    r.rows, pitches.ColPitch, pitches.RowPitch, kFar, kFar,
+                    a.NumberFont, a.NumberPos, a.YXOrder, a.XType, a.YType,
+                    a.Separator, a.ColBase, a.RowBase, a.MarkKind, a.MarkRatio,
+                    a.HexPenStyle, look);
+  painter.restore();
+}
+
+// Strokes across the band at both edges of each overlap strip: where the
+// neighbour's drawn area ends on this page, and where this page's ends.
+void DrawCutMarks(QPainter &painter, const PaperToDevice &to,
+                  const PosterLayout &layout, const PosterPage &page) {
+  const double overlap = layout.request.overlapMm;
+  const QRectF d(page.paperMm, page.sheetMm.size());
+  painter.save();
+  QPen pen(Qt::black, kMarkWidthMm * to.perMmX, Qt::SolidLine, Qt::FlatCap);
+  painter.setPen(pen);
+  const auto across = [&](double x) { // a seam line x = const
+    const double up = d.top() - kMarkGapMm, down = d.bottom() + kMarkGapMm;
+    painter.drawLine(to.At({x, up - kMarkLengthMm}), to.At({x, up}));
+    painter.drawLine(to.At({x, down}), to.At({x, down + kMarkLengthMm}));
+  };
+  const auto along = [&](double y) { // a seam line y = const
+    const double left = d.left() - kMarkGapMm, right = d.right() + kMarkGapMm;
+    painter.drawLine(to.At({left - kMarkLengthMm, y}), to.At({left, y}));
+    painter.drawLine(to.At({right, y}), to.At({right + kMarkLengthMm, y}));
+  };
+  const auto pair = [&](const auto &draw, double edge, double inner) {
+    draw(edge);
+    if (inner != edge)
+      draw(inner);
+  };
+  if (page.seamLeft)
+    pair(across, d.left(), d.left() + overlap);
+  if (page.seamRight)
+    pair(across, d.right(), d.right() - overlap);
+  if (page.seamTop)
+    pair(along, d.top(), d.top() + overlap);
+  if (page.seamBottom)
+    pair(along, d.bottom(), d.bottom() - overlap);
+  painter.restore();
+}
+
+void DrawLabel(QPainter &painter, const PaperToDevice &to, int dpiY,
+               const PosterLayout &layout, const StyleArguments &a, int index) {
+  painter.save();
+  PainterSurface surface(painter, dpiY);
+  FontSpec font = a.NumberFont;
+  font.size = kLabelPoints;
+  font.bold = font.italic = false;
+  surface.SetFont(font);
+  surface.SetFontColor(kBlack);
+  surface.SetBrushStyle(BrushStyle::Clear);
+  const QString text = PosterPageLabel(layout, index);
+  const QPointF at = to.At({layout.tileMm.center().x(),
+                            layout.tileMm.bottom() + kLabelGapMm});
+  surface.TextOut(int(std::lround(at.x() - surface.TextWidth(text) / 2.0)),
+                  int(std::lround(at.y())), text);
+  painter.restore();
+}
+
+} // namespace
+
+QString PosterPageLabel(const PosterLayout &layout, int index) {
+  const PosterPage page = layout.Page(index);
+  return QStringLiteral("行 %1/%2　列 %3/%4　ページ %5/%6")
+      .arg(page.row + 1)
+      .arg(layout.down)
+      .arg(page.column + 1)
+      .arg(layout.across)
+      .arg(index + 1)
+      .arg(layout.PageCount());
+}
+
+void DrawPosterPage(QPainter &painter, const QPageLayout &deviceLayout, int dpiX,
+                    int dpiY, const PosterLayout &layout,
+                    const StyleArguments &style, int index,
+                    PosterThinnest thinnest) {
+  const PaperToDevice to{deviceLayout.paintRect(QPageLayout::Millimeter).topLeft(),
+                         dpiX / kMmPerInch, dpiY / kMmPerInch};
+  const PosterPage page = layout.Page(index);
+  DrawSheetPart(painter, to, dpiX, dpiY, layout, style, page, thinnest);
+  DrawCutMarks(painter, to, layout, page);
+  DrawLabel(painter, to, dpiY, layout, style, index);
+}
+
+void DrawPoster(QPagedPaintDevice &device, QPainter &painter,
+                const PosterLayout &layout, const StyleArguments &style,
+                PosterThinnest thinnest,
+                const std::function<void(int index)> &beforePage) {
+  const QPageLayout deviceLayout = device.pageLayout();
+  const int dpiX = device.logicalDpiX();
+  const int dpiY = device.logicalDpiY();
+  for (int i = 0; i < layout.PageCount(); ++i) {
+    if (beforePage)
+      beforePage(i);
+    if (i > 0 && !device.newPage())
+      throw OutputError(QStringLiteral("ポスターの %1 ページ目を始められません").arg(i + 1));
+    DrawPosterPage(painter, deviceLayout, dpiX, dpiY, layout, style, i, thinnest);
+  }
+}
+
+} // namespace tavolin
