@@ -327,10 +327,11 @@ TEST(CommandLineReader, PrintedSheetFaultRefusesColumnsAndRowsNotAsGiven) {
     const QStringList line = With(exec, row.position, QString::fromUtf8(row.given));
     const std::optional<QString> fault = PrintedSheetFault(line);
     EXPECT_EQ(fault.has_value(), row.refused) << row.position << " '" << row.given << "'";
-    if (fault)
+    if (fault) {
       EXPECT_TRUE(fault->startsWith(
           QStringLiteral("引数%1 \"%2\": ").arg(row.position).arg(row.given)))
           << fault->toStdString();
+    }
   }
   const QStringList big = With(exec, 14, "999");
   EXPECT_FALSE(PrintedSheetFault(With(big, 1, "/SET")));

@@ -433,6 +433,11 @@ public:
   void PrintOnePage(const QString &, const PageDrawer &drawPage) override {
     drawPage(page_, 600, 600, 4800, 6600);
   }
+  PrinterPaper CurrentPaper() override { return {}; }
+  void PrintPages(const QString &, int, QPageLayout::Orientation,
+                  const JobPageDrawer &) override {
+    ADD_FAILURE() << "a one-page sheet printed as a job of several pages";
+  }
   const std::vector<DrawOp> &Operations() const { return page_.Operations(); }
 
 private:
@@ -445,8 +450,8 @@ TEST(StyledFiles, ThePrintedPageTakesTheBackgroundOverItsArea) {
   line[10] = QStringLiteral("PRT");
   line[11] = QString();
   line[12] = QStringLiteral("20");
-  line[13] = QStringLiteral("4");
-  line[14] = QStringLiteral("4");
+  line[13] = QStringLiteral("0");
+  line[14] = QStringLiteral("0");
   struct Case {
     QStringList options;
     bool fills;
