@@ -7,6 +7,7 @@
 #include "fontdialog.h"
 #include "focusexit.h"
 #include "helpwindow.h"
+#include "pagecount.h"
 #include "hex/numbertype.h"
 #include "hex/numeric.h"
 #include "programicon.h"
@@ -23,6 +24,7 @@
 #include <QShowEvent>
 #include <QStyleOptionComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
 
@@ -203,6 +205,12 @@ void TMainForm::ConnectHandlers() {
   // The preview area follows the window's size; its picture follows it.
   connect(ui_->Image1, &PreviewImage::resized, this, guarded(&TMainForm::FormResize));
   AttachCalibration(ui_->PrinterTab, ui_->PrinterCombo, printers_);
+  // The page count follows what it is made of; the printer, once chosen
+  // (PrinterComboChange, btnPrinterSetUpClick).
+  const auto count = [this] { RunGuarded([this] { UpdatePageCount(); }); };
+  for (SpinEdit *field : {ui_->PrtXSize, ui_->PrtYSize, ui_->PrtSize})
+    connect(field->findChild<QLineEdit *>(), &QLineEdit::textChanged, this, count);
+  connect(ui_->cmbPrtUnit, &QComboBox::currentIndexChanged, this, count);
   // The printer page's controls (the list, set-up, calibration) work on the
   // filled list.
   connect(ui_->OutPutTab, &QTabWidget::currentChanged, this, [this] {
@@ -256,6 +264,8 @@ void TMainForm::FormShow() {
   FntDApply();
   chkUseNumClick();
   chkStarClick();
+  // The overlap comes with the command line.
+  UpdatePageCount();
 
   if (IsBatchRequest(args_)) {
     if (batchNotice_)
@@ -265,6 +275,10 @@ void TMainForm::FormShow() {
     // A request: the loop takes it up once the window has been shown.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
+}
+
+void TMainForm::UpdatePageCount() {
+  ShowPageCount(*ui_->lblPages, ReadSettings(), context_.printer);
 }
 
 void TMainForm::FormResize() {
