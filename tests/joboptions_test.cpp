@@ -57,6 +57,10 @@ TEST(JobOptionsTest, EveryLayoutOptionIsNamedOnceWithItsNeutralValue) {
   EXPECT_EQ(values.value("media"), QList<QByteArray>{"iso_a4_210x297mm"});
   // No margins known: the filters keep the printer description's.
   EXPECT_FALSE(values.contains("page-left"));
+
+  // A job of several pages prints them all, whatever range was chosen.
+  settings.pages = 12;
+  EXPECT_EQ(ByName(JobOptionsFor(settings)).value("page-ranges"), QList<QByteArray>{"1-12"});
 }
 
 // A hold or banner sheets chosen in the dialog are the user's; left to the
