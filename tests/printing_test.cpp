@@ -811,6 +811,8 @@ TEST_F(PrintingTest, APosterPrintsEveryPageAtTrueSize) {
     const int job = printing->LastJobId();
     EXPECT_EQ(JobAttribute(job, "page-ranges"), QStringLiteral("1-%1").arg(c.pages));
     EXPECT_EQ(JobAttribute(job, "orientation-requested"), c.landscape ? "4" : "3");
+    // What the service counts, against which a job with pages missing fails.
+    EXPECT_EQ(JobAttribute(job, "job-impressions-completed"), QString::number(c.pages));
 
     std::vector<Page> pages = RenderPages(c.queue);
     ASSERT_EQ(int(pages.size()), c.pages);
