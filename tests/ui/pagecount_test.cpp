@@ -100,6 +100,37 @@ TEST_F(PageCountTest, CreatePrintsTheCountedPagesInTheOrientationChosen) {
   EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
 }
 
+// The most runs of the seams' colour along a row of the picture: the left
+// and right edges of each page's part of the sheet.
+int SeamEdgesAcross(const QImage &picture) {
+  const QRgb seam = qRgb(200, 40, 40);
+  int most = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    int runs = 0;
+    bool in = false;
+    for (int x = 0; x < picture.width(); ++x) {
+      const bool hit = (picture.pixel(x, y) & 0xFFFFFF) == (seam & 0xFFFFFF);
+      runs += hit && !in;
+      in = hit;
+    }
+    most = std::max(most, runs);
+  }
+  return most;
+}
+
+TEST_F(PageCountTest, PreviewShowsWhereThePagesFallOnTheSheet) {
+  OpenWith();
+  W<QPushButton>("btnPreview")->click();
+  EXPECT_EQ(SeamEdgesAcross(form->PreviewPicture()), 0) << "one page: no seams";
+  Set(12, 10); // 2 x 1 pages: two parts, overlapping
+  W<QPushButton>("btnPreview")->click();
+  EXPECT_EQ(SeamEdgesAcross(form->PreviewPicture()), 4);
+  Set(25, 10); // 4 x 1
+  W<QPushButton>("btnPreview")->click();
+  EXPECT_EQ(SeamEdgesAcross(form->PreviewPicture()), 8);
+  EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
+}
+
 TEST_F(PageCountTest, APosterThatCannotBeLaidOutSaysWhyAndPrintsNothing) {
   OpenWith();
   // 50 mm paper with 18 mm margins leaves a tile narrower than the overlap.

@@ -3,6 +3,7 @@
 #include "hex/recordedpicture.h"
 #include "output/commands.h"
 #include "output/poster/poster.h"
+#include "output/printing/posterpreview.h"
 #include "output/outputerror.h"
 #include "output/raster/rastersurface.h"
 #include "output/raster/textfont.h"
@@ -85,7 +86,12 @@ void PrintSheet(const SheetSettings &s, const StyleArguments &style,
 }
 
 void DrawPrinterPreview(const SheetSettings &s, const StyleArguments &style,
-                        QImage &preview, int screenDpi) {
+                        QImage &preview, int screenDpi, PrinterDevice *printer) {
+  if (IsPrintedPoster(s) && printer) {
+    DrawPosterPreview(LayOutPrintedPoster(s, printer->CurrentPaper()), style, preview,
+                      screenDpi);
+    return;
+  }
   const double p = HundredthsPitch(s.PrtSize, s.cmbPrtUnit);
   // One unit for each hundredth of an inch.
   ShowOnPreview(style, PlainScaling(p), 100, preview, screenDpi);

@@ -26,8 +26,10 @@ PosterLayout LayOutPrintedPoster(const SheetSettings &settings, const PrinterPap
 void PrintSheet(const SheetSettings &settings, const StyleArguments &style,
                 QImage *preview, int screenDpi, PrinterDevice *printer);
 
-// The Preview command's branch: one pixel per hundredth of an inch.
+// The Preview command's branch: one pixel per hundredth of an inch; a poster
+// shows its page layout on the printer's paper instead (posterpreview.h),
+// failing as the layout does.
 void DrawPrinterPreview(const SheetSettings &settings, const StyleArguments &style,
-                        QImage &preview, int screenDpi);
+                        QImage &preview, int screenDpi, PrinterDevice *printer = nullptr);
 
 } // namespace tavolin
