@@ -34,8 +34,9 @@ no display. /SET and /EXEC take at least 15 arguments in all.
             WMF; bitmap .png PNG, else BMP
  13 pitch   distance between hex centres, a whole number: millimetres, or
             hundredths of an inch with i (25, 100i); pixels for BMP
- 14 x       metafile: columns; BMP: width in pixels; printer: 0
- 15 y       metafile: rows; BMP: height in pixels; printer: 0
+ 14 x       metafile: columns; BMP: width in pixels; printer: poster
+            columns (0 0: one page filled with the grid)
+ 15 y       metafile: rows; BMP: height in pixels; printer: poster rows
  16 font    number font name
  17 points  number font size in whole points
  18 style   i italic, b bold, ib both
@@ -56,6 +57,16 @@ Named options, before /SET or /EXEC (the positions stay as they are):
   --first-column=N          number of the first column (1 = 01 or A; 0 = 0
                             for the hexadecimal types)
   --first-row=N             number of the first row
+  --overlap=MM              posters: the strip neighbouring pages share,
+                            0 to 50 mm; default 10
+  --paper=A4|A3|A5|Letter|Legal|WxHmm
+                            a .pdf metafile becomes a poster of such pages
+                            (margins of 5 mm); for no other target
+
+A poster spreads a sheet larger than the paper over several pages at true
+size, in reading order, with cut marks at the shared strips and each page's
+place below it: with --paper as a PDF, or on the printer when positions 14
+and 15 give columns and rows (on the queue's paper).
 
 --calibration-page prints two 150 mm rulers; --calibrate keeps, for that
 print queue, the lengths they measured (e.g. 151.5 148.5), and every page
@@ -69,6 +80,9 @@ Examples:
   # light-grey hex paper to draw on, 19 mm hexes on an A4 page as PDF
   tavolin --line-width=0.3mm --line-color=#b0b0b0 \
           /EXEC T F XY D 01 01 "" 0 0 WMF paper.pdf 19 11 14
+  # a 40 x 30 battle map of 25 mm hexes over A4 pages: as a PDF, printed
+  tavolin --paper=A4 /EXEC T T XY D 01 01 "" 0 0 WMF battle.pdf 25 40 30
+  tavolin --overlap=15 /EXEC T T XY D 01 01 "" 0 0 PRN Laser 25 40 30
 
 Exit status: 0 done; 1 the output could not be made or a named option is
 bad (the reason is on standard error); 2 no display that answers, to open

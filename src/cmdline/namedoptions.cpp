@@ -1,8 +1,10 @@
 #include "namedoptions.h"
 
 #include "settings/numbertext.h"
+#include "settings/papersize.h"
 #include "settings/sheetstyle.h"
 
+#include <QRegularExpression>
 #include <array>
 
 namespace tavolin {
@@ -42,7 +44,19 @@ bool ReadFirstNumber(const QString &value, std::optional<int> &into) {
   return n.has_value();
 }
 
-const std::array<KnownOption, 7> kOptions = {{
+// A length in millimetres as typed: digits with at most two decimals.
+bool ReadOverlap(const QString &value, double &into) {
+  static const QRegularExpression kNumber(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,2})?$"));
+  if (!kNumber.match(value).hasMatch())
+    return false;
+  const double v = value.toDouble();
+  if (v < kOverlapMinMm || v > kOverlapMaxMm)
+    return false;
+  into = v;
+  return true;
+}
+
+const std::array<KnownOption, 9> kOptions = {{
     {"line-width", "W",
      [](const QString &v, SheetSettings &s) {
        const std::optional<LineWidth> w = ParseLineWidth(v);
@@ -84,6 +98,21 @@ const std::array<KnownOption, 7> kOptions = {{
      [](const SheetSettings &s) {
        return s.Style.firstRow ? QString::number(*s.Style.firstRow) : QString();
      }},
+    {"overlap", "MM（0～50）",
+     [](const QString &v, SheetSettings &s) { return ReadOverlap(v, s.Poster.overlapMm); },
+     [](const SheetSettings &s) {
+       return s.Poster.overlapMm == kOverlapDefaultMm
+                  ? QString()
+                  : QString::number(s.Poster.overlapMm);
+     }},
+    {"paper", "A4|A3|A5|Letter|Legal|WxHmm",
+     [](const QString &v, SheetSettings &s) {
+       const std::optional<PaperSize> paper = ParsePaperSize(v);
+       if (paper)
+         s.Poster.paper = *paper;
+       return paper.has_value();
+     },
+     [](const SheetSettings &s) { return s.Poster.paper ? s.Poster.paper->text : QString(); }},
 }};
 
 const KnownOption *Find(QStringView name) {
@@ -120,10 +149,10 @@ std::optional<QString> ReadNamedOptions(const QStringList &args,
       return QStringLiteral("不明なオプション %1 です").arg(word);
     if (equals < 0)
       return QStringLiteral("オプション --%1 には値が必要です（--%1=%2）")
-          .arg(QLatin1String(option->name), QLatin1String(option->value));
+          .arg(QLatin1String(option->name), QString::fromUtf8(option->value));
     if (!option->read(word.mid(equals + 1), read))
       return QStringLiteral("オプション %1 の値が正しくありません（--%2=%3）")
-          .arg(word, QLatin1String(option->name), QLatin1String(option->value));
+          .arg(word, QLatin1String(option->name), QString::fromUtf8(option->value));
   }
   settings = read;
   return std::nullopt;

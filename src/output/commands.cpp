@@ -4,6 +4,7 @@
 #include "output/fileformat.h"
 #include "output/metafile/metafileoutput.h"
 #include "output/outputerror.h"
+#include "output/poster/posterpdf.h"
 #include "output/printing/printeroutput.h"
 #include "settings/stylearguments.h"
 
@@ -29,6 +30,8 @@ StyleArguments CheckedStyle(const SheetSettings &s) {
 void Create(const SheetSettings &s, QImage *preview,
             const OutputContext &context) {
   const StyleArguments style = CheckedStyle(s);
+  if (const std::optional<QString> fault = PosterPaperFault(s))
+    throw OutputError(*fault);
   if (preview)
     ClearPreview(*preview, s.Style);
   switch (s.OutPutTab) {

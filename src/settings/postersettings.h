@@ -8,10 +8,15 @@
 
 namespace tavolin {
 
+// The overlap's range, in millimetres.
+inline constexpr double kOverlapMinMm = 0;
+inline constexpr double kOverlapMaxMm = 50;
+inline constexpr double kOverlapDefaultMm = 10;
+
 struct PosterSettings {
   // The width of the strip neighbouring pages both show, in millimetres,
   // 0 to 50.
-  double overlapMm = 10;
+  double overlapMm = kOverlapDefaultMm;
   // The paper of a PDF poster; none writes the sheet as one page of its
   // own size.
   std::optional<PaperSize> paper;

@@ -115,6 +115,7 @@ private:
   // The look, which no control of the panel shows: set by the command
   // line's named options and the style dialog.
   SheetStyle style_;
+  PosterSettings poster_; // from the named options, for the copied line
   QList<QPointer<THelpWindow>> helpWindows_;
 };
 

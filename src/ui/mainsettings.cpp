@@ -47,6 +47,7 @@ SheetSettings TMainForm::ReadSettings() const {
   s.BMPXSize = ui.BMPXSize->value();
   s.BMPYSize = ui.BMPYSize->value();
   s.Style = style_;
+  s.Poster = poster_;
   return s;
 }
 
@@ -82,14 +83,17 @@ void TMainForm::WriteSettings(const SheetSettings &s) {
   ui.BMPXSize->setValue(s.BMPXSize);
   ui.BMPYSize->setValue(s.BMPYSize);
   style_ = s.Style;
+  poster_ = s.Poster;
 }
 
 void TMainForm::ApplyArguments() {
   if (!IsSettingsCommandLine(args_)) {
     // Named options alone still set the look.
     SheetSettings look;
-    if (!ReadNamedOptions(args_, look))
+    if (!ReadNamedOptions(args_, look)) {
       style_ = look.Style;
+      poster_ = look.Poster;
+    }
     return;
   }
   const QChar separator = LocaleDecimalSeparator();

@@ -238,6 +238,27 @@ long=$(printf -- '-%.0s' $(seq 1000))
 row "PDF out of memory" 1 "^tavolin: メモリが不足しています" same:keep.pdf lines:1 \
   -- @vmem=500000 /EXEC T T XY C 01 01 "$long" 3 50 WMF keep.pdf 25 320 320
 
+# Posters: --paper is for a PDF file alone; a bad overlap or paper, or a
+# paper too small for the overlap, is refused before any file is touched.
+row "poster PDF" 0 "" pdf:poster.pdf -- --paper=A4 "${S[@]}" WMF poster.pdf 25 12 10
+cp sheet.emf keep.emf
+cp sheet.wmf keep.wmf
+row "paper for an EMF" 1 "^tavolin: --paper=A4 は" same:keep.emf lines:1 \
+  -- --paper=A4 "${S[@]}" WMF keep.emf 25 12 10
+row "paper for a WMF" 1 "^tavolin: --paper=A3 は" same:keep.wmf lines:1 \
+  -- --paper=a3 "${S[@]}" WMF keep.wmf 25 12 10
+row "paper for an SVG" 1 "^tavolin: --paper=Letter は" none:x.svg lines:1 \
+  -- --paper=letter "${S[@]}" WMF x.svg 25 12 10
+cp sheet.bmp keep.bmp
+row "paper for a bitmap" 1 "^tavolin: --paper=A4 は" same:keep.bmp lines:1 \
+  -- --paper=A4 "${S[@]}" BMP keep.bmp 32 64 48
+row "overlap beyond 50 mm" 1 "^tavolin: オプション --overlap=51 の値" same:keep.pdf lines:1 \
+  -- --paper=A4 --overlap=51 "${S[@]}" WMF keep.pdf 25 12 10
+row "unknown paper" 1 "^tavolin: オプション --paper=B5 の値" same:keep.pdf lines:1 \
+  -- --paper=B5 "${S[@]}" WMF keep.pdf 25 12 10
+row "overlap as wide as the paper takes" 1 "^tavolin: 重なり 45 mm が" same:keep.pdf lines:1 \
+  -- --paper=60x80mm --overlap=45 "${S[@]}" WMF keep.pdf 25 12 10
+
 # Labels and fonts beyond what a file or the font engine takes.
 cp sheet.wmf keep.wmf
 row "label longer than a WMF text record" 1 "WMF ファイルに書けません。ファイル名の拡張子を \.EMF に" same:keep.wmf \

@@ -6,6 +6,7 @@
 #include "output/fileformat.h"
 #include "output/metafile/emffile.h"
 #include "output/metafile/wmffile.h"
+#include "output/poster/posterpdf.h"
 #include "output/raster/rastersurface.h"
 #include "output/raster/textfont.h"
 #include "output/vector/pdffile.h"
@@ -38,6 +39,10 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
   }
   if (!save)
     return;
+  if (s.Poster.paper && MetafileFormatOf(s.wmfFileName) == MetafileFormat::Pdf) {
+    WritePosterPdf(s, style);
+    return;
+  }
   // EMF and WMF have no page colour of their own: a coloured background is
   // a rectangle over the frame, under the grid. White draws nothing, so
   // that a default sheet's file stays as it always was.

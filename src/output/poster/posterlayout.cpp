@@ -87,9 +87,9 @@ PosterPage PosterLayout::Page(int index) const {
 PosterLayout LayOutPoster(const PosterRequest &request, const PosterPaper &paper,
                           PosterOrientation orientation) {
   const double overlap = request.overlapMm;
-  if (!(overlap >= kPosterMinOverlapMm && overlap <= kPosterMaxOverlapMm))
-    throw OutputError(QStringLiteral("重なり %1 mm が 0～50 mm の範囲にありません")
-                          .arg(Mm(overlap)));
+  if (!(overlap >= kOverlapMinMm && overlap <= kOverlapMaxMm))
+    throw OutputError(QStringLiteral("重なり %1 mm が %2～%3 mm の範囲にありません")
+                          .arg(Mm(overlap), Mm(kOverlapMinMm), Mm(kOverlapMaxMm)));
   const QSizeF sheet = PosterSheetSize(request);
   const Fit upright = FitOn(sheet, paper, false, overlap);
   const Fit lying = FitOn(sheet, paper, true, overlap);

@@ -10,6 +10,8 @@
 // column may show less than a whole tile. Pages come in reading order: left
 // to right, then top to bottom.
 
+#include "settings/postersettings.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPointF>
@@ -24,10 +26,6 @@ inline constexpr double kPosterBandMm = 4;
 // The least margin of a poster page of a file: the paper edge a printer
 // elsewhere cannot print on.
 inline constexpr double kPosterFileMarginMm = 5;
-// The overlap's range, in millimetres.
-inline constexpr double kPosterMinOverlapMm = 0;
-inline constexpr double kPosterMaxOverlapMm = 50;
-inline constexpr double kPosterDefaultOverlapMm = 10;
 
 enum class PosterOrientation { Portrait, Landscape, FewerPages };
 
@@ -47,7 +45,7 @@ struct PosterRequest {
   int columns = 0;
   int rows = 0;
   double hundredthsPitch = 0;
-  double overlapMm = kPosterDefaultOverlapMm;
+  double overlapMm = kOverlapDefaultMm;
 };
 
 struct PosterPage {

@@ -26,7 +26,7 @@ constexpr double kMarkLengthMm = 2.5;
 constexpr double kMarkWidthMm = 0.1;
 // The label of the page's place, in the band below the tile.
 constexpr int kLabelPoints = 7;
-constexpr double kLabelGapMm = 0.6;
+constexpr double kLabelGapMm = 0.9;
 // Hexes drawn beyond those that reach the page, on every side: a hex that
 // does not reach the page may still own an edge that does (see
 // DrawHexGridWindow), and marks and lines stand out of their hex.
@@ -52,16 +52,21 @@ QColor ToColor(Rgb c) {
 
 // How many columns a label may reach beyond its own hex: the widest label is
 // taken to be that of the sheet's last hex, as numbers grow with the index.
+// A label wider than two pages (a separator of hundreds of characters) is
+// drawn on the pages next to its own hex but not on those further off: every
+// page would otherwise draw the labels of a whole row of pages.
 int LabelReachColumns(PainterSurface &surface, const StyleArguments &a,
-                      const PosterRequest &r, double colPitch) {
+                      const PosterLayout &layout, double colPitch, double colMm) {
   if (a.NumberPos == kNoNumbers)
     return 0;
+  const PosterRequest &r = layout.request;
   const int lastCol = std::max(r.columns, 1) - 1;
   const int lastRow = std::max(r.rows, 1) - 1;
   surface.SetFont(a.NumberFont);
   const QString label = HexLabel(a.YXOrder, a.ColBase + lastCol, a.RowBase + lastRow,
                                  a.XType, a.YType, a.Separator);
-  return int(std::ceil(surface.TextWidth(label) / 2.0 / colPitch));
+  const double reach = std::ceil(surface.TextWidth(label) / 2.0 / colPitch);
+  return int(std::min(reach, std::ceil(layout.tileMm.width() / colMm)));
 }
 
 void DrawSheetPart(QPainter &painter, const PaperToDevice &to, int dpiX,
@@ -98,7 +103,7 @@ void DrawSheetPart(QPainter &painter, const PaperToDevice &to, int dpiX,
   // pitches, row i [i, i + 3/2] row pitches.
   const double colMm = pitches.ColPitch / dpiX * kMmPerInch;
   const double rowMm = pitches.RowPitch / dpiY * kMmPerInch;
-  const int reach = LabelReachColumns(surface, a, r, pitches.ColPitch);
+  const int reach = LabelReachColumns(surface, a, layout, pitches.ColPitch, colMm);
   const int firstCol = int(std::floor(page.sheetMm.left() / colMm)) - kSpareHexes - reach;
   const int lastCol = int(std::ceil(page.sheetMm.right() / colMm)) + kSpareHexes + reach;
   const int firstRow = int(std::floor(page.sheetMm.top() / rowMm)) - kSpareHexes;
@@ -148,6 +153,8 @@ void DrawCutMarks(QPainter &painter, const PaperToDevice &to,
   painter.restore();
 }
 
+// Below the middle of the drawn area, clear of the cut marks, which stand
+// at the drawn area's corners and at most the overlap away from them.
 void DrawLabel(QPainter &painter, const PaperToDevice &to, int dpiY,
                const PosterLayout &layout, const StyleArguments &a, int index) {
   painter.save();
@@ -159,7 +166,8 @@ void DrawLabel(QPainter &painter, const PaperToDevice &to, int dpiY,
   surface.SetFontColor(kBlack);
   surface.SetBrushStyle(BrushStyle::Clear);
   const QString text = PosterPageLabel(layout, index);
-  const QPointF at = to.At({layout.tileMm.center().x(),
+  const PosterPage page = layout.Page(index);
+  const QPointF at = to.At({page.paperMm.x() + page.sheetMm.width() / 2,
                             layout.tileMm.bottom() + kLabelGapMm});
   surface.TextOut(int(std::lround(at.x() - surface.TextWidth(text) / 2.0)),
                   int(std::lround(at.y())), text);
