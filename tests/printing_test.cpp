@@ -777,6 +777,35 @@ TEST_F(PrintingTest, ALandscapePageComesOutLandscape) {
   }
 }
 
+// The paper a poster is laid out on is the queue's own printable area; the
+// orientation is the user's once a confirmed print dialog changed it, until
+// another printer is chosen.
+TEST_F(PrintingTest, APosterTakesTheQueuesPaperAndTheDialogsOrientation) {
+  auto printing = PrintingOn(kWideQueue);
+  PrinterPaper paper = printing->CurrentPaper();
+  const double marginMm = kMarginPt / 72 * kMmPerInch;
+  EXPECT_NEAR(paper.paper.sizeMm.width(), 215.9, 0.1); // Letter
+  EXPECT_NEAR(paper.paper.sizeMm.height(), 279.4, 0.1);
+  EXPECT_NEAR(paper.paper.marginsMm.left(), marginMm, 0.01);
+  EXPECT_NEAR(paper.paper.marginsMm.bottom(), marginMm, 0.01);
+  EXPECT_FALSE(paper.chosen);
+
+  printing->CurrentPrinter().setCopyCount(2); // confirmed without turning
+  ASSERT_TRUE(printing->AdoptPrinter(printing->CurrentPrinter()));
+  EXPECT_FALSE(printing->CurrentPaper().chosen);
+  printing->CurrentPrinter().setPageOrientation(QPageLayout::Landscape);
+  ASSERT_TRUE(printing->AdoptPrinter(printing->CurrentPrinter()));
+  paper = printing->CurrentPaper();
+  EXPECT_EQ(paper.chosen, QPageLayout::Landscape);
+  EXPECT_NEAR(paper.paper.sizeMm.width(), 215.9, 0.1) << "still upright";
+  printing->CurrentPrinter().setPageOrientation(QPageLayout::Portrait);
+  ASSERT_TRUE(printing->AdoptPrinter(printing->CurrentPrinter()));
+  EXPECT_EQ(printing->CurrentPaper().chosen, QPageLayout::Portrait);
+
+  ASSERT_TRUE(printing->SelectPrinter(kQueue));
+  EXPECT_FALSE(printing->CurrentPaper().chosen);
+}
+
 // A sheet of columns and rows larger than the paper: as many pages as the
 // layout has, in the orientation that needs fewer, every one of them printed
 // (also on queues that would print only one page of a job, or turn it) and
@@ -805,6 +834,8 @@ TEST_F(PrintingTest, APosterPrintsEveryPageAtTrueSize) {
     s.PrtXSize = c.columns;
     s.PrtYSize = c.rows;
     PrintSheet(s, StyleArgumentsOf(s), nullptr, 96, printing.get());
+    // The job's orientation was the job's own: the printer stays upright.
+    EXPECT_EQ(printing->CurrentPrinter().pageLayout().orientation(), QPageLayout::Portrait);
     const PosterLayout layout = LayOutPrintedPoster(s, printing->CurrentPaper());
     ASSERT_EQ(layout.PageCount(), c.pages);
     EXPECT_EQ(layout.orientation == QPageLayout::Landscape, c.landscape);
