@@ -1,6 +1,8 @@
 #pragma once
 // The printer target: the sheet at its true size on the screen, then one
-// page on the current printer, the grid filling the printable area.
+// page on the current printer, the grid filling the printable area; or, for
+// a sheet of given columns and rows, its poster over as many pages of the
+// printer's paper as it needs.
 
 #include "output/poster/posterlayout.h"
 #include "output/printing/printerdevice.h"

@@ -342,7 +342,7 @@ void QtPrinting::PrintPages(const QString &title, int pages,
          });
 }
 
-PrinterPaper QtPrinting::CurrentPaper() {
+void QtPrinting::RequirePrinter() {
   Load();
   if (!serverFailure_.isEmpty())
     throw OutputError(serverFailure_);
@@ -350,16 +350,18 @@ PrinterPaper QtPrinting::CurrentPaper() {
     throw OutputError(kNoDefaultPrinter);
   if (QPrinterInfo::printerInfo(current_).isNull())
     throw OutputError(kInvalidPrinter);
+}
+
+PrinterPaper QtPrinting::CurrentPaper() {
+  RequirePrinter();
   QPageLayout layout = printer_->pageLayout();
+  layout.setUnits(QPageLayout::Millimeter);
   const QSizeF size = layout.pageSize().size(QPageSize::Millimeter); // upright
   constexpr double kMmPerPoint = 25.4 / 72;
-  QMarginsF margins = layout.minimumMargins() * (layout.units() == QPageLayout::Point ? kMmPerPoint : 1);
-  if (layout.units() != QPageLayout::Point && layout.units() != QPageLayout::Millimeter) {
-    layout.setUnits(QPageLayout::Millimeter);
-    margins = layout.minimumMargins();
-  }
-  // A landscape layout's least margins are the page's as turned; upright
-  // they are the other way round (see UseMediumMargins).
+  // The queue's description of the paper, else Qt's least margins: those of
+  // a landscape layout are the page's as turned, and upright they are the
+  // other way round (see UseMediumMargins).
+  QMarginsF margins = layout.minimumMargins();
   if (layout.orientation() == QPageLayout::Landscape)
     margins = QMarginsF(margins.top(), margins.right(), margins.bottom(), margins.left());
   if (const std::optional<cups::Medium> medium =
@@ -376,13 +378,7 @@ void QtPrinting::RunJob(const QString &title, int pages,
                         const JobPainter &drawPage) {
   if (busy_)
     throw OutputError(kPrinting);
-  Load();
-  if (!serverFailure_.isEmpty())
-    throw OutputError(serverFailure_);
-  if (current_.isEmpty())
-    throw OutputError(kNoDefaultPrinter);
-  if (QPrinterInfo::printerInfo(current_).isNull())
-    throw OutputError(kInvalidPrinter);
+  RequirePrinter();
   const BusyGuard busy(busy_);
 
   if (printer_->outputFormat() != QPrinter::NativeFormat)

@@ -1,6 +1,6 @@
 #pragma once
 // The printing system over Qt and CUPS: the installed printers, the current
-// printer with its settings, and one-page print jobs.
+// printer with its settings and paper, and print jobs of one page or several.
 //
 // The current printer is a QPrinter kept for the program's lifetime, as the
 // print set-up dialog needs one whose settings (paper, orientation, copies)
@@ -135,6 +135,9 @@ private:
   // Asks the server and reads the printers the first time; later calls do
   // nothing.
   void Load();
+  // Throws what a job would when there is no printer to print on: a server
+  // that did not answer, no current printer, one that cannot be opened.
+  void RequirePrinter();
   void UsePrinter(const QString &name);
   void ApplyDefaultResolution();
   // The page is laid out on the queue's own description of its paper. Qt's
