@@ -258,6 +258,8 @@ row "unknown paper" 1 "^tavolin: オプション --paper=B5 の値" same:keep.pd
   -- --paper=B5 "${S[@]}" WMF keep.pdf 25 12 10
 row "overlap as wide as the paper takes" 1 "^tavolin: 重なり 45 mm が" same:keep.pdf lines:1 \
   -- --paper=60x80mm --overlap=45 "${S[@]}" WMF keep.pdf 25 12 10
+row "poster larger than the file-size limit" 1 "^tavolin: ファイル keep\.pdf を作成できません（.+）" same:keep.pdf lines:1 \
+  -- @fsize=64 --paper=A4 "${S[@]}" WMF keep.pdf 25 60 60
 
 # Labels and fonts beyond what a file or the font engine takes.
 cp sheet.wmf keep.wmf

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A poster PDF as a user checks it: two A4 pages, rendered by Ghostscript at
-# 600 dpi, each with hexes 25.00 +- 0.05 mm apart; laid side by side by their
-# cut marks (the right page's edge mark on the left page's inner mark), the
-# grids of the overlap strip meet within 0.1 mm.
+# 600 dpi, each with hexes 25.00 +- 0.05 mm apart; laid one on the other by
+# their cut marks (the right page's edge mark on the left page's inner mark),
+# every edge of the right page lies within 0.1 mm of where the left page's
+# grid, continued, puts it.
 # Usage: poster_e2e.sh PATH_TO_TAVOLIN
 set -u
 tavolin=$(realpath "$1")
@@ -88,8 +89,12 @@ for n, page in enumerate(pages):
         pitch = (ys[-1] - ys[0]) / (len(ys) - 1) / MM
         print(f"page {n + 1}: row pitch {pitch:.4f} mm over {len(ys)} edges")
         check(abs(pitch - ROW) <= 0.05, f"page {n + 1}: row pitch {pitch:.4f} mm")
-    # Across: along the middle of row 0 the odd columns' top edges lie two
-    # column pitches apart.
+    # Across, on the left page: along the middle of row 0 the odd columns'
+    # top edges lie two column pitches apart. (The right page holds one
+    # such edge between two neighbours; the last column's edge meets one
+    # slanted edge only, which moves its middle.)
+    if n:
+        continue
     y = int((TILE + ROW / 2) * MM)
     xs = [x for x in row(page, y) if x > (TILE + 1) * MM and x < (210 - TILE - 1) * MM]
     if len(xs) >= 2:
@@ -111,33 +116,47 @@ if len(left_marks) != 2 or len(right_marks) != 2:
 else:
     check(abs((left_marks[1] - left_marks[0]) / MM - 10) < 0.05, "left page's marks not 10 mm apart")
     check(abs((right_marks[1] - right_marks[0]) / MM - 10) < 0.05, "right page's marks not 10 mm apart")
-    # Laid by the marks: the right page's x plus shift is the left page's x.
-    shift = left_marks[0] - right_marks[0]
-    lo, hi = right_marks[0] + 0.5 * MM, right_marks[1] - 0.5 * MM
-    worst, pairs = 0.0, 0
-    for mm_down in range(20, 270, 7):
-        y = int((TILE + mm_down) * MM)
-        a = row(pages[0], y, int(lo + shift), int(hi + shift))
-        b = [x + shift for x in row(pages[1], y, int(lo), int(hi))]
-        if len(a) != len(b):
-            check(False, f"{mm_down} mm down: {len(a)} lines in the left strip, {len(b)} in the right")
-            continue
-        for p, q in zip(a, b):
-            worst = max(worst, abs(p - q) / MM)
-            pairs += 1
-    # Down the strip, the rows of the two pages are level.
-    for mm_in in (2.5, 5, 7.5):
-        a = column(pages[0], int(lo + shift + (mm_in - 0.5) * MM), int(TILE * MM), int((297 - TILE) * MM))
-        b = column(pages[1], int(lo + (mm_in - 0.5) * MM), int(TILE * MM), int((297 - TILE) * MM))
-        if len(a) != len(b):
-            check(False, f"{mm_in} mm into the strip: {len(a)} and {len(b)} lines down")
-            continue
-        for p, q in zip(a, b):
-            worst = max(worst, abs(p - q) / MM)
-            pairs += 1
-    print(f"strip: {pairs} lines matched, worst {worst:.3f} mm apart")
-    check(pairs >= 30, f"only {pairs} lines in the overlap strip")
-    check(worst <= 0.1, f"the strip's grids meet {worst:.3f} mm apart")
+    # Lay the right page on the left one by the marks: its edge mark on the
+    # left page's inner mark, level with it (the strokes' middles down).
+    def stroke_middle(page, x):
+        ys = column(page, int(round(x)), 0, int(TILE * MM))
+        return ys[0] if ys else float("nan")
+    dx = left_marks[0] - right_marks[0]
+    dy = stroke_middle(pages[0], left_marks[0]) - stroke_middle(pages[1], right_marks[0])
+    # The left page's grid: slanted edges cross a quarter of a row below
+    # each row's top at (k + 1/6) column pitches; horizontal edges lie a row
+    # pitch apart down the middle of column 0. Fitted, they give where the
+    # grid's lines must continue on the right page.
+    def fit(points):
+        n = len(points)
+        sk = sum(k for k, _ in points); sv = sum(v for _, v in points)
+        skk = sum(k * k for k, _ in points); skv = sum(k * v for k, v in points)
+        step = (n * skv - sk * sv) / (n * skk - sk * sk)
+        return (sv - step * sk) / n, step
+    def slanted(page, i, x0, x1, shift_y=0.0):
+        return row(page, int(round((TILE + (i + 0.25) * ROW) * MM - shift_y)), x0, x1)
+    inside = int((TILE + 0.5) * MM), int((TILE + 192 - 0.5) * MM)
+    across = [(round((x / MM - TILE) / COL - 1 / 6), x)
+              for i in range(10) for x in slanted(pages[0], i, *inside)]
+    down = [(round((y / MM - TILE) / ROW), y)
+            for y in column(pages[0], int((TILE + 2 / 3 * COL) * MM), int(TILE * MM),
+                            int((297 - TILE) * MM))]
+    off = []  # in mm, of the right page's lines from the left page's grid
+    if len(across) >= 20 and len(down) >= 5:
+        x0, col = fit(across)
+        y0, rowp = fit(down)
+        right_across = [x + dx for i in range(10) for x in slanted(pages[1], i, *inside, shift_y=dy)]
+        off += [abs((x - x0) / col - round((x - x0) / col)) * col / MM for x in right_across]
+        x_right = (TILE + (10 + 2 / 3) * COL - 182) * MM
+        right_down = [y + dy for y in column(pages[1], int(x_right), int(TILE * MM),
+                                             int((297 - TILE) * MM))]
+        off += [abs((y - y0) / rowp - round((y - y0) / rowp)) * rowp / MM for y in right_down]
+        print(f"joined: {len(right_across)} slanted and {len(right_down)} horizontal edges "
+              f"of the right page, worst {max(off, default=0):.3f} mm off the left page's grid")
+        check(len(right_across) >= 20 and len(right_down) >= 5, "too few edges on the right page")
+        check(max(off, default=0) <= 0.1, f"the grids join {max(off, default=0):.3f} mm apart")
+    else:
+        check(False, f"too few edges on the left page: {len(across)} slanted, {len(down)} down")
 
 for f in failures:
     print("FAIL:", f)

@@ -103,10 +103,12 @@ PosterLayout LayOutPoster(const PosterRequest &request, const PosterPaper &paper
     chosen = &lying;
     break;
   case PosterOrientation::FewerPages:
-    if (upright.fits && lying.fits)
-      chosen = lying.across * lying.down < upright.across * upright.down ? &lying : &upright;
-    else
-      chosen = lying.fits ? &lying : &upright;
+    // Lying, the paper keeps the larger margins, so it never fits an
+    // overlap that upright does not.
+    chosen = upright.fits && lying.fits &&
+                     lying.across * lying.down < upright.across * upright.down
+                 ? &lying
+                 : &upright;
     break;
   }
   const Fit &f = *chosen;

@@ -8,7 +8,6 @@
 
 #include <QPen>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace tavolin {
@@ -86,8 +85,8 @@ void DrawSheetPart(QPainter &painter, const PaperToDevice &to, int dpiX,
   if (!a.Style.transparent && a.Style.background != kWhite)
     painter.fillRect(to.Rect(drawnMm), ToColor(a.Style.background));
 
-  // The sheet's coordinates on this page: moved by whole sheet coordinates
-  // of no page, so that every page rounds each point alike.
+  // Every page draws the sheet in the sheet's own coordinates and only
+  // moves them onto its paper, so that every page rounds each point alike.
   const QPointF shift = to.At(page.paperMm - page.sheetMm.topLeft());
   painter.translate(shift);
 
