@@ -30,12 +30,7 @@ void ShowOnPreview(const StyleArguments &style, const Pitches &pitches,
   picture.ReplayOnto(onPreview);
 }
 
-} // namespace
-
-bool IsPrintedPoster(const SheetSettings &s) {
-  return s.PrtXSize != 0 || s.PrtYSize != 0;
-}
-
+// The printer's sheet: its columns, rows and pitch, with the overlap.
 PosterRequest PrintedPosterRequest(const SheetSettings &s) {
   PosterRequest request;
   request.columns = s.PrtXSize;
@@ -45,11 +40,17 @@ PosterRequest PrintedPosterRequest(const SheetSettings &s) {
   return request;
 }
 
+} // namespace
+
+bool IsPrintedPoster(const SheetSettings &s) {
+  return s.PrtXSize != 0 || s.PrtYSize != 0;
+}
+
 PosterLayout LayOutPrintedPoster(const SheetSettings &s, const PrinterPaper &paper) {
-  const PosterOrientation orientation =
-      !paper.chosen                                 ? PosterOrientation::FewerPages
-      : *paper.chosen == QPageLayout::Landscape ? PosterOrientation::Landscape
-                                                    : PosterOrientation::Portrait;
+  PosterOrientation orientation = PosterOrientation::FewerPages;
+  if (paper.chosen)
+    orientation = *paper.chosen == QPageLayout::Landscape ? PosterOrientation::Landscape
+                                                          : PosterOrientation::Portrait;
   return LayOutPoster(PrintedPosterRequest(s), paper.paper, orientation);
 }
 
