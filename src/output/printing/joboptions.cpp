@@ -48,7 +48,9 @@ JobOptions JobOptionsFor(const JobSettings &settings) {
   if (settings.copies > 1 && settings.collate)
     add("Collate", "True");
   const bool portrait = !settings.landscape;
-  switch (settings.duplex) {
+  // The pages of a job of several are laid side by side: a back printed on
+  // one of them would be cut away.
+  switch (settings.pages > 1 ? QPrinter::DuplexNone : settings.duplex) {
   case QPrinter::DuplexNone:
     add("sides", "one-sided");
     break;

@@ -17,7 +17,8 @@ namespace tavolin::cups {
 struct JobSettings {
   QByteArray media;         // the print service's name of the paper
   int copies = 1;
-  int pages = 1;            // the pages of the job, all of which print
+  int pages = 1;            // the job's pages, all of which print; several
+                            // print one-sided
   bool collate = false;
   QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
   bool landscape = false;   // the page was drawn landscape
