@@ -1,12 +1,15 @@
 // The printer page's columns and rows with their page count: the count
 // follows the fields, the pitch and the printer's paper, and is the number
-// of pages the Create command then prints.
+// of pages the Create command then prints; Preview shows where the pages
+// fall, and the copied line carries the fields.
 
 #include "mainformfixture.h"
 #include "output/outputerror.h"
 #include "output/printing/printerdevice.h"
 #include "spinedit.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +101,17 @@ TEST_F(PageCountTest, CreatePrintsTheCountedPagesInTheOrientationChosen) {
   W<QPushButton>("btnExecute")->click();
   EXPECT_EQ(printer.onePageJobs, 1);
   EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
+}
+
+TEST_F(PageCountTest, CopiedLineCarriesTheColumnsAndRows) {
+  OpenWith({"--overlap=15", "/SET", "T", "F", "XY", "D", "01", "01", "", "0", "0", "PRN",
+            "", "30", "0", "0"});
+  Set(12, 10);
+  QGuiApplication::clipboard()->clear();
+  Child<QAction>(*form, "C1")->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+      "--overlap=15 /set T F XY D 01 01 '' 0 0 PRN '' 30 12 10 "))
+      << QGuiApplication::clipboard()->text().toStdString();
 }
 
 // The most runs of the seams' colour along a row of the picture: the left
