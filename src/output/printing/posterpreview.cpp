@@ -4,6 +4,7 @@
 #include "settings/scaling.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,10 @@ constexpr int kNumberPx = 14;    // the pages' numbers
 const QColor kSeam(200, 40, 40);
 const QColor kShared(200, 40, 40, 40);
 const QColor kNumber(20, 60, 200);
+// Hexes smaller than this many pixels high are not drawn, and the sheet is
+// shown in this colour.
+constexpr double kLeastRowPx = 6;
+const QColor kSmallSheet(225, 225, 225);
 
 } // namespace
 
@@ -34,11 +39,16 @@ void DrawPosterPreview(const PosterLayout &layout, const StyleArguments &style,
     return;
   const double perInch = perMm * kMmPerInch;
 
-  {
-    // The grid at that scale: the pitch in hundredths of an inch, drawn at
-    // perInch / 100 pixels a unit, its text in points at that resolution.
-    const Pitches plain = PlainScaling(layout.request.hundredthsPitch);
-    const Pitches pitches{plain.RowPitch * perInch / 100, plain.ColPitch * perInch / 100};
+  const auto px = [perMm](const QRectF &mm) {
+    return QRectF(mm.x() * perMm, mm.y() * perMm, mm.width() * perMm, mm.height() * perMm);
+  };
+  // The grid at that scale: the pitch in hundredths of an inch, drawn at
+  // perInch / 100 pixels a unit, its text in points at that resolution.
+  // Hexes too small to tell apart only darken the picture: the sheet is
+  // then a grey area.
+  const Pitches plain = PlainScaling(layout.request.hundredthsPitch);
+  const Pitches pitches{plain.RowPitch * perInch / 100, plain.ColPitch * perInch / 100};
+  if (pitches.RowPitch >= kLeastRowPx) {
     RasterSurface surface(preview, std::max(1, int(std::lround(perInch))),
                           QPoint(-kMarginPx, -kMarginPx));
     constexpr double kFar = 2147483647.0;
@@ -48,9 +58,8 @@ void DrawPosterPreview(const PosterLayout &layout, const StyleArguments &style,
 
   QPainter painter(&preview);
   painter.translate(kMarginPx, kMarginPx);
-  const auto px = [perMm](const QRectF &mm) {
-    return QRectF(mm.x() * perMm, mm.y() * perMm, mm.width() * perMm, mm.height() * perMm);
-  };
+  if (pitches.RowPitch < kLeastRowPx)
+    painter.fillRect(px(QRectF(QPointF(0, 0), sheet)), kSmallSheet);
   const double overlap = layout.request.overlapMm;
   // The shared strips first, each page's right and bottom one, then the
   // outlines over them.
@@ -74,8 +83,15 @@ void DrawPosterPreview(const PosterLayout &layout, const StyleArguments &style,
   font.setBold(true);
   painter.setFont(font);
   painter.setPen(kNumber);
-  for (int i = 0; i < layout.PageCount(); ++i)
-    painter.drawText(px(layout.Page(i).sheetMm), Qt::AlignCenter, QString::number(i + 1));
+  // Numbers where they fit in their page's part.
+  const QFontMetrics metrics(font);
+  for (int i = 0; i < layout.PageCount(); ++i) {
+    const QRectF part = px(layout.Page(i).sheetMm);
+    const QString number = QString::number(i + 1);
+    if (metrics.horizontalAdvance(number) + 4 <= part.width() &&
+        metrics.height() + 2 <= part.height())
+      painter.drawText(part, Qt::AlignCenter, number);
+  }
 }
 
 } // namespace tavolin
