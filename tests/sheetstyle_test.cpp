@@ -165,6 +165,17 @@ TEST(SheetStyle, LineWidthsInUnitsAndAgainstThePitch) {
   s.cmbXtype = 3; // letters start at A = 1
   s.Style.firstColumn = 0;
   EXPECT_TRUE(StyleFault(s).has_value());
+  // Numbers near the 32-bit end: a filled page may take any number of
+  // columns, a poster exactly its own.
+  s.OutPutTab = OutputTarget::Printer;
+  s.cmbXtype = 0;
+  s.Style.firstColumn = INT_MAX - 100;
+  EXPECT_TRUE(StyleFault(s).has_value());
+  s.PrtXSize = 50;
+  s.PrtYSize = 10;
+  EXPECT_EQ(StyleFault(s), std::nullopt);
+  s.PrtXSize = 200;
+  EXPECT_TRUE(StyleFault(s).has_value());
 }
 
 std::vector<DrawOp> Record(const GridLook &look, const QString &mark = QString()) {
