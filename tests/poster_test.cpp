@@ -6,14 +6,17 @@
 #include "hex/hexgrid.h"
 #include "hex/recordedpicture.h"
 #include "output/outputerror.h"
+#include "output/poster/cullingsurface.h"
 #include "output/poster/poster.h"
 #include "output/poster/posterpdf.h"
+#include "output/printing/paintersurface.h"
 #include "output/raster/textfont.h"
 #include "settings/scaling.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <QPageSize>
 #include <QPainter>
 #include <cmath>
@@ -216,6 +219,45 @@ TEST(DrawHexGridWindow, ColumnWindowsAddUpToTheWholeRows) {
   const std::vector<DrawOp> setUpOnly = draw(0, 8, 31, 40);
   EXPECT_EQ(setUpOnly, draw(0, 8, 5, 4));
   EXPECT_LT(setUpOnly.size(), draw(0, 8, 30, 40).size());
+}
+
+// A sheet drawn through the culling surface into a clipped window shows the
+// same pixels as drawn whole, with far fewer operations: thick lines, stars,
+// circles and labels that stand out of their hexes included.
+TEST(CullingSurface, LeavesOutOnlyWhatTheWindowHides) {
+  const QtTextMeasurer measurer(300);
+  const QRect window(700, 450, 400, 300);
+  auto draw = [&](Surface &surface, double width, const QString &mark) {
+    DrawHexGrid(surface, 60, 40, 51.96, 60, 1e9, 1e9, FontSpec{}, kNumbersBelow, false,
+                QStringLiteral("A,B...Z,AA,AB..."), QStringLiteral("01,02..."),
+                QStringLiteral("--"), 0, 0, mark, 0.6, PenStyle::Solid,
+                GridLook{kBlack, kBlack, kBlack, width});
+  };
+  for (const auto &[width, mark] : {std::pair{0.0, kMarkStar}, {9.5, kMarkOpenCircle},
+                                    {2.0, kMarkFilledCircle}}) {
+    auto image = [&](bool culled) {
+      QImage out(1800, 1300, QImage::Format_RGB32);
+      out.fill(Qt::white);
+      QPainter painter(&out);
+      painter.setClipRect(window);
+      PainterSurface surface(painter, 300);
+      CullingSurface culling(surface, window, int(std::ceil(width)) + 2);
+      draw(culled ? static_cast<Surface &>(culling) : surface, width, mark);
+      return out;
+    };
+    EXPECT_EQ(image(true), image(false)) << "width " << width;
+    RecordedPicture whole(measurer), kept(measurer);
+    CullingSurface culling(kept, window, 2);
+    draw(whole, width, mark);
+    draw(culling, width, mark);
+    const auto drawings = [](const RecordedPicture &p) {
+      return std::count_if(p.Operations().begin(), p.Operations().end(), [](const DrawOp &o) {
+        return std::holds_alternative<op::LineTo>(o) || std::holds_alternative<op::Ellipse>(o) ||
+               std::holds_alternative<op::TextOut>(o);
+      });
+    };
+    EXPECT_LT(drawings(kept) * 20, drawings(whole)) << "width " << width;
+  }
 }
 
 // Two neighbouring pages drawn at 127 dpi (5 pixels a millimetre, so that

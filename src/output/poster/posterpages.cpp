@@ -3,6 +3,7 @@
 #include "hex/hexgrid.h"
 #include "hex/hexnumber.h"
 #include "output/outputerror.h"
+#include "output/poster/cullingsurface.h"
 #include "output/printing/paintersurface.h"
 #include "settings/scaling.h"
 
@@ -108,8 +109,12 @@ void DrawSheetPart(QPainter &painter, const PaperToDevice &to, int dpiX,
   const int firstRow = int(std::floor(page.sheetMm.top() / rowMm)) - kSpareHexes;
   const int lastRow = int(std::ceil(page.sheetMm.bottom() / rowMm)) + kSpareHexes;
 
+  // What the clip would hide is not drawn at all: the margin keeps every
+  // line whose pen reaches into the page.
+  const QRect visible = to.Rect(clipMm).translated(-shift).toAlignedRect();
+  CullingSurface culled(surface, visible, int(std::ceil(look.lineWidth)) + 2);
   constexpr double kFar = 2147483647.0;
-  DrawHexGridWindow(surface, firstRow, lastRow, firstCol, lastCol, r.columns,
+  DrawHexGridWindow(culled, firstRow, lastRow, firstCol, lastCol, r.columns,
                     r.rows, pitches.ColPitch, pitches.RowPitch, kFar, kFar,
                     a.NumberFont, a.NumberPos, a.YXOrder, a.XType, a.YType,
                     a.Separator, a.ColBase, a.RowBase, a.MarkKind, a.MarkRatio,
