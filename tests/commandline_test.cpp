@@ -141,6 +141,19 @@ TEST(CommandLineReader, GroupFallbacksReplaceEarlierSizes) {
   EXPECT_EQ(s.wmfXSize, 320);
   EXPECT_EQ(s.WMFYSize, 0);
 
+  // The printer's columns and rows read as the metafile's do.
+  s = Apply({"/SET", "T", "F", "XY", "D", "01", "01", "", "0", "0", "PRN", "", "30i",
+             "40", "abc"});
+  EXPECT_EQ(s.PrtSize, 25);
+  EXPECT_EQ(s.cmbPrtUnit, 0);
+  EXPECT_EQ(s.PrtXSize, 0);
+  EXPECT_EQ(s.PrtYSize, 0);
+  s = Apply({"/SET", "T", "F", "XY", "D", "01", "01", "", "0", "0", "prt", "", "30",
+             "999", "-3"});
+  EXPECT_EQ(s.PrtSize, 30);
+  EXPECT_EQ(s.PrtXSize, 320);
+  EXPECT_EQ(s.PrtYSize, 0);
+
   s = Apply(With(With(With(BmpLine(), 13, "32i"), 14, "800"), 15, "600"));
   EXPECT_EQ(s.BMPFileName, u"a.bmp");
   EXPECT_EQ(s.BMPHexSize, 32);
@@ -257,7 +270,8 @@ TEST(CommandLineNotes, EachArgumentNotTakenAsWrittenIsNamed) {
       {"WMF", 14, "999", "320"},       {"WMF", 15, "-3", "0"},
       {"WMF", 14, "20.0", "20 列"},
       {"PRN", 13, "25mm", "25（ミリ）"}, {"PRN", 13, "", "25"},
-      {"PRN", 13, "99999", "10000"},   {"PRN", 14, "5", ""},
+      {"PRN", 13, "99999", "10000"},   {"PRN", 14, "321", "320"},
+      {"PRN", 15, "-1", "0"},          {"PRN", 14, "2x", "0 列 0 行"},
       {"PRN", 12, "Nowhere", "Office"}, {"PRN", 12, "Off", "Office Color"},
       {"BMP", 2, "TRUE", "F"},         {"BMP", 3, "yes", "F"},
       {"BMP", 2, "", "F"},             {"BMP", 4, "XYZ", "XY"},
@@ -296,6 +310,33 @@ TEST(CommandLineNotes, EachArgumentNotTakenAsWrittenIsNamed) {
         QStringLiteral("引数%1 \"%2\": ").arg(row.position).arg(given)))
         << label;
   }
+}
+
+// A batch print whose columns or rows would be a fallback or clamped is
+// refused; the window (/SET) and the other targets read them as usual.
+TEST(CommandLineReader, PrintedSheetFaultRefusesColumnsAndRowsNotAsGiven) {
+  const QStringList exec = With(LineFor("PRN"), 1, "/EXEC");
+  const struct {
+    int position;
+    const char *given;
+    bool refused;
+  } rows[] = {{14, "0", false},  {14, "320", false}, {15, "12", false},
+              {14, "321", true}, {15, "-1", true},   {14, "2x", true},
+              {15, "", true},    {14, "12.5", true}};
+  for (const auto &row : rows) {
+    const QStringList line = With(exec, row.position, QString::fromUtf8(row.given));
+    const std::optional<QString> fault = PrintedSheetFault(line);
+    EXPECT_EQ(fault.has_value(), row.refused) << row.position << " '" << row.given << "'";
+    if (fault) {
+      EXPECT_TRUE(fault->startsWith(
+          QStringLiteral("引数%1 \"%2\": ").arg(row.position).arg(row.given)))
+          << fault->toStdString();
+    }
+  }
+  const QStringList big = With(exec, 14, "999");
+  EXPECT_FALSE(PrintedSheetFault(With(big, 1, "/SET")));
+  EXPECT_FALSE(PrintedSheetFault(With(With(big, 11, "WMF"), 12, "x.wmf")));
+  EXPECT_TRUE(PrintedSheetFault(QStringList{"--overlap=5"} + With(big, 11, "prt")));
 }
 
 TEST(CommandLineNotes, AGroupsDefaultsReplaceTheNotesOfItsEarlierSizes) {
@@ -457,6 +498,8 @@ TEST(CommandLineWriter, ReadingTheLineBackGivesTheSameSheet) {
     s.wmfXSize = 7;
     s.cmbWMFunit = 1;
     s.PrtSize = 30;
+    s.PrtXSize = 25;
+    s.PrtYSize = 12;
     s.PrinterCombo = 0;
     FakePrinters printers({"Lab"}, 0);
     const QStringList words = ShellWords("sh", CommandLineText(s, printers.Names(), u'.'));
@@ -475,6 +518,8 @@ TEST(CommandLineWriter, ReadingTheLineBackGivesTheSameSheet) {
     }
     if (t != OutputTarget::Printer) {
       back.PrtSize = s.PrtSize;
+      back.PrtXSize = s.PrtXSize;
+      back.PrtYSize = s.PrtYSize;
       back.PrinterCombo = s.PrinterCombo;
     }
     EXPECT_EQ(back, s) << int(t);

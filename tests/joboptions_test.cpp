@@ -57,6 +57,17 @@ TEST(JobOptionsTest, EveryLayoutOptionIsNamedOnceWithItsNeutralValue) {
   EXPECT_EQ(values.value("media"), QList<QByteArray>{"iso_a4_210x297mm"});
   // No margins known: the filters keep the printer description's.
   EXPECT_FALSE(values.contains("page-left"));
+
+  // A job of several pages (a poster) prints them all, whatever range was
+  // chosen, each on a sheet of its own: they are laid side by side.
+  settings.pages = 12;
+  settings.duplex = QPrinter::DuplexLongSide;
+  const auto poster = ByName(JobOptionsFor(settings));
+  EXPECT_EQ(poster.value("page-ranges"), QList<QByteArray>{"1-12"});
+  EXPECT_EQ(poster.value("sides"), QList<QByteArray>{"one-sided"});
+  settings.pages = 1;
+  EXPECT_EQ(ByName(JobOptionsFor(settings)).value("sides"),
+            QList<QByteArray>{"two-sided-long-edge"});
 }
 
 // A hold or banner sheets chosen in the dialog are the user's; left to the

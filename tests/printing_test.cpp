@@ -15,11 +15,13 @@
 #include "output/outputerror.h"
 #include "output/printing/calibration.h"
 #include "output/printing/calibrationpage.h"
+#include "output/printing/printeroutput.h"
 #include "output/printing/qtprinting.h"
 #include "output/raster/textfont.h"
 #include "privateconfig.h"
 #include "settings/scaling.h"
 #include "settings/sheetsettings.h"
+#include "settings/stylearguments.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,6 +261,32 @@ std::optional<Page> Render(const QString &queue, int pdfDpi = 300) {
   page.dpiX = page.image.dotsPerMeterX() * 0.0254;
   page.dpiY = page.image.dotsPerMeterY() * 0.0254;
   return page;
+}
+
+// Every page of a PostScript or PDF queue's output, as Render() makes the
+// first.
+std::vector<Page> RenderPages(const QString &queue, int pdfDpi = 300) {
+  QTemporaryDir dir;
+  QProcess gs;
+  QStringList args = {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray",
+                      "-sOutputFile=" + dir.filePath(QStringLiteral("page%03d.png"))};
+  if (IsPdfPrinter(queue))
+    args << QStringLiteral("-r%1").arg(pdfDpi);
+  gs.start(QStringLiteral("gs"), args << OutputOf(queue));
+  std::vector<Page> pages;
+  if (!gs.waitForFinished(120000) || gs.exitCode() != 0)
+    return pages;
+  QImageReader::setAllocationLimit(512);
+  for (const QString &name : QDir(dir.path()).entryList({"page*.png"}, QDir::Files, QDir::Name)) {
+    Page page;
+    if (!page.image.load(dir.filePath(name)))
+      return {};
+    page.image = page.image.convertToFormat(QImage::Format_Grayscale8);
+    page.dpiX = page.image.dotsPerMeterX() * 0.0254;
+    page.dpiY = page.image.dotsPerMeterY() * 0.0254;
+    pages.push_back(std::move(page));
+  }
+  return pages;
 }
 
 bool Dark(const QImage &image, int x, int y) { return image.constScanLine(y)[x] < 128; }
@@ -746,6 +774,120 @@ TEST_F(PrintingTest, ALandscapePageComesOutLandscape) {
     EXPECT_NEAR(m.top, kMarginPt / 72 * kMmPerInch, 0.1);
     EXPECT_NEAR(m.left, kMarginPt / 72 * kMmPerInch, 0.1);
     EXPECT_FALSE(m.inkOutsidePrintable);
+  }
+}
+
+// The paper a poster is laid out on is the queue's own printable area; the
+// orientation is the user's once a confirmed print dialog changed it, until
+// another printer is chosen.
+TEST_F(PrintingTest, APosterTakesTheQueuesPaperAndTheDialogsOrientation) {
+  auto printing = PrintingOn(kWideQueue);
+  PrinterPaper paper = printing->CurrentPaper();
+  const double marginMm = kMarginPt / 72 * kMmPerInch;
+  EXPECT_NEAR(paper.paper.sizeMm.width(), 215.9, 0.1); // Letter
+  EXPECT_NEAR(paper.paper.sizeMm.height(), 279.4, 0.1);
+  EXPECT_NEAR(paper.paper.marginsMm.left(), marginMm, 0.01);
+  EXPECT_NEAR(paper.paper.marginsMm.bottom(), marginMm, 0.01);
+  EXPECT_FALSE(paper.chosen);
+
+  printing->CurrentPrinter().setCopyCount(2); // confirmed without turning
+  ASSERT_TRUE(printing->AdoptPrinter(printing->CurrentPrinter()));
+  EXPECT_FALSE(printing->CurrentPaper().chosen);
+  printing->CurrentPrinter().setPageOrientation(QPageLayout::Landscape);
+  ASSERT_TRUE(printing->AdoptPrinter(printing->CurrentPrinter()));
+  paper = printing->CurrentPaper();
+  EXPECT_EQ(paper.chosen, QPageLayout::Landscape);
+  EXPECT_NEAR(paper.paper.sizeMm.width(), 215.9, 0.1) << "still upright";
+  printing->CurrentPrinter().setPageOrientation(QPageLayout::Portrait);
+  ASSERT_TRUE(printing->AdoptPrinter(printing->CurrentPrinter()));
+  EXPECT_EQ(printing->CurrentPaper().chosen, QPageLayout::Portrait);
+
+  ASSERT_TRUE(printing->SelectPrinter(kQueue));
+  EXPECT_FALSE(printing->CurrentPaper().chosen);
+}
+
+// A sheet of columns and rows larger than the paper: as many pages as the
+// layout has, in the orientation that needs fewer, every one of them printed
+// (also on queues that would print only one page of a job, or turn it) and
+// at true size: the grid's pitch measured on each page within its tile.
+TEST_F(PrintingTest, APosterPrintsEveryPageAtTrueSize) {
+  REQUIRE_OUTPUT();
+  const struct {
+    const char *queue;
+    int columns, rows;
+    int pages;
+    bool landscape;
+  } cases[] = {
+      {"tavolin-test", 12, 10, 2, false},   // 281 x 275 mm: 2 x 1 upright
+      {"tavolin-range2", 12, 10, 2, false}, // page-ranges-default=2
+      // page-set even, page 2, landscape; its A4 keeps 1/2 inch top and
+      // bottom, so the rows need a second page too
+      {"tavolin-pdf", 12, 10, 4, false},
+      {"tavolin-test", 22, 5, 2, true},     // 498 x 150 mm: 2 on its side, 3 upright
+  };
+  for (const auto &c : cases) {
+    const std::string label = std::string(c.queue) + " " + std::to_string(c.columns) +
+                              "x" + std::to_string(c.rows);
+    SCOPED_TRACE(label);
+    auto printing = PrintingOn(c.queue);
+    SheetSettings s;
+    s.PrtXSize = c.columns;
+    s.PrtYSize = c.rows;
+    PrintSheet(s, StyleArgumentsOf(s), nullptr, 96, printing.get());
+    // The job's orientation was the job's own: the printer stays upright.
+    EXPECT_EQ(printing->CurrentPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    const PosterLayout layout = LayOutPrintedPoster(s, printing->CurrentPaper());
+    ASSERT_EQ(layout.PageCount(), c.pages);
+    EXPECT_EQ(layout.orientation == QPageLayout::Landscape, c.landscape);
+    const int job = printing->LastJobId();
+    EXPECT_EQ(JobAttribute(job, "page-ranges"), QStringLiteral("1-%1").arg(c.pages));
+    EXPECT_EQ(JobAttribute(job, "orientation-requested"), c.landscape ? "4" : "3");
+    // What the service counts, against which a job with pages missing fails.
+    EXPECT_EQ(JobAttribute(job, "job-impressions-completed"), QString::number(c.pages));
+
+    std::vector<Page> pages = RenderPages(c.queue);
+    ASSERT_EQ(int(pages.size()), c.pages);
+    const double colMm = 25 * std::sqrt(3.0) / 2;
+    for (int i = 0; i < c.pages; ++i) {
+      Page &page = pages[size_t(i)];
+      // A landscape page lies turned a quarter anticlockwise on the sheet.
+      if (c.landscape && page.image.height() > page.image.width())
+        page.image = page.image.transformed(QTransform().rotate(90));
+      const PosterPage part = layout.Page(i);
+      // Paper millimetres of a point of the sheet on this page, in dots.
+      const auto x = [&](double sheetMm) {
+        return (part.paperMm.x() + sheetMm - part.sheetMm.left()) / kMmPerInch * page.dpiX;
+      };
+      const auto y = [&](double sheetMm) {
+        return (part.paperMm.y() + sheetMm - part.sheetMm.top()) / kMmPerInch * page.dpiY;
+      };
+      // Down through the middle of a column's flat edges; across a quarter
+      // row off a flat edge, where the slanted edges of every column cross
+      // one column pitch apart. A page that shows less than two pitches
+      // along an axis (the strip a sheet leaves over) is measured on the
+      // other.
+      const int column = int(std::ceil(part.sheetMm.left() / colMm));
+      const double across = (std::ceil((part.sheetMm.top() / 25 - 0.25) * 2) / 2 + 0.25) * 25;
+      const std::vector<double> ys =
+          Runs(page.image, true, int(x((column + 2.0 / 3) * colMm)),
+               int(std::ceil(y(part.sheetMm.top()))) + 2, int(y(part.sheetMm.bottom())) - 2);
+      const std::vector<double> xs =
+          Runs(page.image, false, int(y(across)),
+               int(std::ceil(x(part.sheetMm.left()))) + 2, int(x(part.sheetMm.right())) - 2);
+      EXPECT_TRUE(ys.size() >= 3 || xs.size() >= 3) << "page " << i + 1 << " unmeasured";
+      if (ys.size() >= 3) {
+        const double rowPitch = Mm(FitLine(ys).step, page.dpiY);
+        std::printf("[ measured ] poster page %d/%d on %s: row pitch %.4f mm over %zu edges\n",
+                    i + 1, c.pages, c.queue, rowPitch, ys.size());
+        EXPECT_NEAR(rowPitch, 25, 0.05) << "page " << i + 1;
+      }
+      if (xs.size() >= 3) {
+        const double colPitch = Mm(FitLine(xs).step, page.dpiX);
+        std::printf("[ measured ] poster page %d/%d on %s: column pitch %.4f mm over %zu edges\n",
+                    i + 1, c.pages, c.queue, colPitch, xs.size());
+        EXPECT_NEAR(colPitch, colMm, 0.05) << "page " << i + 1;
+      }
+    }
   }
 }
 

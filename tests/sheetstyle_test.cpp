@@ -165,6 +165,17 @@ TEST(SheetStyle, LineWidthsInUnitsAndAgainstThePitch) {
   s.cmbXtype = 3; // letters start at A = 1
   s.Style.firstColumn = 0;
   EXPECT_TRUE(StyleFault(s).has_value());
+  // Numbers near the 32-bit end: a filled page may take any number of
+  // columns, a poster exactly its own.
+  s.OutPutTab = OutputTarget::Printer;
+  s.cmbXtype = 0;
+  s.Style.firstColumn = INT_MAX - 100;
+  EXPECT_TRUE(StyleFault(s).has_value());
+  s.PrtXSize = 50;
+  s.PrtYSize = 10;
+  EXPECT_EQ(StyleFault(s), std::nullopt);
+  s.PrtXSize = 200;
+  EXPECT_TRUE(StyleFault(s).has_value());
 }
 
 std::vector<DrawOp> Record(const GridLook &look, const QString &mark = QString()) {
@@ -433,6 +444,11 @@ public:
   void PrintOnePage(const QString &, const PageDrawer &drawPage) override {
     drawPage(page_, 600, 600, 4800, 6600);
   }
+  PrinterPaper CurrentPaper() override { return {}; }
+  void PrintPages(const QString &, int, QPageLayout::Orientation,
+                  const JobPageDrawer &) override {
+    ADD_FAILURE() << "a one-page sheet printed as a job of several pages";
+  }
   const std::vector<DrawOp> &Operations() const { return page_.Operations(); }
 
 private:
@@ -445,8 +461,8 @@ TEST(StyledFiles, ThePrintedPageTakesTheBackgroundOverItsArea) {
   line[10] = QStringLiteral("PRT");
   line[11] = QString();
   line[12] = QStringLiteral("20");
-  line[13] = QStringLiteral("4");
-  line[14] = QStringLiteral("4");
+  line[13] = QStringLiteral("0");
+  line[14] = QStringLiteral("0");
   struct Case {
     QStringList options;
     bool fills;

@@ -12,6 +12,7 @@
 #include "jobnotice.h"
 #include "nodisplay.h"
 #include "output/files/interruptcleanup.h"
+#include "output/outputerror.h"
 #include "output/printing/qtprinting.h"
 #include "output/raster/textfont.h"
 #include "settings/nativetext.h"
@@ -60,6 +61,12 @@ int main(int argc, char **argv) {
   tavolin::SheetSettings checked;
   if (const std::optional<QString> fault = tavolin::ReadNamedOptions(args, checked)) {
     std::fprintf(stderr, "tavolin: %s\n", tavolin::NativeForMessage(*fault).constData());
+    return 1;
+  }
+  // So does a printed sheet that cannot be printed as asked.
+  if (const std::optional<QString> fault = tavolin::PrintedSheetFault(args)) {
+    std::fprintf(stderr, "tavolin: %s\n",
+                 tavolin::NativeForMessage(tavolin::WithFinalStop(*fault)).constData());
     return 1;
   }
   // The arguments are the settings: Qt gets none of them, or it would act on

@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QStringList>
+#include <optional>
 
 namespace tavolin {
 
@@ -18,6 +19,13 @@ bool IsBatchRequest(const QStringList &args);
 // A batch request whose target (position 11) is a file, "BMP", "WMF" or
 // "EMF" in any case: it makes its file without any printer.
 bool IsFileBatchRequest(const QStringList &args);
+
+// A batch request to the printer whose columns or rows (positions 14 and
+// 15) are not whole numbers within their range: printed, a fallback or a
+// clamped value would put the wrong number of pages on paper, so such a run
+// is refused before anything is opened. The message names the argument;
+// nothing for any other line.
+std::optional<QString> PrintedSheetFault(const QStringList &args);
 
 // Writes the settings the arguments name into the settings; a list that is
 // no settings command line changes nothing. Bad text never stops the

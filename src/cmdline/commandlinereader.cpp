@@ -159,17 +159,29 @@ void ReadPrinterGroup(const QStringList &a, SheetSettings &s, PrinterList &print
                       Notes &notes) {
   s.OutPutTab = OutputTarget::Printer;
   ChoosePrinter(a[11], s, printers, notes);
+  // Positions 14 and 15 are the sheet's columns and rows ("0 0": the page
+  // filled), read as the metafile's are.
   const qsizetype mark = notes.Mark();
-  if (!ReadPitch(a, s.PrtSize, s.cmbPrtUnit, kPrtSizeRange, notes)) {
-    notes.DropFrom(mark);
-    s.PrtSize = 25;
-    s.cmbPrtUnit = 0;
-    notes.Add(13, NotWhole(), QStringLiteral("既定値 25（ミリ）"));
+  int failed = 13;
+  if (ReadPitch(a, s.PrtSize, s.cmbPrtUnit, kPrtSizeRange, notes)) {
+    failed = 14;
+    if (const std::optional<int> cols = ParseInteger(a[13])) {
+      s.PrtXSize = notes.Clamped(14, kPrtCountRange, *cols);
+      failed = 15;
+      if (const std::optional<int> rows = ParseInteger(a[14])) {
+        s.PrtYSize = notes.Clamped(15, kPrtCountRange, *rows);
+        return;
+      }
+    }
   }
-  // The printer takes no columns and rows: "0" holds their places.
-  for (int position : {14, 15})
-    if (a[position - 1] != u"0")
-      notes.Add(position, QStringLiteral("プリンタでは使わないので読みません"), QString());
+  s.PrtSize = 25;
+  s.cmbPrtUnit = 0;
+  s.PrtXSize = 0;
+  s.PrtYSize = 0;
+  notes.DropFrom(mark);
+  notes.Add(failed, NotWhole(),
+            failed == 13 ? QStringLiteral("既定値 25（ミリ）")
+                         : QStringLiteral("プリンタの既定値 間隔 25（ミリ）、0 列 0 行（1 ページいっぱい）"));
 }
 
 void ReadMetafileGroup(const QStringList &a, SheetSettings &s, Notes &notes) {
@@ -272,6 +284,28 @@ bool IsFileBatchRequest(const QStringList &line) {
     return false;
   const QString target = Capitalised(PositionalArguments(line)[10]);
   return target == u"BMP" || target == u"WMF" || target == u"EMF";
+}
+
+std::optional<QString> PrintedSheetFault(const QStringList &line) {
+  if (!IsBatchRequest(line))
+    return std::nullopt;
+  const QStringList a = PositionalArguments(line);
+  const QString target = Capitalised(a[10]);
+  if (target != u"PRN" && target != u"PRT")
+    return std::nullopt;
+  for (int position : {14, 15}) {
+    const QString &given = a[position - 1];
+    const std::optional<int> value = ParseInteger(given);
+    if (!value || kPrtCountRange.Clamp(*value) != *value)
+      return QStringLiteral("引数%1 \"%2\": プリンタの%3は %4〜%5 の整数で指定してください"
+                            "（0 0 で 1 ページいっぱい）。何も印刷しません")
+          .arg(position)
+          .arg(given)
+          .arg(position == 14 ? QStringLiteral("列数") : QStringLiteral("行数"))
+          .arg(kPrtCountRange.min)
+          .arg(kPrtCountRange.max);
+  }
+  return std::nullopt;
 }
 
 QList<CommandLineNote> ApplyCommandLine(const QStringList &line, SheetSettings &s,

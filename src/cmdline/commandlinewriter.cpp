@@ -57,7 +57,9 @@ QString CommandLineText(const SheetSettings &s, const QStringList &printerItems,
   case OutputTarget::Printer: {
     const bool chosen = s.PrinterCombo >= 0 && s.PrinterCombo < printerItems.size();
     line += QStringLiteral("PRN ") + Quoted(chosen ? printerItems[s.PrinterCombo] : QString()) + u' ';
-    line += QString::number(s.PrtSize) + QLatin1String(s.cmbPrtUnit == 1 ? "i 0 0 " : " 0 0 ");
+    line += QString::number(s.PrtSize) + QLatin1String(s.cmbPrtUnit == 1 ? "i " : " ");
+    line += QString::number(s.PrtXSize) + u' ';
+    line += QString::number(s.PrtYSize) + u' ';
     break;
   }
   }

@@ -72,7 +72,7 @@ void PreviewCommand(const SheetSettings &s, QImage &preview,
     DrawMetafile(s, style, &preview, context.screenDpi, false);
     break;
   case OutputTarget::Printer:
-    DrawPrinterPreview(s, style, preview, context.screenDpi);
+    DrawPrinterPreview(s, style, preview, context.screenDpi, context.printer);
     break;
   }
 }

@@ -23,6 +23,9 @@ struct IntRange {
 inline constexpr IntRange kPrtSizeRange{2, 10000};
 inline constexpr IntRange kWmfSizeRange{2, 10000};
 inline constexpr IntRange kWmfCountRange{0, 320};
+// The printer's columns and rows: 0 and 0 fill one page; otherwise a sheet
+// of that many over as many pages as it needs.
+inline constexpr IntRange kPrtCountRange{0, 320};
 inline constexpr IntRange kBmpHexSizeRange{4, 10000};
 inline constexpr IntRange kBmpPixelRange{0, 32000};
 inline constexpr IntRange kStarRange{0, 1000};
@@ -50,6 +53,8 @@ struct SheetSettings {
   int PrinterCombo = -1; // index in the printer list, -1 when none is chosen
   int PrtSize = 25;
   int cmbPrtUnit = 0;   // 0 millimetres, 1 hundredths of an inch
+  int PrtXSize = 0;     // columns; 0 with PrtYSize 0: the page filled
+  int PrtYSize = 0;     // rows
   QString wmfFileName;
   int wmfSize = 25;
   int cmbWMFunit = 0;

@@ -21,6 +21,9 @@ long long CountOf(const SheetSettings &s, bool columns) {
   case OutputTarget::Metafile:
     return std::max(columns ? s.wmfXSize : s.WMFYSize, 1);
   case OutputTarget::Printer:
+    // A poster has its columns and rows; a filled page as many as it takes.
+    if (s.PrtXSize != 0 || s.PrtYSize != 0)
+      return std::max(columns ? s.PrtXSize : s.PrtYSize, 1);
     break;
   }
   return kPageCount;

@@ -7,6 +7,7 @@
 #include "fontdialog.h"
 #include "focusexit.h"
 #include "helpwindow.h"
+#include "pagecount.h"
 #include "hex/numbertype.h"
 #include "hex/numeric.h"
 #include "programicon.h"
@@ -23,6 +24,7 @@
 #include <QShowEvent>
 #include <QStyleOptionComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
 
@@ -94,8 +96,9 @@ TMainForm::~TMainForm() {
 void TMainForm::SetUpControls() {
   setFont(WindowFont(12));
   setWindowIcon(ProgramIcon());
-  // The client area is 668 × 442 below the menu bar.
-  resize(668, 442 + ui_->MainMenu1->sizeHint().height());
+  // The client area is 668 × 466 below the menu bar: the design's 442 and
+  // the printer page's row of columns and rows.
+  resize(668, 466 + ui_->MainMenu1->sizeHint().height());
 
   QAction *n3 = ui_->File1->insertSeparator(ui_->Exit1);
   n3->setObjectName(QStringLiteral("N3"));
@@ -134,7 +137,8 @@ void TMainForm::SetUpControls() {
   for (QLabel *label :
        {ui_->Label3, ui_->Label6, ui_->Label4, ui_->Label5, ui_->SeparatorLabel,
         ui_->lblSize, ui_->Label1, ui_->Label7, ui_->Label2, ui_->Label8,
-        ui_->Label9, ui_->Label10, ui_->Label11, ui_->Label12, ui_->Label13})
+        ui_->Label9, ui_->Label10, ui_->Label11, ui_->Label12, ui_->Label13,
+        ui_->Label14, ui_->Label15})
     label->adjustSize();
 
   ui_->StarSize->installEventFilter(this);
@@ -201,6 +205,12 @@ void TMainForm::ConnectHandlers() {
   // The preview area follows the window's size; its picture follows it.
   connect(ui_->Image1, &PreviewImage::resized, this, guarded(&TMainForm::FormResize));
   AttachCalibration(ui_->PrinterTab, ui_->PrinterCombo, printers_);
+  // The page count follows what it is made of; the printer, once chosen
+  // (PrinterComboChange, btnPrinterSetUpClick).
+  const auto count = [this] { RunGuarded([this] { UpdatePageCount(); }); };
+  for (SpinEdit *field : {ui_->PrtXSize, ui_->PrtYSize, ui_->PrtSize})
+    connect(field->findChild<QLineEdit *>(), &QLineEdit::textChanged, this, count);
+  connect(ui_->cmbPrtUnit, &QComboBox::currentIndexChanged, this, count);
   // The printer page's controls (the list, set-up, calibration) work on the
   // filled list.
   connect(ui_->OutPutTab, &QTabWidget::currentChanged, this, [this] {
@@ -254,6 +264,8 @@ void TMainForm::FormShow() {
   FntDApply();
   chkUseNumClick();
   chkStarClick();
+  // The overlap comes with the command line.
+  UpdatePageCount();
 
   if (IsBatchRequest(args_)) {
     if (batchNotice_)
@@ -263,6 +275,10 @@ void TMainForm::FormShow() {
     // A request: the loop takes it up once the window has been shown.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
+}
+
+void TMainForm::UpdatePageCount() {
+  ShowPageCount(*ui_->lblPages, ReadSettings(), context_.printer);
 }
 
 void TMainForm::FormResize() {

@@ -99,6 +99,8 @@ private:
   void SelectCurrentPrinter();
   // Fills the list and selects the current printer if that was left undone.
   void NeedPrinterList();
+  // The page count beside the printer's columns and rows.
+  void UpdatePageCount();
 
   std::unique_ptr<Ui::TMainForm> ui_;
   PrinterList &printers_;

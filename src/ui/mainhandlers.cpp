@@ -88,12 +88,15 @@ void TMainForm::PrinterComboChange() {
   const int index = ui_->PrinterCombo->currentIndex();
   if (index >= 0)
     printers_.SetCurrentIndex(index);
+  UpdatePageCount();
 }
 
 void TMainForm::btnPrinterSetUpClick() {
   NeedPrinterList();
   RunPrinterSetUp(this, printers_);
   ui_->PrinterCombo->setCurrentIndex(printers_.CurrentIndex());
+  // Paper and orientation may have changed.
+  UpdatePageCount();
 }
 
 void TMainForm::btnFileSelectClick() {

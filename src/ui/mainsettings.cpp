@@ -35,6 +35,8 @@ SheetSettings TMainForm::ReadSettings() const {
   s.PrinterCombo = ui.PrinterCombo->currentIndex();
   s.PrtSize = ui.PrtSize->value();
   s.cmbPrtUnit = ui.cmbPrtUnit->currentIndex();
+  s.PrtXSize = ui.PrtXSize->value();
+  s.PrtYSize = ui.PrtYSize->value();
   s.wmfFileName = ui.wmfFileName->text();
   s.wmfSize = ui.wmfSize->value();
   s.cmbWMFunit = ui.cmbWMFunit->currentIndex();
@@ -69,6 +71,8 @@ void TMainForm::WriteSettings(const SheetSettings &s) {
   ui.PrinterCombo->setCurrentIndex(s.PrinterCombo);
   ui.PrtSize->setValue(s.PrtSize);
   ui.cmbPrtUnit->setCurrentIndex(s.cmbPrtUnit);
+  ui.PrtXSize->setValue(s.PrtXSize);
+  ui.PrtYSize->setValue(s.PrtYSize);
   ui.wmfFileName->setText(s.wmfFileName);
   ui.wmfSize->setValue(s.wmfSize);
   ui.cmbWMFunit->setCurrentIndex(s.cmbWMFunit);

@@ -4,7 +4,9 @@
 # reaches the queue's file device has hexes 25 mm apart from the printable
 # area's top-left corner; a job still waiting when the program ends is
 # reported on stderr without failing the run; one that completes with no page
-# printed fails the run. Uses the queue tavolin-test-600x300 of
+# printed fails the run. "... 25 12 10" prints the sheet of 12 columns and
+# 10 rows over as many pages as it needs, and columns beyond their range
+# print nothing and fail the run. Uses the queue tavolin-test-600x300 of
 # scripts/print-service.sh (600 x 300 dots, Letter, 12-point margins) and
 # renders its PostScript at those dots. The service is the tests' own, named
 # by CUPS_SERVER, its queues printing into TAVOLIN_CUPS_OUT (test.sh sets
@@ -160,3 +162,26 @@ if lpstat -p "$empty" >/dev/null 2>&1; then
     grep -Eq "^tavolin: .*$empty の印刷ジョブ [0-9]+ は完了しましたが、印刷されたページがありません（completed" "$tmp/stderr" ||
     { echo "print_e2e: the empty job was not reported on one line" >&2; exit 1; }
 fi
+
+# Columns and rows: a poster of 281 x 275 mm takes 2 x 2 Letter pages (either
+# way up), all in one job; a column count beyond 320 is refused before any
+# job: exit 1, one line naming the argument, nothing printed.
+rm -f "$file"
+(cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 12 10 \
+  >"$tmp/stdout" 2>"$tmp/stderr") || { echo "print_e2e: the poster failed:" >&2; cat "$tmp/stderr" >&2; exit 1; }
+for _ in $(seq 300); do
+  [ -s "$file" ] && [ -z "$(lpstat -W not-completed -o "$queue" 2>/dev/null)" ] && break
+  sleep 0.1
+done
+pages=$(grep -ac '^%%Page: ' "$file" || true)
+[ "$pages" -eq 4 ] || { echo "print_e2e: the poster came out as $pages pages, not 4" >&2; exit 1; }
+
+rm -f "$file"
+status=0
+(cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 321 10 \
+  >"$tmp/stdout" 2>"$tmp/stderr") || status=$?
+[ "$status" -eq 1 ] || { echo "print_e2e: 321 columns ended with status $status" >&2; exit 1; }
+[ "$(wc -l <"$tmp/stderr")" -eq 1 ] && grep -q '^tavolin: 引数14 "321": ' "$tmp/stderr" ||
+  { echo "print_e2e: 321 columns were not refused on one line:" >&2; cat "$tmp/stderr" >&2; exit 1; }
+sleep 1
+[ ! -e "$file" ] || { echo "print_e2e: 321 columns printed something" >&2; exit 1; }

@@ -40,9 +40,10 @@ TEST_F(MainFormTest, ControlsSitWhereTheDesignPutsThem) {
       {"UseNumGroup", "ScrollBox1Contents", 6, 52, 281, 129},
       {"chkStar", "ScrollBox1Contents", 8, 184, 193, 17},
       {"StarMarkGroup", "ScrollBox1Contents", 8, 200, 281, 73},
-      {"OutPutTab", "ScrollBox1Contents", 8, 280, 289, 113},
-      {"btnPreview", "ScrollBox1Contents", 64, 408, 97, 25},
-      {"btnExecute", "ScrollBox1Contents", 192, 408, 97, 25},
+      // The printer page has one row more than the design: columns and rows.
+      {"OutPutTab", "ScrollBox1Contents", 8, 280, 289, 137},
+      {"btnPreview", "ScrollBox1Contents", 64, 432, 97, 25},
+      {"btnExecute", "ScrollBox1Contents", 192, 432, 97, 25},
       {"Label3", "UseNumGroup", 8, 16, 0, 0},
       {"cmbXYFlg", "UseNumGroup", 40, 16, 41, 20},
       {"Label6", "UseNumGroup", 8, 40, 0, 0},
@@ -64,6 +65,11 @@ TEST_F(MainFormTest, ControlsSitWhereTheDesignPutsThem) {
       {"Label7", "PrinterTab", 8, 64, 0, 0},
       {"PrtSize", "PrinterTab", 136, 56, 57, 21},
       {"cmbPrtUnit", "PrinterTab", 192, 56, 0, 20},
+      {"Label14", "PrinterTab", 8, 84, 0, 0},
+      {"PrtXSize", "PrinterTab", 56, 80, 49, 21},
+      {"Label15", "PrinterTab", 112, 84, 0, 0},
+      {"PrtYSize", "PrinterTab", 160, 80, 49, 21},
+      {"lblPages", "PrinterTab", 216, 84, 65, 17},
       {"wmfFileName", "WMFTab", 8, 8, 249, 20},
       {"btnFileSelect", "WMFTab", 256, 8, 17, 17},
       {"Label2", "WMFTab", 8, 32, 0, 0},
@@ -108,10 +114,10 @@ TEST_F(MainFormTest, WindowClientAreaAndMenus) {
   EXPECT_EQ(form->objectName(), "MainForm");
   EXPECT_EQ(form->windowTitle(), "Tavolin");
   const QWidget *client = form->centralWidget();
-  EXPECT_EQ(client->size(), QSize(668, 442));
-  EXPECT_EQ(W<QScrollArea>("ScrollBox1")->geometry(), QRect(0, 0, 313, 442));
-  EXPECT_EQ(W<QWidget>("Image1")->geometry(), QRect(313, 0, 355, 442));
-  EXPECT_EQ(W<QWidget>("ScrollBox1Contents")->height(), 433);
+  EXPECT_EQ(client->size(), QSize(668, 466));
+  EXPECT_EQ(W<QScrollArea>("ScrollBox1")->geometry(), QRect(0, 0, 313, 466));
+  EXPECT_EQ(W<QWidget>("Image1")->geometry(), QRect(313, 0, 355, 466));
+  EXPECT_EQ(W<QWidget>("ScrollBox1Contents")->height(), 457);
   EXPECT_EQ(QFontInfo(form->font()).pixelSize(), 12);
   for (const char *name : {"cmbPrtUnit", "cmbWMFunit"}) {
     const QComboBox *units = W<QComboBox>(name);
@@ -180,12 +186,13 @@ TEST_F(MainFormTest, TabCyclesThroughTheDesignsControlsOnly) {
       "chkDrawHex", "chkUseNum", "cmbXYFlg", "cmbUDFlg", "cmbXtype",
       "cmbYType", "cmbSep", "FontSet", "chkStar", "cmbStarType", "StarSize",
       "StarUpDown", "OutPutTab", "PrinterCombo", "btnPrinterSetUp", "PrtSize",
-      "cmbPrtUnit", "btnPreview", "btnExecute"};
+      "cmbPrtUnit", "PrtXSize", "PrtYSize", "btnPreview", "btnExecute"};
   // At start-up the two groups are disabled, and their controls no stops.
   EXPECT_EQ(FocusStop(design), "chkDrawHex");
   const QStringList startUp = {"chkDrawHex", "chkUseNum", "chkStar",
                                "OutPutTab", "PrinterCombo", "btnPrinterSetUp",
-                               "PrtSize", "cmbPrtUnit", "btnPreview", "btnExecute"};
+                               "PrtSize", "cmbPrtUnit", "PrtXSize", "PrtYSize",
+                               "btnPreview", "btnExecute"};
   EXPECT_EQ(Walk(design, false, 2 * int(startUp.size())), Cycle(startUp, false));
   EXPECT_EQ(Walk(design, true, 2 * int(startUp.size())), Cycle(startUp, true));
 

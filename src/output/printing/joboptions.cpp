@@ -48,7 +48,9 @@ JobOptions JobOptionsFor(const JobSettings &settings) {
   if (settings.copies > 1 && settings.collate)
     add("Collate", "True");
   const bool portrait = !settings.landscape;
-  switch (settings.duplex) {
+  // The pages of a job of several are laid side by side: a back printed on
+  // one of them would be cut away.
+  switch (settings.pages > 1 ? QPrinter::DuplexNone : settings.duplex) {
   case QPrinter::DuplexNone:
     add("sides", "one-sided");
     break;
@@ -92,10 +94,10 @@ JobOptions JobOptionsFor(const JobSettings &settings) {
   add("number-up", "1");
   add("number-up-layout", "lrtb");
   add("page-border", "none");
-  // The job has one page: all of it, and it is page 1 (a page range cannot
-  // be left out, or the queue's own applies, and "1" is the whole job).
+  // Every page of the job prints: the range is the whole job (a page range
+  // cannot be left out, or the queue's own applies).
   add("page-set", "all");
-  add("page-ranges", "1");
+  add("page-ranges", settings.pages > 1 ? "1-" + QByteArray::number(settings.pages) : "1");
   add("booklet", "off");
   // A queue that mirrors by default (for transfer paper) would print the
   // labels back to front and the grid from the right; the printer

@@ -1,5 +1,5 @@
 #pragma once
-// The options a one-page job is sent with. A print service fills every
+// The options a job is sent with. A print service fills every
 // option a job leaves out from the queue's and the user's defaults, and its
 // filters act on the older forms of an option as well as the newer ones
 // (the older usually winning): a page printed at true size names every
@@ -17,6 +17,8 @@ namespace tavolin::cups {
 struct JobSettings {
   QByteArray media;         // the print service's name of the paper
   int copies = 1;
+  int pages = 1;            // the job's pages, all of which print; several
+                            // print one-sided
   bool collate = false;
   QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
   bool landscape = false;   // the page was drawn landscape

@@ -52,8 +52,9 @@ QStringList CupsOptionList(QPrinter &printer) {
 }
 
 // The job options for the page as it was drawn on the current printer.
-cups::JobOptions JobOptionsOf(QPrinter &printer) {
+cups::JobOptions JobOptionsOf(QPrinter &printer, int pages) {
   cups::JobSettings job;
+  job.pages = pages;
   const QPageLayout layout = printer.pageLayout();
   job.media = layout.pageSize().key().toUtf8();
   job.copies = printer.copyCount();
@@ -188,6 +189,8 @@ void QtPrinting::UsePrinter(const QString &name) {
   if (size.isValid())
     printer_->setPageSize(size);
   printer_->setPageOrientation(QPageLayout::Portrait);
+  orientation_ = QPageLayout::Portrait;
+  orientationChosen_ = false;
   const QPageLayout layout = printer_->pageLayout();
   printer_->setPageMargins(layout.minimumMargins(), layout.units());
   printer_->setFullPage(false);
@@ -202,8 +205,15 @@ bool QtPrinting::AdoptPrinter(const QPrinter &configured) {
                       configured.outputFileName().isEmpty() &&
                       names_.contains(name) &&
                       !QPrinterInfo::printerInfo(name).isNull();
+  // The print dialog always shows an orientation: it counts as the user's
+  // choice once it differs from what the printer had before, and stays so
+  // until another printer is chosen.
+  const QPageLayout::Orientation turned = configured.pageLayout().orientation();
   if (&configured == printer_.get()) {
     if (usable) {
+      if (turned != orientation_)
+        orientationChosen_ = true;
+      orientation_ = turned;
       current_ = name;
     } else if (!current_.isEmpty()) {
       UsePrinter(current_); // undo a file or an unknown printer
@@ -216,6 +226,9 @@ bool QtPrinting::AdoptPrinter(const QPrinter &configured) {
   const QVariant options =
       source.printEngine() ? source.printEngine()->property(kCupsOptions)
                            : QVariant();
+  if (turned != orientation_)
+    orientationChosen_ = true;
+  orientation_ = turned;
   current_ = name;
   printer_->setOutputFileName(QString());
   printer_->setPrinterName(name);
@@ -292,8 +305,44 @@ QMarginsF QtPrinting::UseMediumMargins() {
 }
 
 void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) {
-  if (busy_)
-    throw OutputError(kPrinting);
+  RunJob(title, 1, std::nullopt,
+         [&](QPainter &painter, const QMarginsF &rest, int dpiX, int dpiY, int) {
+           // What is left of the margins after Qt's whole points, in whole
+           // device pixels, rounded up so that nothing lies beyond the area.
+           const auto pixels = [](double points, int dpi) {
+             return int(std::ceil(points * dpi / 72.0 - 1e-6));
+           };
+           const int left = pixels(rest.left(), dpiX), top = pixels(rest.top(), dpiY);
+           const int width = printer_->width() - left - pixels(rest.right(), dpiX);
+           const int height = printer_->height() - top - pixels(rest.bottom(), dpiY);
+           painter.translate(left, top);
+           // The page is the printable area: what crosses its edges is cut there.
+           painter.setClipRect(QRect(0, 0, width, height));
+           const CalibratedArea area = Calibrate(
+               painter, calibration_ ? calibration_(QueueOf(current_)) : Calibration{},
+               width, height);
+           PainterSurface page(painter, dpiY);
+           drawPage(page, dpiX, dpiY, area.width, area.height);
+         });
+}
+
+void QtPrinting::PrintPages(const QString &title, int pages,
+                            QPageLayout::Orientation orientation,
+                            const JobPageDrawer &drawPage) {
+  RunJob(title, std::max(pages, 1), orientation,
+         [&](QPainter &painter, const QMarginsF &, int dpiX, int dpiY, int index) {
+           // Each page places itself on the paper from the page layout; the
+           // calibration stretches it as it does a single page.
+           painter.save();
+           const QRect area = printer_->pageLayout().paintRectPixels(printer_->resolution());
+           Calibrate(painter, calibration_ ? calibration_(QueueOf(current_)) : Calibration{},
+                     area.width(), area.height());
+           drawPage(painter, printer_->pageLayout(), dpiX, dpiY, index);
+           painter.restore();
+         });
+}
+
+void QtPrinting::RequirePrinter() {
   Load();
   if (!serverFailure_.isEmpty())
     throw OutputError(serverFailure_);
@@ -301,6 +350,35 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
     throw OutputError(kNoDefaultPrinter);
   if (QPrinterInfo::printerInfo(current_).isNull())
     throw OutputError(kInvalidPrinter);
+}
+
+PrinterPaper QtPrinting::CurrentPaper() {
+  RequirePrinter();
+  QPageLayout layout = printer_->pageLayout();
+  layout.setUnits(QPageLayout::Millimeter);
+  const QSizeF size = layout.pageSize().size(QPageSize::Millimeter); // upright
+  constexpr double kMmPerPoint = 25.4 / 72;
+  // The queue's description of the paper, else Qt's least margins: those of
+  // a landscape layout are the page's as turned, and upright they are the
+  // other way round (see UseMediumMargins).
+  QMarginsF margins = layout.minimumMargins();
+  if (layout.orientation() == QPageLayout::Landscape)
+    margins = QMarginsF(margins.top(), margins.right(), margins.bottom(), margins.left());
+  if (const std::optional<cups::Medium> medium =
+          cups::MediumOf(QueueOf(current_), layout.pageSize().key()))
+    margins = QMarginsF(medium->left, medium->top, medium->right, medium->bottom) * kMmPerPoint;
+  PrinterPaper paper{PosterPaper{size, margins}, std::nullopt};
+  if (orientationChosen_)
+    paper.chosen = layout.orientation();
+  return paper;
+}
+
+void QtPrinting::RunJob(const QString &title, int pages,
+                        std::optional<QPageLayout::Orientation> orientation,
+                        const JobPainter &drawPage) {
+  if (busy_)
+    throw OutputError(kPrinting);
+  RequirePrinter();
   const BusyGuard busy(busy_);
 
   if (printer_->outputFormat() != QPrinter::NativeFormat)
@@ -308,10 +386,24 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
   printer_->setPrinterName(current_);
   if (printer_->printerName() != current_)
     throw OutputError(kInvalidPrinter);
+  // A job's own orientation lasts for the job: the printer keeps the one
+  // the user has (or has not) chosen.
+  struct LayoutBack {
+    QPrinter &printer;
+    std::optional<QPageLayout> kept;
+    ~LayoutBack() {
+      if (kept)
+        printer.setPageLayout(*kept);
+    }
+  } layoutBack{*printer_, std::nullopt};
+  if (orientation && *orientation != printer_->pageLayout().orientation()) {
+    layoutBack.kept = printer_->pageLayout();
+    printer_->setPageOrientation(*orientation);
+  }
   ApplyDefaultResolution();
   const QMarginsF rest = UseMediumMargins();
 
-  // The page goes into a file of ours first: only a finished page is sent.
+  // The pages go into a file of ours first: only a finished job is sent.
   // Removed on an interrupt too: registered as it is made, and forgotten
   // only once it is gone.
   std::optional<RemovalOnInterrupt> spoolRemoval;
@@ -338,25 +430,14 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
     try {
       const int dpiX = printer_->logicalDpiX();
       const int dpiY = printer_->logicalDpiY();
-      // What is left of the margins after Qt's whole points, in whole
-      // device pixels, rounded up so that nothing lies beyond the area.
-      const auto pixels = [](double points, int dpi) {
-        return int(std::ceil(points * dpi / 72.0 - 1e-6));
-      };
-      const int left = pixels(rest.left(), dpiX), top = pixels(rest.top(), dpiY);
-      const int width = printer_->width() - left - pixels(rest.right(), dpiX);
-      const int height = printer_->height() - top - pixels(rest.bottom(), dpiY);
-      painter.translate(left, top);
-      // The page is the printable area: what crosses its edges is cut there.
-      painter.setClipRect(QRect(0, 0, width, height));
-      const CalibratedArea area = Calibrate(
-          painter, calibration_ ? calibration_(QueueOf(current_)) : Calibration{},
-          width, height);
-      PainterSurface page(painter, dpiY);
-      drawPage(page, dpiX, dpiY, area.width, area.height);
+      for (int index = 0; index < pages; ++index) {
+        if (index > 0 && !printer_->newPage())
+          throw OutputError(QStringLiteral("%1 ページ目を始められません").arg(index + 1));
+        drawPage(painter, rest, dpiX, dpiY, index);
+      }
     } catch (const std::exception &e) {
-      // Qt cannot abort a job of its CUPS engine; the page is only dropped
-      // because it has not been sent.
+      // Qt cannot abort a job of its CUPS engine; the pages are only dropped
+      // because they have not been sent.
       printer_->abort();
       painter.end();
       throw OutputError(QStringLiteral("印刷を中止しました（%1）").arg(MessageOf(e)));
@@ -372,11 +453,11 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
 
   const QString queue = QueueOf(current_);
   lastJobId_ = cups::SubmitJob(queue, spool.fileName(), title,
-                               JobOptionsOf(*printer_));
-  WatchJob(lastJobId_);
+                               JobOptionsOf(*printer_, pages));
+  WatchJob(lastJobId_, pages);
 }
 
-void QtPrinting::WatchJob(int jobId) {
+void QtPrinting::WatchJob(int jobId, int pages) {
   const QString queue = QueueOf(current_);
   QElapsedTimer clock;
   clock.start();
@@ -392,6 +473,17 @@ void QtPrinting::WatchJob(int jobId) {
             QStringLiteral("プリンタ %1 の印刷ジョブ %2 は完了しましたが、印刷されたページがありません（%3）")
                 .arg(queue)
                 .arg(jobId)
+                .arg(Describe(job)));
+      // Of a job of several pages, fewer counted than were sent is a poster
+      // with pages missing.
+      if (job.impressions > 0 && job.impressions < pages &&
+          cups::QueryQueue(queue).countsPages)
+        throw OutputError(
+            QStringLiteral("プリンタ %1 の印刷ジョブ %2 は完了しましたが、%3 ページのうち %4 ページしか印刷されていません（%5）")
+                .arg(queue)
+                .arg(jobId)
+                .arg(pages)
+                .arg(job.impressions)
                 .arg(Describe(job)));
       return;
     case cups::JobState::Held:

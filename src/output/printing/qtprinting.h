@@ -1,6 +1,6 @@
 #pragma once
 // The printing system over Qt and CUPS: the installed printers, the current
-// printer with its settings, and one-page print jobs.
+// printer with its settings and paper, and print jobs of one page or several.
 //
 // The current printer is a QPrinter kept for the program's lifetime, as the
 // print set-up dialog needs one whose settings (paper, orientation, copies)
@@ -41,6 +41,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavolin {
 
@@ -72,6 +73,18 @@ public:
   // printer (the job is then cancelled so that nothing comes out later), and
   // a job that completes with no page printed (on a queue that counts pages).
   void PrintOnePage(const QString &title, const PageDrawer &drawPage) override;
+
+  // The same for a job of several pages, in the given orientation for this
+  // job only (the printer keeps its own). The job's options name its pages
+  // as its range, and a job the queue completes with fewer pages counted
+  // than were sent fails.
+  void PrintPages(const QString &title, int pages, QPageLayout::Orientation orientation,
+                  const JobPageDrawer &drawPage) override;
+
+  // The current printer's paper as the queue describes it (its printable
+  // area), upright; the orientation counts as chosen once a confirmed
+  // print dialog changed it.
+  PrinterPaper CurrentPaper() override;
 
   // For the print set-up dialog: the current printer with its settings. A
   // QPrintDialog run on it changes them in place when confirmed; then
@@ -122,6 +135,9 @@ private:
   // Asks the server and reads the printers the first time; later calls do
   // nothing.
   void Load();
+  // Throws what a job would when there is no printer to print on: a server
+  // that did not answer, no current printer, one that cannot be opened.
+  void RequirePrinter();
   void UsePrinter(const QString &name);
   void ApplyDefaultResolution();
   // The page is laid out on the queue's own description of its paper. Qt's
@@ -132,7 +148,15 @@ private:
   // take whole points; returns the fractions of a point left on each side,
   // negative at the left or top where Qt rounded the margin up.
   QMarginsF UseMediumMargins();
-  void WatchJob(int jobId);
+  // A job's page: the painter on it, the margins left over from Qt's whole
+  // points (see UseMediumMargins), the resolution, the page's index.
+  using JobPainter = std::function<void(QPainter &painter, const QMarginsF &rest,
+                                        int dpiX, int dpiY, int index)>;
+  // Opens, draws page by page, spools and hands over a job (PrintOnePage).
+  void RunJob(const QString &title, int pages,
+              std::optional<QPageLayout::Orientation> orientation,
+              const JobPainter &drawPage);
+  void WatchJob(int jobId, int pages);
 
   bool loaded_ = false;
   QString serverFailure_; // the message when the server did not answer
@@ -141,6 +165,10 @@ private:
   // Made on loading: making a QPrinter asks the server.
   std::unique_ptr<QPrinter> printer_;
   bool busy_ = false;
+  // The orientation the printer was given by us or by the dialog, and
+  // whether the user chose it there.
+  QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+  bool orientationChosen_ = false;
   int watchMs_ = 10000;
   int lastJobId_ = 0;
   std::function<void(const QString &)> waitingNotice_;

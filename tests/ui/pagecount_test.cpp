@@ -1,0 +1,169 @@
+// The printer page's columns and rows with their page count: the count
+// follows the fields, the pitch and the printer's paper, and is the number
+// of pages the Create command then prints; Preview shows where the pages
+// fall, and the copied line carries the fields.
+
+#include "mainformfixture.h"
+#include "output/outputerror.h"
+#include "output/printing/printerdevice.h"
+#include "spinedit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tavolin::test {
+namespace {
+
+// A printer of A4 paper with 5 mm margins that records the jobs it gets.
+class PaperPrinter : public PrinterDevice {
+public:
+  void PrintOnePage(const QString &, const PageDrawer &) override { ++onePageJobs; }
+  PrinterPaper CurrentPaper() override {
+    if (!paper)
+      throw OutputError(QStringLiteral("デフォルト プリンタが存在しません"));
+    return *paper;
+  }
+  void PrintPages(const QString &, int count, QPageLayout::Orientation orientation,
+                  const JobPageDrawer &) override {
+    pages = count;
+    turned = orientation;
+  }
+
+  std::optional<PrinterPaper> paper =
+      PrinterPaper{PosterPaper{QSizeF(210, 297), QMarginsF(5, 5, 5, 5)}, std::nullopt};
+  int onePageJobs = 0;
+  int pages = 0;
+  QPageLayout::Orientation turned = QPageLayout::Portrait;
+};
+
+class PageCountTest : public MainFormTest {
+protected:
+  void OpenWith(const QStringList &args = {}) {
+    form = std::make_unique<TMainForm>(printers, &printer, 96, args);
+    form->show();
+  }
+  QString Count() { return W<QLabel>("lblPages")->text(); }
+  void Set(int columns, int rows) {
+    W<SpinEdit>("PrtXSize")->setValue(columns);
+    W<SpinEdit>("PrtYSize")->setValue(rows);
+  }
+
+  PaperPrinter printer;
+};
+
+// A4 less 5 mm margins and the 4 mm bands is a tile of 192 x 279 mm, 10 mm
+// of which its neighbour shows again; a column is 21.65 mm at 25 mm.
+TEST_F(PageCountTest, CountsThePagesOfTheOrientationThatNeedsFewer) {
+  OpenWith();
+  EXPECT_EQ(W<SpinEdit>("PrtXSize")->maxValue(), 320);
+  EXPECT_EQ(W<SpinEdit>("PrtYSize")->minValue(), 0);
+  EXPECT_EQ(Count(), "1 ページ");
+  const struct {
+    int columns, rows;
+    const char *count;
+  } rows[] = {
+      {12, 10, "2 ページ"}, // 281 x 275 mm: 2 x 1 upright, 2 x 2 on its side
+      {25, 10, "4 ページ"}, // 563 x 275 mm: 4 x 1 upright, 3 x 2 on its side
+      {12, 0, "2 ページ"},  // a 0 beside a number draws one, as the metafile does
+      {0, 0, "1 ページ"},
+  };
+  for (const auto &row : rows) {
+    Set(row.columns, row.rows);
+    EXPECT_EQ(Count(), row.count) << row.columns << " x " << row.rows;
+  }
+  Set(25, 10);
+  W<QComboBox>("cmbPrtUnit")->setCurrentIndex(1); // 25 hundredths of an inch
+  EXPECT_EQ(Count(), "1 ページ");
+}
+
+TEST_F(PageCountTest, CreatePrintsTheCountedPagesInTheOrientationChosen) {
+  OpenWith({"/SET", "T", "F", "XY", "D", "01", "01", "", "0", "0", "PRN", "", "25",
+            "12", "10"});
+  EXPECT_EQ(Count(), "2 ページ");
+  W<QPushButton>("btnExecute")->click();
+  EXPECT_EQ(printer.pages, 2);
+  EXPECT_EQ(printer.turned, QPageLayout::Portrait);
+  EXPECT_EQ(printer.onePageJobs, 0);
+
+  // Turned in the print dialog: the same sheet takes 2 x 2 pages.
+  printer.paper->chosen = QPageLayout::Landscape;
+  W<SpinEdit>("PrtSize")->setValue(26); // a change of the pitch recounts
+  W<SpinEdit>("PrtSize")->setValue(25);
+  EXPECT_EQ(Count(), "4 ページ");
+  W<QPushButton>("btnExecute")->click();
+  EXPECT_EQ(printer.pages, 4);
+  EXPECT_EQ(printer.turned, QPageLayout::Landscape);
+
+  Set(0, 0);
+  W<QPushButton>("btnExecute")->click();
+  EXPECT_EQ(printer.onePageJobs, 1);
+  EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
+}
+
+TEST_F(PageCountTest, CopiedLineCarriesTheColumnsAndRows) {
+  OpenWith({"--overlap=15", "/SET", "T", "F", "XY", "D", "01", "01", "", "0", "0", "PRN",
+            "", "30", "0", "0"});
+  Set(12, 10);
+  QGuiApplication::clipboard()->clear();
+  Child<QAction>(*form, "C1")->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+      "--overlap=15 /set T F XY D 01 01 '' 0 0 PRN '' 30 12 10 "))
+      << QGuiApplication::clipboard()->text().toStdString();
+}
+
+// The most runs of the seams' colour along a row of the picture: the left
+// and right edges of each page's part of the sheet.
+int SeamEdgesAcross(const QImage &picture) {
+  const QRgb seam = qRgb(200, 40, 40);
+  int most = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    int runs = 0;
+    bool in = false;
+    for (int x = 0; x < picture.width(); ++x) {
+      const bool hit = (picture.pixel(x, y) & 0xFFFFFF) == (seam & 0xFFFFFF);
+      runs += hit && !in;
+      in = hit;
+    }
+    most = std::max(most, runs);
+  }
+  return most;
+}
+
+TEST_F(PageCountTest, PreviewShowsWhereThePagesFallOnTheSheet) {
+  OpenWith();
+  W<QPushButton>("btnPreview")->click();
+  EXPECT_EQ(SeamEdgesAcross(form->PreviewPicture()), 0) << "one page: no seams";
+  Set(12, 10); // 2 x 1 pages: two parts, overlapping
+  W<QPushButton>("btnPreview")->click();
+  EXPECT_EQ(SeamEdgesAcross(form->PreviewPicture()), 4);
+  Set(25, 10); // 4 x 1
+  W<QPushButton>("btnPreview")->click();
+  EXPECT_EQ(SeamEdgesAcross(form->PreviewPicture()), 8);
+  EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
+}
+
+TEST_F(PageCountTest, APosterThatCannotBeLaidOutSaysWhyAndPrintsNothing) {
+  OpenWith();
+  // 50 mm paper with 18 mm margins leaves a tile narrower than the overlap.
+  printer.paper = PrinterPaper{PosterPaper{QSizeF(50, 50), QMarginsF(18, 18, 18, 18)},
+                               std::nullopt};
+  Set(3, 3);
+  EXPECT_EQ(Count(), "? ページ");
+  EXPECT_FALSE(W<QLabel>("lblPages")->toolTip().isEmpty());
+  W<QPushButton>("btnExecute")->click();
+  EXPECT_EQ(printer.pages, 0);
+  ASSERT_EQ(reports.texts.size(), 1);
+  EXPECT_EQ(reports.texts[0], W<QLabel>("lblPages")->toolTip() + u'.')
+      << reports.texts[0].toStdString();
+
+  printer.paper.reset(); // no printer at all
+  Set(4, 3);
+  EXPECT_EQ(Count(), "? ページ");
+  EXPECT_EQ(W<QLabel>("lblPages")->toolTip(), "デフォルト プリンタが存在しません");
+}
+
+} // namespace
+} // namespace tavolin::test
