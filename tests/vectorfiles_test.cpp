@@ -81,7 +81,7 @@ TEST(PdfFile, PageIsTheFrameAndTheFileStaysWhole) {
   RecordedPicture picture(measurer);
   DrawSheet(picture, Numbered(QStringLiteral("-")), 3, 2, Pitches{32.73, 37.8}, 1e9, 1e9, 96);
   const MetafileFrame frame = MakeMetafileFrame(131, 113, kDpi);
-  const QByteArray pdf = BuildPdf(picture, frame);
+  const QByteArray pdf = BuildPdf([&](Surface &s) { picture.ReplayOnto(s); }, frame);
   ASSERT_TRUE(pdf.startsWith("%PDF-"));
 
   const QRegularExpression box(QStringLiteral(R"(/MediaBox \[([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+) *\])"));
@@ -172,7 +172,7 @@ TEST(SvgFile, EveryOperationAsAnElementAndLabelsAsText) {
     DrawSheet(picture, style, 3, 2, Pitches{32.73, 37.8}, 1e9, 1e9, 96);
     const MetafileFrame frame = MakeMetafileFrame(131, 113, kDpi);
     const QString path = dir.filePath("sheet.svg");
-    WriteSvgFile(path, picture, frame);
+    WriteSvgFile(path, [&](Surface &s) { picture.ReplayOnto(s); }, frame);
     const SvgDocument doc = ReadSvg(ReadAll(path));
     ASSERT_TRUE(doc.error.isEmpty()) << c.name << ": " << doc.error.toStdString();
     EXPECT_EQ(doc.width, QStringLiteral("34.66mm")) << "MulDiv(131, 2540, 96) = 3466";

@@ -2,7 +2,6 @@
 
 #include "hex/numeric.h"
 #include "hex/operationsurface.h"
-#include "hex/recordedpicture.h"
 #include "output/fileformat.h"
 #include "output/metafile/emffile.h"
 #include "output/metafile/wmffile.h"
@@ -56,13 +55,17 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
     break;
   case MetafileFormat::Pdf:
   case MetafileFormat::Svg: {
-    const QtTextMeasurer measurer(screenDpi);
-    RecordedPicture picture(measurer);
-    draw(picture);
+    // Drawn once, straight onto the file's surface, with text measured as
+    // the metafile measures it.
+    const SheetDrawing measured = [&](Surface &target) {
+      const QtTextMeasurer measurer(screenDpi);
+      ForwardingSurface forwarded(measurer, target);
+      draw(forwarded);
+    };
     if (MetafileFormatOf(s.wmfFileName) == MetafileFormat::Pdf)
-      WritePdfFile(s.wmfFileName, picture, frame, s.Style);
+      WritePdfFile(s.wmfFileName, measured, frame, s.Style);
     else
-      WriteSvgFile(s.wmfFileName, picture, frame, s.Style);
+      WriteSvgFile(s.wmfFileName, measured, frame, s.Style);
     break;
   }
   }

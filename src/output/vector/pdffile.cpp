@@ -3,8 +3,8 @@
 #include "output/files/atomicfile.h"
 #include "output/outputerror.h"
 #include "output/printing/paintersurface.h"
+#include "pdfoutputdevice.h"
 
-#include <QBuffer>
 #include <QByteArrayView>
 #include <QList>
 #include <QPageLayout>
@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <exception>
 #include <memory>
 
 namespace tavolin {
@@ -28,15 +29,6 @@ QByteArray Number(double v) {
   if (s.endsWith('.'))
     s.chop(1);
   return s == "-0" ? QByteArray("0") : s;
-}
-
-bool EndsWithEofMarker(const QByteArray &pdf) {
-  static const QByteArray kMarker = "%%EOF";
-  qsizetype end = pdf.size();
-  while (end > 0 && QChar::isSpace(uchar(pdf[end - 1])))
-    --end;
-  return end >= kMarker.size() &&
-         QByteArrayView(pdf).sliced(end - kMarker.size(), kMarker.size()) == kMarker;
 }
 
 // A PDF writer that can be let go of in the middle of a page. Qt's engine
@@ -79,14 +71,12 @@ bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt) {
   return true;
 }
 
-QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame,
-                    const SheetStyle &background) {
-  // The file's bytes, held here rather than shared with the buffer, so that
-  // the media box below is set in place, without a second copy of the file.
-  QByteArray pdf;
-  QBuffer buffer(&pdf);
-  buffer.open(QIODevice::WriteOnly);
-  auto writer = std::make_unique<PdfPageWriter>(&buffer);
+void WritePdf(const PdfSink &sink, const SheetDrawing &draw, const MetafileFrame &frame,
+              const SheetStyle &background) {
+  // Qt's page is the frame rounded to whole points; the sheet's is exact.
+  PdfOutputDevice device(sink, frame.widthHmm * kPointsPerHmm,
+                         frame.heightHmm * kPointsPerHmm);
+  auto writer = std::make_unique<PdfPageWriter>(&device);
   writer->setCreator(QStringLiteral("Tavolin"));
   // Device pixels are the drawing's units.
   writer->setResolution(frame.dpi);
@@ -106,8 +96,9 @@ QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame,
     }
     {
       PainterSurface surface(*painter, frame.dpi, PainterSurface::ThinnestLine::OnePixel);
-      picture.ReplayOnto(surface);
+      draw(surface);
     }
+    device.PageEnding();
     // An engine that gave up on the page has left the painter inactive.
     ended = painter->isActive() && painter->end();
   } catch (...) {
@@ -116,33 +107,47 @@ QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame,
     (void)painter.release();
     writer->ForgetPainter();
     writer.reset();
-    buffer.close();
-    pdf = QByteArray();
     throw;
   }
   painter.reset();
   writer.reset();
-  buffer.close();
+  device.Finish();
+  if (const std::exception_ptr failure = device.Failure())
+    std::rethrow_exception(failure);
   // Qt reports no failure to write the file's tail; a file that does not
   // end with its end-of-file marker is not a whole PDF.
-  if (!ended || !EndsWithEofMarker(pdf))
+  if (!ended || !device.EndsWithEofMarker())
     throw OutputError(QStringLiteral("PDFのページを作成できません"));
-  // Qt's page is the frame rounded to whole points; the sheet's is exact.
-  SetMediaBox(pdf, frame.widthHmm * kPointsPerHmm, frame.heightHmm * kPointsPerHmm);
+}
+
+QByteArray BuildPdf(const SheetDrawing &draw, const MetafileFrame &frame,
+                    const SheetStyle &background) {
+  QByteArray pdf;
+  WritePdf([&pdf](const char *data, qint64 size) { pdf.append(data, size); }, draw, frame,
+           background);
   return pdf;
 }
 
-void WritePdfFile(const QString &path, const RecordedPicture &picture,
+void WritePdfFile(const QString &path, const SheetDrawing &draw,
                   const MetafileFrame &frame, const SheetStyle &background) {
   AtomicFile file(path);
-  QByteArray pdf;
+  bool fileFailed = false; // the file's own failures name it already
+  const PdfSink toFile = [&](const char *data, qint64 size) {
+    try {
+      file.Write(data, size);
+    } catch (...) {
+      fileFailed = true;
+      throw;
+    }
+  };
   try {
-    pdf = BuildPdf(picture, frame, background);
+    WritePdf(toFile, draw, frame, background);
   } catch (const OutputError &e) {
+    if (fileFailed)
+      throw;
     // Every failure of a file names the file.
     throw FileCreateError(path, e.Message());
   }
-  file.Write(pdf);
   file.Commit();
 }
 

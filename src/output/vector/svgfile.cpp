@@ -18,7 +18,7 @@ QByteArray Millimetres(int hmm) {
 
 } // namespace
 
-void WriteSvgFile(const QString &path, const RecordedPicture &picture,
+void WriteSvgFile(const QString &path, const SheetDrawing &draw,
                   const MetafileFrame &frame, const SheetStyle &background) {
   AtomicFile file(path);
   file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
@@ -38,7 +38,7 @@ void WriteSvgFile(const QString &path, const RecordedPicture &picture,
                     : QByteArray()) +
                "/>\n");
   SvgSurface surface([&file](const QByteArray &piece) { file.Write(piece); }, frame.dpi);
-  picture.ReplayOnto(surface);
+  draw(surface);
   surface.Finish();
   file.Write("</svg>\n");
   file.Commit();
