@@ -4,6 +4,7 @@
 #include "output/outputerror.h"
 #include "output/printing/paintersurface.h"
 #include "pdfoutputdevice.h"
+#include "streamedpdf.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -43,6 +44,50 @@ public:
   void ForgetPainter() { painters = 0; }
 };
 
+// What Qt's engine keeps in memory for a page, roughly, by drawing: it
+// holds the page's whole content until the page ends, and then needs as
+// much again. A sheet whose content would pass the budget goes to the
+// streamed writer instead; every ordinary sheet stays far below it.
+constexpr qint64 kQtPageBudget = 48 << 20;
+
+class PageWeight : public Surface {
+public:
+  struct TooHeavy {};
+
+  void SetPenColor(Rgb) override {}
+  void SetPenWidth(int) override {}
+  void SetPenStyle(PenStyle) override {}
+  void SetBrushColor(Rgb) override {}
+  void SetBrushStyle(BrushStyle) override {}
+  void SetFont(const FontSpec &) override {}
+  void SetFontColor(Rgb) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override { Add(48); }
+  void Ellipse(int, int, int, int) override { Add(300); }
+  void FillRectangle(int, int, int, int) override { Add(80); }
+  void TextOut(int, int, const QString &text) override { Add(128 + 28 * text.size()); }
+  int TextWidth(const QString &) override { return 0; }
+  int TextHeight(const QString &) override { return 0; }
+
+private:
+  void Add(qint64 bytes) {
+    bytes_ += bytes;
+    if (bytes_ > kQtPageBudget)
+      throw TooHeavy{};
+  }
+  qint64 bytes_ = 0;
+};
+
+bool TooHeavyForQt(const SheetDrawing &draw) {
+  PageWeight weight;
+  try {
+    draw(weight);
+  } catch (const PageWeight::TooHeavy &) {
+    return true;
+  }
+  return false;
+}
+
 } // namespace
 
 bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt) {
@@ -73,6 +118,10 @@ bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt) {
 
 void WritePdf(const PdfSink &sink, const SheetDrawing &draw, const MetafileFrame &frame,
               const SheetStyle &background) {
+  if (TooHeavyForQt(draw)) {
+    WriteStreamedPdf(sink, draw, frame, background);
+    return;
+  }
   // Qt's page is the frame rounded to whole points; the sheet's is exact.
   PdfOutputDevice device(sink, frame.widthHmm * kPointsPerHmm,
                          frame.heightHmm * kPointsPerHmm);

@@ -1,0 +1,67 @@
+#include "streamedpdf.h"
+
+#include "pdfcontentsurface.h"
+#include "pdffonts.h"
+#include "pdfobjects.h"
+
+#include <QDateTime>
+
+namespace tavolin {
+
+namespace {
+
+constexpr double kPointsPerHmm = 72.0 / 2540.0;
+
+QByteArray Points(double v) {
+  QByteArray s = QByteArray::number(v, 'f', 4);
+  while (s.endsWith('0'))
+    s.chop(1);
+  if (s.endsWith('.'))
+    s.chop(1);
+  return s;
+}
+
+} // namespace
+
+void WriteStreamedPdf(const std::function<void(const char *, qint64)> &sink,
+                      const SheetDrawing &draw, const MetafileFrame &frame,
+                      const SheetStyle &background) {
+  PdfObjects file(sink);
+  const int info = file.Reserve(), catalog = file.Reserve(), pages = file.Reserve(),
+            page = file.Reserve(), contents = file.Reserve(), resources = file.Reserve();
+  const auto ref = [](int object) { return QByteArray::number(object) + " 0 R"; };
+  file.Write(info, "<< /Creator (Tavolin) /Producer (Tavolin) /CreationDate (D:" +
+                       QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss"))
+                           .toLatin1() +
+                       "Z) >>");
+  file.Write(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");
+  file.Write(pages, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+  const double heightPt = frame.heightHmm * kPointsPerHmm;
+  file.Write(page, "<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 " +
+                       Points(frame.widthHmm * kPointsPerHmm) + ' ' + Points(heightPt) +
+                       "] /Contents " + ref(contents) + " /Resources " + ref(resources) + " >>");
+
+  PdfFonts fonts(frame.dpi);
+  const std::unique_ptr<PdfObjects::Stream> content = file.BeginStream(contents, QByteArray());
+  PdfContentSurface surface([&](const QByteArray &piece) { content->Add(piece); }, fonts,
+                            frame.dpi, heightPt);
+  if (!background.transparent && background.background != kWhite)
+    surface.FillPage(background.background, frame.width, frame.height);
+  draw(surface);
+  surface.Finish();
+  content->End();
+
+  const std::vector<int> fontObjects = fonts.WriteFonts(file);
+  QByteArray res = "<< /Font <<";
+  for (std::size_t i = 0; i < fontObjects.size(); ++i)
+    res += ' ' + PdfFonts::Resource(int(i)) + ' ' + ref(fontObjects[i]);
+  res += " >> /ExtGState <<";
+  for (const auto &[opacity, number] : surface.Opacities())
+    res += " /GS" + QByteArray::number(number) + " << /CA " + Points(opacity.first / 1000.0) +
+           " /ca " + Points(opacity.second / 1000.0) + " >>";
+  res += " >> >>";
+  file.Write(resources, res);
+  file.Finish(catalog, info);
+}
+
+} // namespace tavolin
