@@ -52,7 +52,8 @@ qint64 Ink(const QImage &image) {
 
 // The share of pixels that differ by more than a quarter of the range.
 // Glyph edges may fall on other pixels: the two files place each glyph at
-// the same point, but by other operators.
+// the same point, but by other operators, and a run drawn as a form is
+// rasterised apart from the text around it.
 double Difference(const QImage &a, const QImage &b) {
   if (a.size() != b.size())
     return 1;
@@ -91,16 +92,22 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
     int numberPos;
     QString mark;
     int fontSize;
+    bool italic;
     QString separator;
     Rgb pen, background;
     double lineMm;
   };
   const Case cases[] = {
-      {"numbers below, filled circles", kNumbersBelow, kMarkFilledCircle, -12, "-", kBlack, kWhite, 0},
-      {"Japanese at the centre, stars", kNumbersCentre, kMarkStar, -16, QStringLiteral("・番"),
+      {"numbers below, filled circles", kNumbersBelow, kMarkFilledCircle, -12, false, "-", kBlack, kWhite, 0},
+      {"Japanese at the centre, stars", kNumbersCentre, kMarkStar, -16, false, QStringLiteral("・番"),
        kBlack, kWhite, 0},
-      {"large bold numbers above, open circles, colours", kNumbersAbove, kMarkOpenCircle, 20,
+      {"large bold numbers above, open circles, colours", kNumbersAbove, kMarkOpenCircle, 20, false,
        QStringLiteral(":"), WithOpacity(0x3060C0, 128), 0xFFF0D0, 0.8},
+      // Runs of one character are drawn as forms of their own.
+      {"a long separator", kNumbersCentre, QString(), -9, false, QString(40, u'-'), kBlack,
+       kWhite, 0},
+      {"a long separator in made-up bold", kNumbersBelow, QString(), 14, false,
+       QString(12, u'=') + QStringLiteral("番番番番番番番番番"), 0x800000, kWhite, 0},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -112,6 +119,7 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
     style.Separator = c.separator;
     style.NumberFont.size = c.fontSize;
     style.NumberFont.bold = c.fontSize > 0;
+    style.NumberFont.italic = c.italic;
     style.MarkKind = c.mark;
     style.MarkRatio = 0.3;
     style.Style.lineColor = c.pen;
@@ -131,6 +139,7 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
     WriteStreamedPdf([&](const char *d, qint64 n) { streamed.append(d, n); }, draw, frame, ground);
     ExpectWholeFile(streamed, c.name);
     EXPECT_TRUE(streamed.contains("/FontFile2")) << c.name;
+    EXPECT_EQ(streamed.contains("/Subtype /Form"), c.separator.size() > 8) << c.name;
 
     const QString index = QString::number(&c - cases);
     const QImage a = Rendered(dir, "qt" + index, byQt);
@@ -138,8 +147,8 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
     ASSERT_FALSE(a.isNull()) << c.name;
     ASSERT_FALSE(b.isNull()) << c.name;
     EXPECT_EQ(a.size(), b.size()) << c.name;
-    EXPECT_LT(Difference(a, b), 0.005) << c.name;
-    EXPECT_NEAR(double(Ink(b)) / double(Ink(a)), 1.0, 0.02) << c.name;
+    EXPECT_LT(Difference(a, b), 0.01) << c.name;
+    EXPECT_NEAR(double(Ink(b)) / double(Ink(a)), 1.0, 0.05) << c.name;
   }
   if (qEnvironmentVariableIsSet("KEEP"))
     dir.setAutoRemove(false), std::printf("%s\n", qPrintable(dir.path()));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 namespace tavolin {
 
@@ -13,19 +13,39 @@ constexpr qsizetype kChunk = 1 << 20;
 // Bézier curve, as a share of its radius.
 constexpr double kKappa = 0.5522847498307936;
 
-// A number in the fewest characters, to four decimals.
+// A number in the fewest characters, to four decimals. Most are whole or
+// halves (pixel centres), which take the short way.
 void Number(QByteArray &out, double v) {
   char buffer[32];
-  const long long whole = std::llround(v);
-  int n;
-  if (std::abs(v - double(whole)) < 5e-5) {
-    n = std::snprintf(buffer, sizeof buffer, "%lld", whole);
-  } else {
-    n = std::snprintf(buffer, sizeof buffer, "%.4f", v);
-    while (n > 0 && buffer[n - 1] == '0')
-      --n;
+  char *end = buffer + sizeof buffer, *p = end;
+  const bool negative = v < 0;
+  const double magnitude = negative ? -v : v;
+  if (magnitude >= 1e15) {
+    out += QByteArray::number(v, 'f', 4);
+    return;
   }
-  out.append(buffer, n);
+  long long scaled = std::llround(magnitude * 10000);
+  long long whole = scaled / 10000;
+  int fraction = int(scaled % 10000);
+  if (fraction != 0) {
+    int digits = 4;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+    for (int i = 0; i < digits; ++i) {
+      *--p = char('0' + fraction % 10);
+      fraction /= 10;
+    }
+    *--p = '.';
+  }
+  do {
+    *--p = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (negative && scaled != 0)
+    *--p = '-';
+  out.append(p, end - p);
 }
 
 void Numbers(QByteArray &out, std::initializer_list<double> values, const char *op) {
@@ -187,56 +207,82 @@ void PdfContentSurface::TextOut(int x, int y, const QString &text) {
   Filling(fontColor_);
   Opacity(opacity_.first, Thousandths(OpacityOf(fontColor_)));
   const int baseline = y + fonts_.Ascent();
-  out_ += "BT\n";
   bool twice = false; // a font's bold is made up: the glyphs again, shifted
-  // One pass over the text; the second one only draws the made-up bold.
+  // Both passes share one text object where they can: the glyphs of one
+  // text object knock each other out rather than darken where they overlap.
+  bool inText = false; // a text object is open
+  int font = -2;       // the font set in it
   const auto pass = [&](bool boldOnly) {
-    int font = -2;       // the font set in this text object
     bool open = false;   // a string is open
     bool placed = false; // the text position is where the next glyph goes
     long long at64 = 0;  // the running advance
     const auto close = [&] {
-      if (open)
+      if (open) {
+        out_ += '(';
+        out_.append(run_.data(), qsizetype(run_.size()));
         out_ += ") Tj\n";
+        run_.clear();
+      }
       open = false;
+    };
+    const auto endText = [&] {
+      close();
+      if (inText)
+        out_ += "ET\n";
+      inText = false;
+      font = -2;
+      placed = false;
     };
     int units = 1;
     for (qsizetype i = 0; i < text.size(); i += units) {
-      const PdfFonts::Glyph &g = fonts_.For(CharacterAdvances::CharacterAt(text, i, units));
-      const double shift = g.font >= 0 ? fonts_.SyntheticBoldShift(g.font) : 0;
+      const char32_t c = CharacterAdvances::CharacterAt(text, i, units);
+      const PdfFonts::Glyph &g = fonts_.For(c);
+      const double shift = g.boldShift;
       twice = twice || shift > 0;
       if (g.font < 0 || (boldOnly && shift == 0)) {
         close();
         placed = false;
-      } else {
-        if (g.font != font) {
-          close();
-          if (font >= 0 && fonts_.SyntheticItalic(g.font) != fonts_.SyntheticItalic(font))
-            placed = false;
-          out_ += PdfFonts::Resource(g.font) + ' ' + fonts_.Size(g.font) + " Tf\n";
-          font = g.font;
-        }
-        if (!placed) {
-          close();
-          Numbers(out_,
-                  {1, 0, fonts_.SyntheticItalic(g.font) ? 0.3 : 0, -1,
-                   x + at64 / 64.0 - (boldOnly ? shift : 0), double(baseline)},
-                  "Tm");
-          placed = true;
-        }
-        if (!open)
-          out_ += '(';
-        open = true;
-        const char high = char(g.index >> 8), low = char(g.index & 0xFF);
-        for (const char byte : {high, low}) {
-          if (byte == '(' || byte == ')' || byte == '\\')
-            out_ += '\\';
-          if (byte == '\r')
-            out_ += "\\r";
-          else
-            out_ += byte;
-        }
+        at64 += g.advance64;
+        continue;
       }
+      // How often the character repeats from here.
+      int count = 1;
+      if (units == 1)
+        while (i + count < text.size() && text[i + count] == text[i])
+          ++count;
+      if (count >= kRunForm) {
+        endText();
+        const int form = runs_.emplace(Run{g.font, g.index, count}, int(runs_.size()) + 1)
+                             .first->second;
+        out_ += "q\n";
+        Numbers(out_, {1, 0, 0, 1, x + at64 / 64.0 - (boldOnly ? shift : 0), double(baseline)},
+                "cm");
+        out_ += "/R" + QByteArray::number(form) + " Do\nQ\n";
+        at64 += qint64(g.advance64) * count;
+        units = count;
+        continue;
+      }
+      if (!inText) {
+        out_ += "BT\n";
+        inText = true;
+      }
+      if (g.font != font) {
+        close();
+        if (font >= 0 && fonts_.SyntheticItalic(g.font) != fonts_.SyntheticItalic(font))
+          placed = false;
+        out_ += PdfFonts::Resource(g.font) + ' ' + fonts_.Size(g.font) + " Tf\n";
+        font = g.font;
+      }
+      if (!placed) {
+        close();
+        Numbers(out_,
+                {1, 0, fonts_.SyntheticItalic(g.font) ? 0.3 : 0, -1,
+                 x + at64 / 64.0 - (boldOnly ? shift : 0), double(baseline)},
+                "Tm");
+        placed = true;
+      }
+      open = true;
+      run_.append(g.code, std::size_t(g.codeSize));
       at64 += g.advance64;
     }
     close();
@@ -244,7 +290,8 @@ void PdfContentSurface::TextOut(int x, int y, const QString &text) {
   pass(false);
   if (twice)
     pass(true);
-  out_ += "ET\n";
+  if (inText)
+    out_ += "ET\n";
   Flow();
 }
 

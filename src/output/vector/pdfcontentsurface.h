@@ -11,7 +11,10 @@
 // each character at its running advance, so that it ends at TextWidth.
 //
 // Operators go to the sink in pieces as they grow; graphics state is
-// written only when a drawing needs it changed.
+// written only when a drawing needs it changed. A run of kRunForm or more
+// of one character, as a long separator makes, is drawn by a form of its
+// own (Runs()), written once and placed wherever the run recurs, so that
+// the content grows with the labels and not with their characters.
 
 #include "hex/surface.h"
 #include "pdffonts.h"
@@ -19,6 +22,8 @@
 #include <QByteArray>
 #include <functional>
 #include <map>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace tavolin {
@@ -57,6 +62,18 @@ public:
   // resource name (/GSn).
   const std::map<std::pair<int, int>, int> &Opacities() const { return opacities_; }
 
+  static constexpr int kRunForm = 8;
+  struct Run {
+    int font;
+    quint32 glyph;
+    int count;
+    bool operator<(const Run &o) const {
+      return std::tie(font, glyph, count) < std::tie(o.font, o.glyph, o.count);
+    }
+  };
+  // The runs drawn as forms, by their resource name's number (/Rn).
+  const std::map<Run, int> &Runs() const { return runs_; }
+
 private:
   void Flow();
   void Stroking(); // sets the pen's state
@@ -66,6 +83,7 @@ private:
   Sink sink_;
   PdfFonts &fonts_;
   QByteArray out_;
+  std::string run_; // the glyphs of the string being made
   Rgb penColor_ = kBlack;
   int penWidth_ = 0;
   double truePen_ = 0;
@@ -81,6 +99,7 @@ private:
   int capJoin_ = -1; // 0 flat and miter, 1 round
   std::pair<int, int> opacity_{1000, 1000};
   std::map<std::pair<int, int>, int> opacities_;
+  std::map<Run, int> runs_;
 };
 
 } // namespace tavolin

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QTextLayout>
+#include <algorithm>
 #include <set>
 
 namespace tavolin {
@@ -63,6 +64,21 @@ QByteArray ToUnicodeMap(const std::map<quint32, char32_t> &unicode) {
 }
 
 } // namespace
+
+QByteArray PdfFonts::Code(quint32 glyph) {
+  QByteArray code;
+  for (const char byte : {char(glyph >> 8), char(glyph & 0xFF)}) {
+    if (byte == '(' || byte == ')' || byte == '\\') {
+      code += '\\';
+      code += byte;
+    } else if (byte == '\r') {
+      code += "\\r"; // a bare carriage return would be read as a line end
+    } else {
+      code += byte;
+    }
+  }
+  return code;
+}
 
 void PdfFonts::Use(const FontSpec &font) {
   if (current_ && font == spec_)
@@ -123,6 +139,12 @@ int PdfFonts::FontOf(const QRawFont &raw) {
   return int(fonts_.size()) - 1;
 }
 
+double PdfFonts::RunWidth(int font, quint32 glyph, int count) const {
+  const Font &f = fonts_.at(std::size_t(font));
+  const auto it = f.widths.find(glyph);
+  return it == f.widths.end() ? 0 : it->second / 1000.0 * f.raw.pixelSize() * count;
+}
+
 QByteArray PdfFonts::Size(int font) const { return Decimal(fonts_.at(font).raw.pixelSize()); }
 
 const PdfFonts::Glyph &PdfFonts::Find(char32_t c) {
@@ -151,6 +173,10 @@ const PdfFonts::Glyph &PdfFonts::Find(char32_t c) {
   }
   if (g.font >= 0) {
     Font &f = fonts_[std::size_t(g.font)];
+    g.boldShift = f.boldShift;
+    const QByteArray code = Code(g.index);
+    std::copy(code.begin(), code.end(), g.code);
+    g.codeSize = int(code.size());
     const double size = f.raw.pixelSize();
     f.widths.emplace(g.index, size > 0 ? g.advance64 / 64.0 / size * 1000.0 : 0.0);
     f.unicode.emplace(g.index, c);

@@ -36,6 +36,10 @@ public:
     int font = -1; // -1: nothing to draw
     quint32 index = 0;
     int advance64 = 0; // in 64ths of a unit
+    double boldShift = 0; // SyntheticBoldShift(font)
+    // The glyph's two-byte code as a literal string holds it, escaped.
+    char code[4] = {};
+    int codeSize = 0;
   };
 
   // Makes the font current.
@@ -61,6 +65,10 @@ public:
   double SyntheticBoldShift(int font) const { return fonts_.at(font).boldShift; }
   bool SyntheticItalic(int font) const { return fonts_.at(font).italic; }
   int FontCount() const { return int(fonts_.size()); }
+  // The width of count of the glyph, in units.
+  double RunWidth(int font, quint32 glyph, int count) const;
+  // The glyph's code as a literal string holds it, escaped.
+  static QByteArray Code(quint32 glyph);
 
   // Writes every font used; returns their object numbers by font.
   std::vector<int> WriteFonts(PdfObjects &file) const;

@@ -1,6 +1,11 @@
 #include "pdfobjects.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -58,18 +63,103 @@ void PdfObjects::WriteStream(int object, const QByteArray &entries, const QByteA
   Out(QByteArray("\nendstream\nendobj\n"));
 }
 
-struct PdfObjects::Stream::Deflater {
-  z_stream z{};
-  QByteArray out{qsizetype(kOutChunk), Qt::Uninitialized};
-  Deflater() {
+// Compresses the pieces in order on its own thread and writes what comes
+// out to the file.
+struct PdfObjects::Stream::Worker {
+  explicit Worker(PdfObjects &file) : file(file) {
     if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
       throw std::bad_alloc();
+    thread = std::thread([this] { Run(); });
   }
-  ~Deflater() { deflateEnd(&z); }
+  ~Worker() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    thread.join();
+    deflateEnd(&z);
+  }
+
+  // Waits for room, then queues the piece; rethrows the thread's failure.
+  void Put(QByteArray piece, bool last) {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return failure || queue.size() < kQueued; });
+    if (failure)
+      std::rethrow_exception(failure);
+    queue.push_back(std::move(piece));
+    finishing = finishing || last;
+    changed.notify_all();
+  }
+  // Waits until everything queued is written.
+  void Drain() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return failure || done; });
+    if (failure)
+      std::rethrow_exception(failure);
+  }
+
+  void Run() {
+    try {
+      for (;;) {
+        QByteArray piece;
+        bool last = false;
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          changed.wait(lock, [&] { return stop || !queue.empty(); });
+          if (stop) // abandoned: what is left goes nowhere
+            return;
+          piece = std::move(queue.front());
+          queue.pop_front();
+          last = finishing && queue.empty();
+          changed.notify_all();
+        }
+        Deflate(piece, last ? Z_FINISH : Z_NO_FLUSH);
+        if (last) {
+          const std::lock_guard<std::mutex> lock(mutex);
+          done = true;
+          changed.notify_all();
+          return;
+        }
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      failure = std::current_exception();
+      changed.notify_all();
+    }
+  }
+
+  void Deflate(const QByteArray &piece, int flush) {
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(piece.constData()));
+    z.avail_in = uInt(piece.size());
+    int status = Z_OK;
+    do {
+      z.next_out = reinterpret_cast<Bytef *>(out.data());
+      z.avail_out = uInt(kOutChunk);
+      status = deflate(&z, flush);
+      if (status == Z_STREAM_ERROR)
+        throw std::logic_error("deflate");
+      const qsizetype made = qsizetype(kOutChunk - z.avail_out);
+      file.Out(out.constData(), made);
+      written += std::uint64_t(made);
+    } while (z.avail_in > 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+  }
+
+  static constexpr std::size_t kQueued = 4;
+  PdfObjects &file;
+  z_stream z{};
+  QByteArray out{qsizetype(kOutChunk), Qt::Uninitialized};
+  std::uint64_t written = 0;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<QByteArray> queue;
+  bool finishing = false, done = false, stop = false;
+  std::exception_ptr failure;
+  std::thread thread;
 };
 
 PdfObjects::Stream::Stream(PdfObjects &file, int lengthObject)
-    : file_(file), lengthObject_(lengthObject), deflater_(std::make_unique<Deflater>()) {}
+    : file_(file), lengthObject_(lengthObject), worker_(std::make_unique<Worker>(file)) {}
 
 PdfObjects::Stream::~Stream() = default;
 
@@ -82,38 +172,18 @@ std::unique_ptr<PdfObjects::Stream> PdfObjects::BeginStream(int object,
   return std::unique_ptr<Stream>(new Stream(*this, length));
 }
 
-void PdfObjects::Stream::Add(const char *data, qsizetype size) {
-  z_stream &z = deflater_->z;
-  z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-  z.avail_in = uInt(size);
-  while (z.avail_in > 0) {
-    z.next_out = reinterpret_cast<Bytef *>(deflater_->out.data());
-    z.avail_out = uInt(kOutChunk);
-    if (deflate(&z, Z_NO_FLUSH) == Z_STREAM_ERROR)
-      throw std::logic_error("deflate");
-    const qsizetype made = qsizetype(kOutChunk - z.avail_out);
-    file_.Out(deflater_->out.constData(), made);
-    written_ += std::uint64_t(made);
-  }
+void PdfObjects::Stream::Add(QByteArray piece) {
+  if (!piece.isEmpty())
+    worker_->Put(std::move(piece), false);
 }
 
 void PdfObjects::Stream::End() {
-  z_stream &z = deflater_->z;
-  z.next_in = nullptr;
-  z.avail_in = 0;
-  int status = Z_OK;
-  while (status != Z_STREAM_END) {
-    z.next_out = reinterpret_cast<Bytef *>(deflater_->out.data());
-    z.avail_out = uInt(kOutChunk);
-    status = deflate(&z, Z_FINISH);
-    if (status == Z_STREAM_ERROR)
-      throw std::logic_error("deflate");
-    const qsizetype made = qsizetype(kOutChunk - z.avail_out);
-    file_.Out(deflater_->out.constData(), made);
-    written_ += std::uint64_t(made);
-  }
+  worker_->Put(QByteArray(), true);
+  worker_->Drain();
+  const std::uint64_t written = worker_->written;
+  worker_.reset();
   file_.Out(QByteArray("\nendstream\nendobj\n"));
-  file_.Write(lengthObject_, QByteArray::number(qulonglong(written_)));
+  file_.Write(lengthObject_, QByteArray::number(qulonglong(written)));
 }
 
 void PdfObjects::Finish(int root, int info) {

@@ -31,23 +31,25 @@ public:
   void WriteStream(int object, const QByteArray &entries, const QByteArray &data);
 
   // A stream whose data comes in pieces, compressed as it comes, with its
-  // length as an object of its own written after it.
+  // length as an object of its own written after it. The pieces are
+  // compressed and written on a thread of their own, a few pieces behind,
+  // while the next ones are made; nothing else may be written to the file
+  // until the stream has ended. A failure there (the sink's, memory) is
+  // thrown by the next Add or by End.
   class Stream {
   public:
-    ~Stream();
-    void Add(const char *data, qsizetype size);
-    void Add(const QByteArray &data) { Add(data.constData(), data.size()); }
+    ~Stream(); // abandons the stream unless it has ended
+    void Add(QByteArray piece);
     // Ends the stream and writes its length object.
     void End();
 
   private:
     friend class PdfObjects;
-    struct Deflater;
+    struct Worker;
     Stream(PdfObjects &file, int lengthObject);
     PdfObjects &file_;
     int lengthObject_;
-    std::unique_ptr<Deflater> deflater_;
-    std::uint64_t written_ = 0;
+    std::unique_ptr<Worker> worker_;
   };
   std::unique_ptr<Stream> BeginStream(int object, const QByteArray &entries);
 

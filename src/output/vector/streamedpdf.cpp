@@ -52,9 +52,32 @@ void WriteStreamedPdf(const std::function<void(const char *, qint64)> &sink,
   content->End();
 
   const std::vector<int> fontObjects = fonts.WriteFonts(file);
-  QByteArray res = "<< /Font <<";
+  QByteArray fontResources = "/Font <<";
   for (std::size_t i = 0; i < fontObjects.size(); ++i)
-    res += ' ' + PdfFonts::Resource(int(i)) + ' ' + ref(fontObjects[i]);
+    fontResources += ' ' + PdfFonts::Resource(int(i)) + ' ' + ref(fontObjects[i]);
+  fontResources += " >>";
+  // A run of one glyph: the text at the form's origin, on the baseline.
+  QByteArray res = "<< " + fontResources + " /XObject <<";
+  for (const auto &[run, number] : surface.Runs()) {
+    const int form = file.Reserve();
+    const QByteArray size = fonts.Size(run.font);
+    const QByteArray code = PdfFonts::Code(run.glyph);
+    QByteArray text = "BT\n" + PdfFonts::Resource(run.font) + ' ' + size + " Tf\n1 0 " +
+                      (fonts.SyntheticItalic(run.font) ? "0.3" : "0") + " -1 0 0 Tm\n(";
+    text.reserve(text.size() + code.size() * run.count + 16);
+    for (int i = 0; i < run.count; ++i)
+      text += code;
+    text += ") Tj\nET\n";
+    // Wide enough for any glyph of the size, however it is slanted.
+    const double em = size.toDouble();
+    const double width = fonts.RunWidth(run.font, run.glyph, run.count);
+    file.WriteStream(form,
+                     " /Type /XObject /Subtype /Form /BBox [" + Points(-2 * em) + ' ' +
+                         Points(-2 * em) + ' ' + Points(width + 2 * em) + ' ' + Points(2 * em) +
+                         "] /Resources << " + fontResources + " >>",
+                     text);
+    res += " /R" + QByteArray::number(number) + ' ' + ref(form);
+  }
   res += " >> /ExtGState <<";
   for (const auto &[opacity, number] : surface.Opacities())
     res += " /GS" + QByteArray::number(number) + " << /CA " + Points(opacity.first / 1000.0) +
