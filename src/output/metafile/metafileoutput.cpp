@@ -55,17 +55,10 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
     break;
   case MetafileFormat::Pdf:
   case MetafileFormat::Svg: {
-    // Drawn once, straight onto the file's surface, with text measured as
-    // the metafile measures it.
-    const SheetDrawing measured = [&](Surface &target) {
-      const QtTextMeasurer measurer(screenDpi);
-      ForwardingSurface forwarded(measurer, target);
-      draw(forwarded);
-    };
     if (MetafileFormatOf(s.wmfFileName) == MetafileFormat::Pdf)
-      WritePdfFile(s.wmfFileName, measured, frame, s.Style);
+      WritePdfFile(s.wmfFileName, draw, frame, s.Style);
     else
-      WriteSvgFile(s.wmfFileName, measured, frame, s.Style);
+      WriteSvgFile(s.wmfFileName, draw, frame, s.Style);
     break;
   }
   }

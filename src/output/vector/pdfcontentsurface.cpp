@@ -211,7 +211,7 @@ void PdfContentSurface::TextOut(int x, int y, const QString &text) {
   // Both passes share one text object where they can: the glyphs of one
   // text object knock each other out rather than darken where they overlap.
   bool inText = false; // a text object is open
-  int font = -2;       // the font set in it
+  int &font = textFont_; // the font set, which outlasts text objects
   const auto pass = [&](bool boldOnly) {
     bool open = false;   // a string is open
     bool placed = false; // the text position is where the next glyph goes
@@ -230,7 +230,6 @@ void PdfContentSurface::TextOut(int x, int y, const QString &text) {
       if (inText)
         out_ += "ET\n";
       inText = false;
-      font = -2;
       placed = false;
     };
     int units = 1;

@@ -98,6 +98,7 @@ private:
   double lineWidth_ = -1;
   int capJoin_ = -1; // 0 flat and miter, 1 round
   std::pair<int, int> opacity_{1000, 1000};
+  int textFont_ = -1; // the text font set, -1 for none
   std::map<std::pair<int, int>, int> opacities_;
   std::map<Run, int> runs_;
 };

@@ -1,9 +1,11 @@
 #include "pdffile.h"
 
+#include "hex/operationsurface.h"
 #include "output/files/atomicfile.h"
 #include "output/outputerror.h"
 #include "output/printing/paintersurface.h"
 #include "pdfoutputdevice.h"
+#include "runmeasurer.h"
 #include "streamedpdf.h"
 
 #include <QByteArrayView>
@@ -116,9 +118,15 @@ bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt) {
   return true;
 }
 
-void WritePdf(const PdfSink &sink, const SheetDrawing &draw, const MetafileFrame &frame,
+void WritePdf(const PdfSink &sink, const SheetDrawing &sheet, const MetafileFrame &frame,
               const SheetStyle &background) {
-  if (TooHeavyForQt(draw)) {
+  // Text is measured as the sheet's metafile measures it.
+  const RunMeasurer measurer(frame.dpi);
+  const SheetDrawing draw = [&](Surface &target) {
+    ForwardingSurface measured(measurer, target);
+    sheet(measured);
+  };
+  if (TooHeavyForQt(sheet)) {
     WriteStreamedPdf(sink, draw, frame, background);
     return;
   }

@@ -15,6 +15,10 @@ namespace {
 
 constexpr std::uint64_t kUnwritten = ~std::uint64_t(0);
 constexpr std::size_t kOutChunk = 256 * 1024;
+// A page's content is the longest part of the file and its compression
+// the slowest: the fast levels compress it three times as fast as the
+// default level, into a fifth more bytes.
+constexpr int kStreamLevel = 2;
 
 } // namespace
 
@@ -67,7 +71,7 @@ void PdfObjects::WriteStream(int object, const QByteArray &entries, const QByteA
 // out to the file.
 struct PdfObjects::Stream::Worker {
   explicit Worker(PdfObjects &file) : file(file) {
-    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
+    if (deflateInit(&z, kStreamLevel) != Z_OK)
       throw std::bad_alloc();
     thread = std::thread([this] { Run(); });
   }

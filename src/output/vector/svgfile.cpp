@@ -1,6 +1,8 @@
 #include "svgfile.h"
 
+#include "hex/operationsurface.h"
 #include "output/files/atomicfile.h"
+#include "runmeasurer.h"
 #include "settings/sheetstyle.h"
 #include "svgsurface.h"
 
@@ -38,7 +40,10 @@ void WriteSvgFile(const QString &path, const SheetDrawing &draw,
                     : QByteArray()) +
                "/>\n");
   SvgSurface surface([&file](const QByteArray &piece) { file.Write(piece); }, frame.dpi);
-  draw(surface);
+  // Text is measured as the sheet's metafile measures it.
+  const RunMeasurer measurer(frame.dpi);
+  ForwardingSurface measured(measurer, surface);
+  draw(measured);
   surface.Finish();
   file.Write("</svg>\n");
   file.Commit();

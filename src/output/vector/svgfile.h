@@ -15,7 +15,8 @@
 namespace tavolin {
 
 // Writes the file whole or not at all; throws FileCreateError. The drawing
-// is made once, onto the file's surface. A background colour other than
+// is made once, onto the file's surface, its text measured as the sheet's
+// metafile measures it (RunMeasurer). A background colour other than
 // white fills the frame; white and none draw nothing.
 void WriteSvgFile(const QString &path, const SheetDrawing &draw,
                   const MetafileFrame &frame, const SheetStyle &background = {});
