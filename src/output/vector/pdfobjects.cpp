@@ -7,6 +7,7 @@
 #include <new>
 #include <thread>
 #include <stdexcept>
+#include <system_error>
 #include <zlib.h>
 
 namespace tavolin {
@@ -68,25 +69,36 @@ void PdfObjects::WriteStream(int object, const QByteArray &entries, const QByteA
 }
 
 // Compresses the pieces in order on its own thread and writes what comes
-// out to the file.
+// out to the file. Where no thread can be had (a process short of memory
+// or of threads), it does so on the caller's, piece by piece.
 struct PdfObjects::Stream::Worker {
   explicit Worker(PdfObjects &file) : file(file) {
     if (deflateInit(&z, kStreamLevel) != Z_OK)
       throw std::bad_alloc();
-    thread = std::thread([this] { Run(); });
+    try {
+      thread = std::thread([this] { Run(); });
+    } catch (const std::system_error &) {
+    }
   }
   ~Worker() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex);
-      stop = true;
+    if (thread.joinable()) {
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+      }
+      changed.notify_all();
+      thread.join();
     }
-    changed.notify_all();
-    thread.join();
     deflateEnd(&z);
   }
 
   // Waits for room, then queues the piece; rethrows the thread's failure.
   void Put(QByteArray piece, bool last) {
+    if (!thread.joinable()) {
+      Deflate(piece, last ? Z_FINISH : Z_NO_FLUSH);
+      done = last;
+      return;
+    }
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [&] { return failure || queue.size() < kQueued; });
     if (failure)
@@ -97,6 +109,8 @@ struct PdfObjects::Stream::Worker {
   }
   // Waits until everything queued is written.
   void Drain() {
+    if (!thread.joinable())
+      return;
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [&] { return failure || done; });
     if (failure)
