@@ -4,6 +4,7 @@
 #include "output/files/atomicfile.h"
 #include "output/outputerror.h"
 #include "output/printing/paintersurface.h"
+#include "pdfnumber.h"
 #include "pdfoutputdevice.h"
 #include "runmeasurer.h"
 #include "streamedpdf.h"
@@ -24,15 +25,6 @@ namespace {
 
 constexpr double kPointsPerHmm = 72.0 / 2540.0;
 
-// A number in the fewest characters, to a ten-thousandth of a point.
-QByteArray Number(double v) {
-  QByteArray s = QByteArray::number(v, 'f', 4);
-  while (s.endsWith('0'))
-    s.chop(1);
-  if (s.endsWith('.'))
-    s.chop(1);
-  return s == "-0" ? QByteArray("0") : s;
-}
 
 // A PDF writer that can be let go of in the middle of a page. Qt's engine
 // writes the page out when its painter ends, which needs as much memory
@@ -109,8 +101,8 @@ bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt) {
   const double top = ok ? values[3].toDouble(&ok) : 0;
   if (!ok)
     return false;
-  QByteArray box = Number(left) + ' ' + Number(top - heightPt) + ' ' +
-                   Number(left + widthPt) + ' ' + Number(top);
+  QByteArray box = PdfNumber(left) + ' ' + PdfNumber(top - heightPt) + ' ' +
+                   PdfNumber(left + widthPt) + ' ' + PdfNumber(top);
   if (box.size() > close - open)
     return false;
   box.append(QByteArray(close - open - box.size(), ' '));

@@ -1,5 +1,6 @@
 #include "pdffonts.h"
 
+#include "pdfnumber.h"
 #include "pdfobjects.h"
 #include "truetypesubset.h"
 
@@ -13,14 +14,6 @@ namespace tavolin {
 
 namespace {
 
-QByteArray Decimal(double v) {
-  QByteArray s = QByteArray::number(v, 'f', 4);
-  while (s.endsWith('0'))
-    s.chop(1);
-  if (s.endsWith('.'))
-    s.chop(1);
-  return s == "-0" ? QByteArray("0") : s;
-}
 
 QByteArray Hex4(quint32 v) { return QByteArray::number(v, 16).rightJustified(4, '0'); }
 
@@ -145,7 +138,7 @@ double PdfFonts::RunWidth(int font, quint32 glyph, int count) const {
   return it == f.widths.end() ? 0 : it->second / 1000.0 * f.raw.pixelSize() * count;
 }
 
-QByteArray PdfFonts::Size(int font) const { return Decimal(fonts_.at(font).raw.pixelSize()); }
+QByteArray PdfFonts::Size(int font) const { return PdfNumber(fonts_.at(font).raw.pixelSize()); }
 
 const PdfFonts::Glyph &PdfFonts::Find(char32_t c) {
   Current();
@@ -207,15 +200,15 @@ std::vector<int> PdfFonts::WriteFonts(PdfObjects &file) const {
     const double pixels = f.raw.pixelSize() > 0 ? f.raw.pixelSize() : 1.0;
     QByteArray box = "[0 0 1000 1000]";
     if (head.size() >= 54)
-      box = '[' + Decimal(Signed16(head, 36) * scale) + ' ' + Decimal(Signed16(head, 38) * scale) +
-            ' ' + Decimal(Signed16(head, 40) * scale) + ' ' + Decimal(Signed16(head, 42) * scale) +
+      box = '[' + PdfNumber(Signed16(head, 36) * scale) + ' ' + PdfNumber(Signed16(head, 38) * scale) +
+            ' ' + PdfNumber(Signed16(head, 40) * scale) + ' ' + PdfNumber(Signed16(head, 42) * scale) +
             ']';
     file.Write(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
                           " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cid) +
                           " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
     QByteArray widths = "[";
     for (const auto &[glyph, width] : f.widths)
-      widths += QByteArray::number(glyph) + " [" + Decimal(width) + "] ";
+      widths += QByteArray::number(glyph) + " [" + PdfNumber(width) + "] ";
     widths += ']';
     file.Write(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
@@ -223,9 +216,9 @@ std::vector<int> PdfFonts::WriteFonts(PdfObjects &file) const {
                         " 0 R /CIDToGIDMap /Identity /DW 0 /W " + widths + " >>");
     file.Write(descriptor,
                "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox " + box +
-                   " /ItalicAngle 0 /Ascent " + Decimal(f.raw.ascent() / pixels * 1000) +
-                   " /Descent " + Decimal(-f.raw.descent() / pixels * 1000) + " /CapHeight " +
-                   Decimal(f.raw.capHeight() / pixels * 1000) + " /StemV 80 /FontFile2 " +
+                   " /ItalicAngle 0 /Ascent " + PdfNumber(f.raw.ascent() / pixels * 1000) +
+                   " /Descent " + PdfNumber(-f.raw.descent() / pixels * 1000) + " /CapHeight " +
+                   PdfNumber(f.raw.capHeight() / pixels * 1000) + " /StemV 80 /FontFile2 " +
                    QByteArray::number(fontFile) + " 0 R >>");
     const QByteArray data = program.value_or(QByteArray());
     file.WriteStream(fontFile, " /Length1 " + QByteArray::number(data.size()), data);

@@ -2,6 +2,7 @@
 
 #include "pdfcontentsurface.h"
 #include "pdffonts.h"
+#include "pdfnumber.h"
 #include "pdfobjects.h"
 
 #include <QDateTime>
@@ -12,14 +13,6 @@ namespace {
 
 constexpr double kPointsPerHmm = 72.0 / 2540.0;
 
-QByteArray Points(double v) {
-  QByteArray s = QByteArray::number(v, 'f', 4);
-  while (s.endsWith('0'))
-    s.chop(1);
-  if (s.endsWith('.'))
-    s.chop(1);
-  return s;
-}
 
 } // namespace
 
@@ -38,7 +31,7 @@ void WriteStreamedPdf(const std::function<void(const char *, qint64)> &sink,
   file.Write(pages, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
   const double heightPt = frame.heightHmm * kPointsPerHmm;
   file.Write(page, "<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 " +
-                       Points(frame.widthHmm * kPointsPerHmm) + ' ' + Points(heightPt) +
+                       PdfNumber(frame.widthHmm * kPointsPerHmm) + ' ' + PdfNumber(heightPt) +
                        "] /Contents " + ref(contents) + " /Resources " + ref(resources) + " >>");
 
   PdfFonts fonts(frame.dpi);
@@ -72,16 +65,16 @@ void WriteStreamedPdf(const std::function<void(const char *, qint64)> &sink,
     const double em = size.toDouble();
     const double width = fonts.RunWidth(run.font, run.glyph, run.count);
     file.WriteStream(form,
-                     " /Type /XObject /Subtype /Form /BBox [" + Points(-2 * em) + ' ' +
-                         Points(-2 * em) + ' ' + Points(width + 2 * em) + ' ' + Points(2 * em) +
+                     " /Type /XObject /Subtype /Form /BBox [" + PdfNumber(-2 * em) + ' ' +
+                         PdfNumber(-2 * em) + ' ' + PdfNumber(width + 2 * em) + ' ' + PdfNumber(2 * em) +
                          "] /Resources << " + fontResources + " >>",
                      text);
     res += " /R" + QByteArray::number(number) + ' ' + ref(form);
   }
   res += " >> /ExtGState <<";
   for (const auto &[opacity, number] : surface.Opacities())
-    res += " /GS" + QByteArray::number(number) + " << /CA " + Points(opacity.first / 1000.0) +
-           " /ca " + Points(opacity.second / 1000.0) + " >>";
+    res += " /GS" + QByteArray::number(number) + " << /CA " + PdfNumber(opacity.first / 1000.0) +
+           " /ca " + PdfNumber(opacity.second / 1000.0) + " >>";
   res += " >> >>";
   file.Write(resources, res);
   file.Finish(catalog, info);

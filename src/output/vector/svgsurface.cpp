@@ -24,8 +24,25 @@ QByteArray Opacity(const char *attribute, Rgb rgb) {
          QByteArray::number(OpacityOf(rgb) / 255.0, 'g', 4) + '"';
 }
 
-// The centre of the unit square that a coordinate names.
-QByteArray Centre(int v) { return QByteArray::number(v) + ".5"; }
+// A whole number in decimal, appended without a temporary.
+void AppendNumber(QByteArray &out, qint64 v) {
+  char buffer[24];
+  char *end = buffer + sizeof buffer, *p = end;
+  quint64 magnitude = v < 0 ? 0 - quint64(v) : quint64(v);
+  do {
+    *--p = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (v < 0)
+    *--p = '-';
+  out.append(p, end - p);
+}
+
+// The centre of the unit square that a coordinate names: "v.5".
+void AppendCentre(QByteArray &out, int v) {
+  AppendNumber(out, v);
+  out += ".5";
+}
 
 QByteArray Half(long long twice) {
   QByteArray s = QByteArray::number(twice / 2);
@@ -173,7 +190,10 @@ void SvgSurface::SetPenStyle(PenStyle style) {
 }
 void SvgSurface::SetBrushColor(Rgb color) { brushColor_ = color; }
 void SvgSurface::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
-void SvgSurface::SetFontColor(Rgb color) { fontColor_ = color; }
+void SvgSurface::SetFontColor(Rgb color) {
+  fontColor_ = color;
+  textFill_.reset();
+}
 
 void SvgSurface::SetFont(const FontSpec &font) {
   if (font_ && font == fontSpec_)
@@ -191,8 +211,14 @@ const QFont &SvgSurface::Font() {
 }
 
 const QByteArray &SvgSurface::Stroke() {
-  if (!stroke_)
-    stroke_ = MakeStroke();
+  if (!stroke_) {
+    // A sheet switches between a few pens (edges, marks) over and over.
+    const PenKey key{penColor_, penWidth_, truePen_, penStyle_};
+    auto it = strokes_.find(key);
+    if (it == strokes_.end())
+      it = strokes_.emplace(key, MakeStroke()).first;
+    stroke_ = it->second;
+  }
   return *stroke_;
 }
 
@@ -241,9 +267,16 @@ void SvgSurface::LineTo(int x, int y) {
     if (!path_.isEmpty() && stroke != pathStroke_)
       EndPath();
     pathStroke_ = stroke;
-    if (!pathAtCurrent_)
-      path_ += 'M' + Centre(x_) + ' ' + Centre(y_);
-    path_ += 'L' + Centre(x) + ' ' + Centre(y);
+    if (!pathAtCurrent_) {
+      path_ += 'M';
+      AppendCentre(path_, x_);
+      path_ += ' ';
+      AppendCentre(path_, y_);
+    }
+    path_ += 'L';
+    AppendCentre(path_, x);
+    path_ += ' ';
+    AppendCentre(path_, y);
     pathAtCurrent_ = true;
     if (path_.size() >= kChunk / 4)
       EndPath();
@@ -314,9 +347,13 @@ void SvgSurface::TextOut(int x, int y, const QString &text) {
   if (!ascent_)
     ascent_ = QFontMetrics(Font()).ascent();
   // Appended in place: a label may be thousands of characters long.
-  out_ += "<text x=\"" + QByteArray::number(x) + "\" y=\"" +
-          QByteArray::number(qint64(y) + *ascent_) + "\" fill=\"" + Colour(fontColor_) + '"' +
-          Opacity("fill-opacity", fontColor_) + '>';
+  if (!textFill_)
+    textFill_ = "\" fill=\"" + Colour(fontColor_) + '"' + Opacity("fill-opacity", fontColor_) + '>';
+  out_ += "<text x=\"";
+  AppendNumber(out_, x);
+  out_ += "\" y=\"";
+  AppendNumber(out_, qint64(y) + *ascent_);
+  out_ += *textFill_;
   AppendSvgText(out_, text);
   out_ += "</text>\n";
   Flow();

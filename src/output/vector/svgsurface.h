@@ -24,6 +24,8 @@
 #include <QByteArray>
 #include <QFont>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <optional>
 
 namespace tavolin {
@@ -76,9 +78,12 @@ private:
   double truePen_ = 0; // 0 when none is set
   PenStyle penStyle_ = PenStyle::Solid;
   std::optional<QByteArray> stroke_; // Stroke() of the pen above
+  using PenKey = std::tuple<Rgb, int, double, PenStyle>;
+  std::map<PenKey, QByteArray> strokes_; // of every pen so far
   Rgb brushColor_ = kWhite;
   BrushStyle brushStyle_ = BrushStyle::Solid;
   Rgb fontColor_ = kBlack;
+  std::optional<QByteArray> textFill_; // a text's attributes after y
   int x_ = 0, y_ = 0;
   QByteArray path_;        // the open path's data
   QByteArray pathStroke_;  // and its stroke attributes
