@@ -191,7 +191,9 @@ std::vector<int> PdfFonts::WriteFonts(PdfObjects &file) const {
     const std::optional<QByteArray> program = SubsetTrueType(f.raw, used);
     const QByteArray name = PostScriptName(f.raw, int(i));
     const int type0 = file.Reserve(), cid = file.Reserve(), descriptor = file.Reserve(),
-              fontFile = file.Reserve(), toUnicode = file.Reserve();
+              toUnicode = file.Reserve();
+    // A font whose tables do not hold together is named, not embedded.
+    const int fontFile = program ? file.Reserve() : 0;
     objects.push_back(type0);
 
     const QByteArray head = f.raw.fontTable("head");
@@ -200,9 +202,9 @@ std::vector<int> PdfFonts::WriteFonts(PdfObjects &file) const {
     const double pixels = f.raw.pixelSize() > 0 ? f.raw.pixelSize() : 1.0;
     QByteArray box = "[0 0 1000 1000]";
     if (head.size() >= 54)
-      box = '[' + PdfNumber(Signed16(head, 36) * scale) + ' ' + PdfNumber(Signed16(head, 38) * scale) +
-            ' ' + PdfNumber(Signed16(head, 40) * scale) + ' ' + PdfNumber(Signed16(head, 42) * scale) +
-            ']';
+      box = '[' + PdfNumber(Signed16(head, 36) * scale) + ' ' +
+            PdfNumber(Signed16(head, 38) * scale) + ' ' + PdfNumber(Signed16(head, 40) * scale) +
+            ' ' + PdfNumber(Signed16(head, 42) * scale) + ']';
     file.Write(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
                           " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cid) +
                           " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
@@ -218,10 +220,11 @@ std::vector<int> PdfFonts::WriteFonts(PdfObjects &file) const {
                "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox " + box +
                    " /ItalicAngle 0 /Ascent " + PdfNumber(f.raw.ascent() / pixels * 1000) +
                    " /Descent " + PdfNumber(-f.raw.descent() / pixels * 1000) + " /CapHeight " +
-                   PdfNumber(f.raw.capHeight() / pixels * 1000) + " /StemV 80 /FontFile2 " +
-                   QByteArray::number(fontFile) + " 0 R >>");
-    const QByteArray data = program.value_or(QByteArray());
-    file.WriteStream(fontFile, " /Length1 " + QByteArray::number(data.size()), data);
+                   PdfNumber(f.raw.capHeight() / pixels * 1000) + " /StemV 80" +
+                   (program ? " /FontFile2 " + QByteArray::number(fontFile) + " 0 R" : QByteArray()) +
+                   " >>");
+    if (program)
+      file.WriteStream(fontFile, " /Length1 " + QByteArray::number(program->size()), *program);
     file.WriteStream(toUnicode, QByteArray(), ToUnicodeMap(f.unicode));
   }
   return objects;
