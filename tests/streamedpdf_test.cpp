@@ -5,6 +5,7 @@
 #include "hex/hexgrid.h"
 #include "hex/operationsurface.h"
 #include "output/metafile/metafiledrawing.h"
+#include "output/outputerror.h"
 #include "output/raster/textfont.h"
 #include "output/vector/pdffile.h"
 #include "output/vector/pdfoutputdevice.h"
@@ -152,6 +153,41 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
   }
   if (qEnvironmentVariableIsSet("KEEP"))
     dir.setAutoRemove(false), std::printf("%s\n", qPrintable(dir.path()));
+}
+
+// A file that fails part way (a full disk), before, inside or after the
+// content that another thread compresses: the failure reaches the caller,
+// nothing waits for ever, and nothing more is written after it.
+TEST(StreamedPdf, FailureOfTheFileAnywhereReachesTheCaller) {
+  StyleArguments style;
+  style.NumberPos = kNumbersCentre;
+  style.XType = QStringLiteral("01,02...");
+  style.YType = QStringLiteral("01,02...");
+  style.Separator = QString(20, u'-');
+  style.MarkKind = kMarkStar;
+  style.MarkRatio = 0.5;
+  const SheetDrawing draw = [&](Surface &s) {
+    DrawSheet(s, style, 60, 60, Pitches{30, 34.64}, 1e9, 1e9, kDpi);
+  };
+  const MetafileFrame frame = MakeMetafileFrame(1900, 2100, kDpi);
+  QByteArray whole;
+  WriteStreamedPdf([&](const char *d, qint64 n) { whole.append(d, n); }, draw, frame);
+  ASSERT_GT(whole.size(), 4 << 10);
+  for (const qint64 limit : {qint64(100), qint64(whole.size() / 2), qint64(whole.size() - 100)}) {
+    qint64 taken = 0;
+    bool failed = false, afterFailure = false;
+    const auto sink = [&](const char *, qint64 n) {
+      afterFailure = afterFailure || failed;
+      if (taken + n > limit) {
+        failed = true;
+        throw OutputError(QStringLiteral("full"));
+      }
+      taken += n;
+    };
+    EXPECT_THROW(WriteStreamedPdf(sink, draw, frame), OutputError) << limit;
+    EXPECT_TRUE(failed) << limit;
+    EXPECT_FALSE(afterFailure) << limit;
+  }
 }
 
 } // namespace
