@@ -151,8 +151,6 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
     EXPECT_LT(Difference(a, b), 0.01) << c.name;
     EXPECT_NEAR(double(Ink(b)) / double(Ink(a)), 1.0, 0.05) << c.name;
   }
-  if (qEnvironmentVariableIsSet("KEEP"))
-    dir.setAutoRemove(false), std::printf("%s\n", qPrintable(dir.path()));
 }
 
 // A file that fails part way (a full disk), before, inside or after the
