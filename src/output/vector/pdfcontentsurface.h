@@ -93,7 +93,7 @@ private:
   Rgb fontColor_ = kBlack;
   FontSpec font_;
   int x_ = 0, y_ = 0;
-  // What the content stream has set; -1 and NaN-like markers for unset.
+  // What the content stream has set; -1 while nothing is.
   qint64 strokeRgb_ = -1, fillRgb_ = -1;
   double lineWidth_ = -1;
   int capJoin_ = -1; // 0 flat and miter, 1 round
