@@ -97,6 +97,7 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
     QString separator;
     Rgb pen, background;
     double lineMm;
+    QString face = QString();
   };
   const Case cases[] = {
       {"numbers below, filled circles", kNumbersBelow, kMarkFilledCircle, -12, false, "-", kBlack, kWhite, 0},
@@ -109,6 +110,9 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
        kWhite, 0},
       {"a long separator in made-up bold", kNumbersBelow, QString(), 14, false,
        QString(12, u'=') + QStringLiteral("番番番番番番番番番"), 0x800000, kWhite, 0},
+      // Accented letters are composite glyphs: their parts go into the subset.
+      {"accented letters of a Latin face", kNumbersCentre, QString(), -16, false,
+       QStringLiteral("éÅñçÿ"), kBlack, kWhite, 0, QStringLiteral("DejaVu Sans")},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -121,6 +125,8 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
     style.NumberFont.size = c.fontSize;
     style.NumberFont.bold = c.fontSize > 0;
     style.NumberFont.italic = c.italic;
+    if (!c.face.isEmpty())
+      style.NumberFont.face = c.face;
     style.MarkKind = c.mark;
     style.MarkRatio = 0.3;
     style.Style.lineColor = c.pen;
