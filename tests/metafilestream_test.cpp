@@ -1,7 +1,9 @@
 // Metafiles are written as their records are made, drawing the sheet twice
-// (once to count, once to write). The file must be byte for byte the one
-// that recording the whole sheet first and building the file from the
-// recording gives, and the preview the replay of that recording.
+// (once to count, once to write), and PDF and SVG files as the sheet is
+// drawn onto them. The file must be byte for byte the one that recording
+// the whole sheet first and building the file from the recording gives
+// (a PDF's creation date aside), and the preview the replay of that
+// recording.
 
 #include "hex/numeric.h"
 #include "hex/recordedpicture.h"
@@ -9,6 +11,9 @@
 #include "output/metafile/emffile.h"
 #include "output/metafile/metafileoutput.h"
 #include "output/metafile/wmffile.h"
+#include "output/printing/paintersurface.h"
+#include "output/vector/pdffile.h"
+#include "output/vector/svgfile.h"
 #include "output/outputerror.h"
 #include "output/raster/rastersurface.h"
 #include "output/raster/textfont.h"
@@ -17,7 +22,13 @@
 
 #include "filesizelimit.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -69,6 +80,12 @@ std::vector<Sheet> Sheets() {
   inches.FntD.size = -20;
   inches.FntD.bold = true;
   SheetSettings bare = Numbered(0, -1, 0, 25, 0, 0, QString());
+  SheetSettings coloured = Numbered(1, 2, 400, 20, 10, 8, QStringLiteral("-"));
+  coloured.Style.lineColor = WithOpacity(0x3060C0, 128);
+  coloured.Style.textColor = 0xC03030;
+  coloured.Style.markColor = WithOpacity(0x30A030, 200);
+  coloured.Style.background = 0xFFF0D0;
+  coloured.Style.lineWidth = LineWidth{0.5, WidthUnit::Millimetre};
   return {
       {"defaults with numbers below and filled circles", Numbered(1, 0, 500, 25, 20, 26, "-")},
       {"no edges, open circles, a two-byte separator, YX", noEdges},
@@ -77,14 +94,53 @@ std::vector<Sheet> Sheets() {
       {"long labels", Numbered(3, 2, 500, 25, 6, 5, QString(300, u'-'))},
       // Wider than 16-bit coordinates: the WMF is written at a divisor.
       {"large sheet", Numbered(1, 0, 800, 200, 60, 40, "/")},
+      {"colours, translucency, a background and a wide line", coloured},
   };
 }
 
 // The recording path: the whole sheet recorded, then replayed and built.
 struct Recorded {
-  QByteArray emf, wmf;
+  QByteArray emf, wmf, pdf, svg;
   QImage preview;
 };
+
+// The PDF as it was made from a recording: Qt's engine into memory, the
+// page's media box set in the finished file.
+QByteArray PdfOfRecording(const RecordedPicture &picture, const MetafileFrame &frame,
+                          const SheetStyle &ground) {
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("Tavolin"));
+    writer.setResolution(frame.dpi);
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QSizeF(frame.widthHmm / 100.0, frame.heightHmm / 100.0), QPageSize::Millimeter,
+                  QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter(&writer);
+    if (!ground.transparent && ground.background != kWhite) {
+      const Rgb c = ground.background;
+      painter.fillRect(QRectF(0, 0, frame.width, frame.height),
+                       QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, OpacityOf(c)));
+    }
+    PainterSurface surface(painter, frame.dpi, PainterSurface::ThinnestLine::OnePixel);
+    picture.ReplayOnto(surface);
+  }
+  SetMediaBox(pdf, frame.widthHmm * 72.0 / 2540, frame.heightHmm * 72.0 / 2540);
+  return pdf;
+}
+
+// A PDF's creation date, which two runs may not share, set to one value.
+QByteArray WithoutDate(QByteArray pdf) {
+  static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9]+Z\\)"));
+  const QRegularExpressionMatch m = date.match(QString::fromLatin1(pdf.left(4096)));
+  if (m.hasMatch())
+    pdf.replace(m.capturedStart(), m.capturedLength(),
+                QByteArray("/CreationDate (D:") + QByteArray(m.capturedLength() - 18, '0') + "Z)");
+  return pdf;
+}
 
 Recorded ByRecording(const SheetSettings &s) {
   const StyleArguments style = StyleArgumentsOf(s);
@@ -97,8 +153,18 @@ Recorded ByRecording(const SheetSettings &s) {
   DrawSheet(picture, style, s.wmfXSize, s.WMFYSize, pitches, 2147483647.0,
             2147483647.0, kDpi);
   Recorded out;
-  out.emf = BuildEmf(picture, frame);
-  out.wmf = BuildWmf(picture, frame);
+  // EMF and WMF have no page colour: the background is drawn under the grid.
+  RecordedPicture grounded(measurer);
+  FillBackground(grounded, s.Style, frame.width, frame.height);
+  DrawSheet(grounded, style, s.wmfXSize, s.WMFYSize, pitches, 2147483647.0,
+            2147483647.0, kDpi);
+  out.emf = BuildEmf(grounded, frame);
+  out.wmf = BuildWmf(grounded, frame);
+  out.pdf = PdfOfRecording(picture, frame, s.Style);
+  QTemporaryDir dir;
+  const QString svg = dir.filePath(QStringLiteral("sheet.svg"));
+  WriteSvgFile(svg, [&](Surface &surface) { picture.ReplayOnto(surface); }, frame, s.Style);
+  out.svg = ReadAll(svg);
   out.preview = QImage(300, 200, QImage::Format_RGB32);
   out.preview.fill(Qt::white);
   RasterSurface onPreview(out.preview, kDpi);
@@ -122,6 +188,14 @@ TEST(MetafileStream, FilesAndPreviewAreThoseOfTheRecording) {
     sheet.settings.wmfFileName = dir.filePath("sheet.wmf");
     DrawMetafile(sheet.settings, style, nullptr, kDpi, true);
     EXPECT_EQ(ReadAll(sheet.settings.wmfFileName), recorded.wmf) << sheet.name;
+    sheet.settings.wmfFileName = dir.filePath("sheet.svg");
+    DrawMetafile(sheet.settings, style, nullptr, kDpi, true);
+    EXPECT_EQ(ReadAll(sheet.settings.wmfFileName), recorded.svg) << sheet.name;
+    sheet.settings.wmfFileName = dir.filePath("sheet.pdf");
+    DrawMetafile(sheet.settings, style, nullptr, kDpi, true);
+    const QByteArray pdf = ReadAll(sheet.settings.wmfFileName);
+    ASSERT_TRUE(pdf.contains("/CreationDate (D:")) << sheet.name;
+    EXPECT_TRUE(WithoutDate(pdf) == WithoutDate(recorded.pdf)) << sheet.name;
   }
 }
 

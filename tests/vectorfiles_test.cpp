@@ -8,6 +8,7 @@
 #include "output/outputerror.h"
 #include "output/raster/textfont.h"
 #include "output/vector/pdffile.h"
+#include "output/vector/pdfoutputdevice.h"
 #include "output/vector/svgfile.h"
 #include "output/vector/svgsurface.h"
 #include "settings/stylearguments.h"
@@ -73,6 +74,57 @@ TEST(PdfMediaBox, SetInPlaceWithoutMovingAByte) {
   }
 }
 
+// Qt's engine writes the page object, with its box, when the page ends,
+// in pieces of its own choosing: the box is set wherever the pieces split
+// it, and bytes before the page's end pass untouched.
+TEST(PdfOutputDevice, SetsTheBoxHoweverTheTailIsSplit) {
+  const QByteArray head = "%PDF-1.4\n1 0 obj\n<< /MediaBox [0 0 1 1] >>\nendobj\n";
+  const QByteArray tail = "4 0 obj\n<<\n/Type /Page\n/MediaBox [0 0 129.000000 191.000000]\n>>\n"
+                          "endobj\nxref\n0 1\ntrailer\n%%EOF\n";
+  QByteArray expected = tail;
+  ASSERT_TRUE(SetMediaBox(expected, 128.8913, 191.3701));
+  expected.prepend(head);
+  for (const qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(17), tail.size()}) {
+    QByteArray out;
+    PdfOutputDevice device([&](const char *d, qint64 n) { out.append(d, n); }, 128.8913, 191.3701);
+    ASSERT_EQ(device.write(head), head.size());
+    device.PageEnding();
+    for (qsizetype at = 0; at < tail.size(); at += piece)
+      ASSERT_EQ(device.write(tail.mid(at, piece)), tail.mid(at, piece).size());
+    device.Finish();
+    EXPECT_EQ(out, expected) << "pieces of " << piece;
+    EXPECT_TRUE(device.EndsWithEofMarker());
+  }
+  // No box near the page's start: the tail goes on as it is.
+  QByteArray out;
+  PdfOutputDevice device([&](const char *d, qint64 n) { out.append(d, n); }, 10, 10);
+  device.PageEnding();
+  const QByteArray plain(PdfOutputDevice::kMediaBoxWindow + 10, 'x');
+  device.write(plain);
+  device.Finish();
+  EXPECT_EQ(out, plain);
+  EXPECT_FALSE(device.EndsWithEofMarker());
+}
+
+// A sink that fails (a full disk) is not thrown through Qt's engine: the
+// device refuses that write and every later one, and keeps the failure.
+TEST(PdfOutputDevice, KeepsTheSinksFailure) {
+  qint64 taken = 0;
+  PdfOutputDevice device(
+      [&](const char *, qint64 n) {
+        if (taken + n > 10)
+          throw OutputError(QStringLiteral("full"));
+        taken += n;
+      },
+      10, 10);
+  EXPECT_EQ(device.write("12345678"), 8);
+  EXPECT_EQ(device.write("12345678"), -1);
+  EXPECT_EQ(device.write("1"), -1);
+  EXPECT_EQ(taken, 8);
+  ASSERT_TRUE(device.Failure());
+  EXPECT_THROW(std::rethrow_exception(device.Failure()), OutputError);
+}
+
 // A whole PDF from Qt's writer: the page is the frame to a ten-thousandth
 // of a point, the cross-reference table still finds every object, the
 // number font is embedded and no image is.
@@ -81,7 +133,7 @@ TEST(PdfFile, PageIsTheFrameAndTheFileStaysWhole) {
   RecordedPicture picture(measurer);
   DrawSheet(picture, Numbered(QStringLiteral("-")), 3, 2, Pitches{32.73, 37.8}, 1e9, 1e9, 96);
   const MetafileFrame frame = MakeMetafileFrame(131, 113, kDpi);
-  const QByteArray pdf = BuildPdf(picture, frame);
+  const QByteArray pdf = BuildPdf([&](Surface &s) { picture.ReplayOnto(s); }, frame);
   ASSERT_TRUE(pdf.startsWith("%PDF-"));
 
   const QRegularExpression box(QStringLiteral(R"(/MediaBox \[([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+) *\])"));
@@ -106,6 +158,21 @@ TEST(PdfFile, PageIsTheFrameAndTheFileStaysWhole) {
   }
   EXPECT_TRUE(pdf.contains("/FontFile2")) << "the number font is embedded";
   EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+}
+
+// Labels go into the file escaped straight into UTF-8: the same bytes as
+// the escaped text's, surrogate pairs, lone halves and controls included.
+TEST(SvgFile, TextAppendedAsItIsEscaped) {
+  const QString texts[] = {
+      QStringLiteral("01-A"), QStringLiteral("<&>\"'"), QStringLiteral("・番〜é"),
+      QString::fromUcs4(U"\U0001F600x\U00020000"), QString(QChar(0xD800)) + u'a',
+      QString(QChar(0xDC00)), QStringLiteral("\t\n\r\x01\x1F"), QString(QChar(0xFFFE)),
+      QString(40, u'-') + QStringLiteral("&") + QString(40, u'-'), QString()};
+  for (const QString &text : texts) {
+    QByteArray out = "<";
+    AppendSvgText(out, text);
+    EXPECT_EQ(out, "<" + SvgEscape(text).toUtf8()) << text.toStdString();
+  }
 }
 
 struct SvgText {
@@ -172,7 +239,7 @@ TEST(SvgFile, EveryOperationAsAnElementAndLabelsAsText) {
     DrawSheet(picture, style, 3, 2, Pitches{32.73, 37.8}, 1e9, 1e9, 96);
     const MetafileFrame frame = MakeMetafileFrame(131, 113, kDpi);
     const QString path = dir.filePath("sheet.svg");
-    WriteSvgFile(path, picture, frame);
+    WriteSvgFile(path, [&](Surface &s) { picture.ReplayOnto(s); }, frame);
     const SvgDocument doc = ReadSvg(ReadAll(path));
     ASSERT_TRUE(doc.error.isEmpty()) << c.name << ": " << doc.error.toStdString();
     EXPECT_EQ(doc.width, QStringLiteral("34.66mm")) << "MulDiv(131, 2540, 96) = 3466";

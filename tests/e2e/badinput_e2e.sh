@@ -66,6 +66,12 @@ check_pdf() {
   [ -f "$f" ] && [ "$(head -c5 -- "$f")" = %PDF- ] && tail -c 32 -- "$f" | grep -aq '%%EOF' ||
     fail "$1 is no whole PDF"
 }
+# An SVG: its XML declaration first and its root element closed last.
+check_svg() {
+  local f; f=$(path_of "$1")
+  [ -f "$f" ] && [ "$(head -c5 -- "$f")" = '<?xml' ] && [ "$(tail -c 7 -- "$f")" = '</svg>' ] ||
+    fail "$1 is no whole SVG"
+}
 # No such file.
 check_none() { [ ! -e "$1" ] && [ ! -L "$1" ] || fail "$1 was made"; }
 # The file's bytes, kind, mode and owner are as they were before the run.
@@ -130,7 +136,7 @@ row() {
       stat -c '%F %a %U %G' -- "$f" >"$snap.stat" 2>&1
       [ -f "$f" ] && cp -- "$f" "$snap"
       named+=("$f") ;;
-    bmp:* | emf:* | wmf:* | pdf:*) named+=("${c#*:}") ;;
+    bmp:* | emf:* | wmf:* | pdf:* | svg:*) named+=("${c#*:}") ;;
     kind:* | mode:*) local r=${c#*:}; named+=("${r%:*}") ;;
     owner:*) local o=${c#owner:}; named+=("${o%%:*}") ;;
     holds:*) local h=${c#holds:}; named+=("${h%%:*}") ;;
@@ -229,14 +235,23 @@ row "largest metafile in bounded memory" 0 "" emf:huge.emf \
   -- @vmem=250000 "${S[@]}" WMF huge.emf 2 320 320
 row "bitmap out of memory" 1 "メモリが不足しています" none:huge.bmp \
   -- @vmem=150000 "${S[@]}" BMP huge.bmp 4 32000 32000
-# Qt's PDF engine holds the whole page in memory: running out there (the
-# largest sheet is recorded within the limit, its page then passes it) is a
-# message like any other, in one line, and the file that was there stays.
-row "plain PDF" 0 "" pdf:sheet.pdf -- "${S[@]}" WMF sheet.pdf 25 3 3
-cp sheet.pdf keep.pdf
+# PDF and SVG are written as they are drawn: the largest sheet, with its
+# longest labels, fits the limit that the EMF's does.
 long=$(printf -- '-%.0s' $(seq 1000))
+row "largest PDF in bounded memory" 0 "" pdf:huge.pdf \
+  -- @vmem=250000 /EXEC T T XY C 01 01 "$long" 3 50 WMF huge.pdf 25 320 320
+row "largest SVG in bounded memory" 0 "" svg:huge.svg \
+  -- @vmem=250000 /EXEC T T XY C 01 01 "$long" 3 50 WMF huge.svg 25 320 320
+rm -f huge.pdf huge.svg
+# Qt's PDF engine, which draws every sheet without long labels, holds the
+# page in memory until it ends: running out there (the largest sheet of
+# filled circles passes the limit that a small sheet fits) is a message like
+# any other, in one line, and the file that was there stays.
+row "plain PDF" 0 "" pdf:sheet.pdf -- "${S[@]}" WMF sheet.pdf 25 3 3
+row "small PDF within the limit" 0 "" pdf:small.pdf -- @vmem=150000 "${S[@]}" WMF small.pdf 25 3 3
+cp sheet.pdf keep.pdf
 row "PDF out of memory" 1 "^tavolin: メモリが不足しています" same:keep.pdf lines:1 \
-  -- @vmem=500000 /EXEC T T XY C 01 01 "$long" 3 50 WMF keep.pdf 25 320 320
+  -- @vmem=150000 /EXEC T F XY C 01 01 - 1 50 WMF keep.pdf 25 320 320
 
 # Posters: --paper is for a PDF file alone; a bad overlap or paper, or a
 # paper too small for the overlap, is refused before any file is touched.

@@ -2,7 +2,6 @@
 
 #include "hex/numeric.h"
 #include "hex/operationsurface.h"
-#include "hex/recordedpicture.h"
 #include "output/fileformat.h"
 #include "output/metafile/emffile.h"
 #include "output/metafile/wmffile.h"
@@ -61,13 +60,10 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
     break;
   case MetafileFormat::Pdf:
   case MetafileFormat::Svg: {
-    const QtTextMeasurer measurer(screenDpi);
-    RecordedPicture picture(measurer);
-    draw(picture);
     if (MetafileFormatOf(s.wmfFileName) == MetafileFormat::Pdf)
-      WritePdfFile(s.wmfFileName, picture, frame, s.Style);
+      WritePdfFile(s.wmfFileName, draw, frame, s.Style);
     else
-      WriteSvgFile(s.wmfFileName, picture, frame, s.Style);
+      WriteSvgFile(s.wmfFileName, draw, frame, s.Style);
     break;
   }
   }

@@ -1,10 +1,14 @@
 #include "pdffile.h"
 
+#include "hex/operationsurface.h"
 #include "output/files/atomicfile.h"
 #include "output/outputerror.h"
 #include "output/printing/paintersurface.h"
+#include "pdfnumber.h"
+#include "pdfoutputdevice.h"
+#include "runmeasurer.h"
+#include "streamedpdf.h"
 
-#include <QBuffer>
 #include <QByteArrayView>
 #include <QList>
 #include <QPageLayout>
@@ -12,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <exception>
 #include <memory>
 
 namespace tavolin {
@@ -20,24 +25,6 @@ namespace {
 
 constexpr double kPointsPerHmm = 72.0 / 2540.0;
 
-// A number in the fewest characters, to a ten-thousandth of a point.
-QByteArray Number(double v) {
-  QByteArray s = QByteArray::number(v, 'f', 4);
-  while (s.endsWith('0'))
-    s.chop(1);
-  if (s.endsWith('.'))
-    s.chop(1);
-  return s == "-0" ? QByteArray("0") : s;
-}
-
-bool EndsWithEofMarker(const QByteArray &pdf) {
-  static const QByteArray kMarker = "%%EOF";
-  qsizetype end = pdf.size();
-  while (end > 0 && QChar::isSpace(uchar(pdf[end - 1])))
-    --end;
-  return end >= kMarker.size() &&
-         QByteArrayView(pdf).sliced(end - kMarker.size(), kMarker.size()) == kMarker;
-}
 
 // A PDF writer that can be let go of in the middle of a page. Qt's engine
 // writes the page out when its painter ends, which needs as much memory
@@ -50,6 +37,50 @@ public:
   using QPdfWriter::QPdfWriter;
   void ForgetPainter() { painters = 0; }
 };
+
+// What Qt's engine keeps in memory for a page, roughly, by drawing: it
+// holds the page's whole content until the page ends, and then needs as
+// much again. A sheet whose content would pass the budget goes to the
+// streamed writer instead; every ordinary sheet stays far below it.
+constexpr qint64 kQtPageBudget = 48 << 20;
+
+class PageWeight : public Surface {
+public:
+  struct TooHeavy {};
+
+  void SetPenColor(Rgb) override {}
+  void SetPenWidth(int) override {}
+  void SetPenStyle(PenStyle) override {}
+  void SetBrushColor(Rgb) override {}
+  void SetBrushStyle(BrushStyle) override {}
+  void SetFont(const FontSpec &) override {}
+  void SetFontColor(Rgb) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override { Add(48); }
+  void Ellipse(int, int, int, int) override { Add(300); }
+  void FillRectangle(int, int, int, int) override { Add(80); }
+  void TextOut(int, int, const QString &text) override { Add(128 + 28 * text.size()); }
+  int TextWidth(const QString &) override { return 0; }
+  int TextHeight(const QString &) override { return 0; }
+
+private:
+  void Add(qint64 bytes) {
+    bytes_ += bytes;
+    if (bytes_ > kQtPageBudget)
+      throw TooHeavy{};
+  }
+  qint64 bytes_ = 0;
+};
+
+bool TooHeavyForQt(const SheetDrawing &draw) {
+  PageWeight weight;
+  try {
+    draw(weight);
+  } catch (const PageWeight::TooHeavy &) {
+    return true;
+  }
+  return false;
+}
 
 } // namespace
 
@@ -70,8 +101,8 @@ bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt) {
   const double top = ok ? values[3].toDouble(&ok) : 0;
   if (!ok)
     return false;
-  QByteArray box = Number(left) + ' ' + Number(top - heightPt) + ' ' +
-                   Number(left + widthPt) + ' ' + Number(top);
+  QByteArray box = PdfNumber(left) + ' ' + PdfNumber(top - heightPt) + ' ' +
+                   PdfNumber(left + widthPt) + ' ' + PdfNumber(top);
   if (box.size() > close - open)
     return false;
   box.append(QByteArray(close - open - box.size(), ' '));
@@ -79,14 +110,22 @@ bool SetMediaBox(QByteArray &pdf, double widthPt, double heightPt) {
   return true;
 }
 
-QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame,
-                    const SheetStyle &background) {
-  // The file's bytes, held here rather than shared with the buffer, so that
-  // the media box below is set in place, without a second copy of the file.
-  QByteArray pdf;
-  QBuffer buffer(&pdf);
-  buffer.open(QIODevice::WriteOnly);
-  auto writer = std::make_unique<PdfPageWriter>(&buffer);
+void WritePdf(const PdfSink &sink, const SheetDrawing &sheet, const MetafileFrame &frame,
+              const SheetStyle &background) {
+  // Text is measured as the sheet's metafile measures it.
+  const RunMeasurer measurer(frame.dpi);
+  const SheetDrawing draw = [&](Surface &target) {
+    ForwardingSurface measured(measurer, target);
+    sheet(measured);
+  };
+  if (TooHeavyForQt(sheet)) {
+    WriteStreamedPdf(sink, draw, frame, background);
+    return;
+  }
+  // Qt's page is the frame rounded to whole points; the sheet's is exact.
+  PdfOutputDevice device(sink, frame.widthHmm * kPointsPerHmm,
+                         frame.heightHmm * kPointsPerHmm);
+  auto writer = std::make_unique<PdfPageWriter>(&device);
   writer->setCreator(QStringLiteral("Tavolin"));
   // Device pixels are the drawing's units.
   writer->setResolution(frame.dpi);
@@ -106,8 +145,9 @@ QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame,
     }
     {
       PainterSurface surface(*painter, frame.dpi, PainterSurface::ThinnestLine::OnePixel);
-      picture.ReplayOnto(surface);
+      draw(surface);
     }
+    device.PageEnding();
     // An engine that gave up on the page has left the painter inactive.
     ended = painter->isActive() && painter->end();
   } catch (...) {
@@ -116,33 +156,47 @@ QByteArray BuildPdf(const RecordedPicture &picture, const MetafileFrame &frame,
     (void)painter.release();
     writer->ForgetPainter();
     writer.reset();
-    buffer.close();
-    pdf = QByteArray();
     throw;
   }
   painter.reset();
   writer.reset();
-  buffer.close();
+  device.Finish();
+  if (const std::exception_ptr failure = device.Failure())
+    std::rethrow_exception(failure);
   // Qt reports no failure to write the file's tail; a file that does not
   // end with its end-of-file marker is not a whole PDF.
-  if (!ended || !EndsWithEofMarker(pdf))
+  if (!ended || !device.EndsWithEofMarker())
     throw OutputError(QStringLiteral("PDFのページを作成できません"));
-  // Qt's page is the frame rounded to whole points; the sheet's is exact.
-  SetMediaBox(pdf, frame.widthHmm * kPointsPerHmm, frame.heightHmm * kPointsPerHmm);
+}
+
+QByteArray BuildPdf(const SheetDrawing &draw, const MetafileFrame &frame,
+                    const SheetStyle &background) {
+  QByteArray pdf;
+  WritePdf([&pdf](const char *data, qint64 size) { pdf.append(data, size); }, draw, frame,
+           background);
   return pdf;
 }
 
-void WritePdfFile(const QString &path, const RecordedPicture &picture,
+void WritePdfFile(const QString &path, const SheetDrawing &draw,
                   const MetafileFrame &frame, const SheetStyle &background) {
   AtomicFile file(path);
-  QByteArray pdf;
+  bool fileFailed = false; // the file's own failures name it already
+  const PdfSink toFile = [&](const char *data, qint64 size) {
+    try {
+      file.Write(data, size);
+    } catch (...) {
+      fileFailed = true;
+      throw;
+    }
+  };
   try {
-    pdf = BuildPdf(picture, frame, background);
+    WritePdf(toFile, draw, frame, background);
   } catch (const OutputError &e) {
+    if (fileFailed)
+      throw;
     // Every failure of a file names the file.
     throw FileCreateError(path, e.Message());
   }
-  file.Write(pdf);
   file.Commit();
 }
 

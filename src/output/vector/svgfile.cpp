@@ -1,6 +1,8 @@
 #include "svgfile.h"
 
+#include "hex/operationsurface.h"
 #include "output/files/atomicfile.h"
+#include "runmeasurer.h"
 #include "settings/sheetstyle.h"
 #include "svgsurface.h"
 
@@ -18,7 +20,7 @@ QByteArray Millimetres(int hmm) {
 
 } // namespace
 
-void WriteSvgFile(const QString &path, const RecordedPicture &picture,
+void WriteSvgFile(const QString &path, const SheetDrawing &draw,
                   const MetafileFrame &frame, const SheetStyle &background) {
   AtomicFile file(path);
   file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
@@ -38,7 +40,10 @@ void WriteSvgFile(const QString &path, const RecordedPicture &picture,
                     : QByteArray()) +
                "/>\n");
   SvgSurface surface([&file](const QByteArray &piece) { file.Write(piece); }, frame.dpi);
-  picture.ReplayOnto(surface);
+  // Text is measured as the sheet's metafile measures it.
+  const RunMeasurer measurer(frame.dpi);
+  ForwardingSurface measured(measurer, surface);
+  draw(measured);
   surface.Finish();
   file.Write("</svg>\n");
   file.Commit();

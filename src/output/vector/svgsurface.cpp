@@ -24,8 +24,25 @@ QByteArray Opacity(const char *attribute, Rgb rgb) {
          QByteArray::number(OpacityOf(rgb) / 255.0, 'g', 4) + '"';
 }
 
-// The centre of the unit square that a coordinate names.
-QByteArray Centre(int v) { return QByteArray::number(v) + ".5"; }
+// A whole number in decimal, appended without a temporary.
+void AppendNumber(QByteArray &out, qint64 v) {
+  char buffer[24];
+  char *end = buffer + sizeof buffer, *p = end;
+  quint64 magnitude = v < 0 ? 0 - quint64(v) : quint64(v);
+  do {
+    *--p = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (v < 0)
+    *--p = '-';
+  out.append(p, end - p);
+}
+
+// The centre of the unit square that a coordinate names: "v.5".
+void AppendCentre(QByteArray &out, int v) {
+  AppendNumber(out, v);
+  out += ".5";
+}
 
 QByteArray Half(long long twice) {
   QByteArray s = QByteArray::number(twice / 2);
@@ -83,6 +100,60 @@ QString SvgEscape(const QString &text) {
   return out;
 }
 
+void AppendSvgText(QByteArray &out, const QString &text) {
+  const auto put = [&out](char32_t u) {
+    if (u < 0x80) {
+      out += char(u);
+    } else if (u < 0x800) {
+      out += char(0xC0 | (u >> 6));
+      out += char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      out += char(0xE0 | (u >> 12));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    } else {
+      out += char(0xF0 | (u >> 18));
+      out += char(0x80 | ((u >> 12) & 0x3F));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    }
+  };
+  const auto plain = [](char16_t u) {
+    return u >= 0x20 && u < 0x80 && u != u'&' && u != u'<' && u != u'>';
+  };
+  const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const char16_t u = c.unicode();
+    if (plain(u)) {
+      // A run of characters that stand for themselves, copied at once.
+      qsizetype end = i + 1;
+      while (end < text.size() && plain(units[end]))
+        ++end;
+      const qsizetype at = out.size();
+      out.resize(at + (end - i));
+      char *to = out.data() + at;
+      for (qsizetype k = i; k < end; ++k)
+        *to++ = char(units[k]);
+      i = end - 1;
+    } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      put(QChar::surrogateToUcs4(c, text[i + 1]));
+      ++i;
+    } else if (c.isSurrogate() || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') ||
+               u == 0xFFFE || u == 0xFFFF) {
+      put(0xFFFD);
+    } else if (u == u'&') {
+      out += "&amp;";
+    } else if (u == u'<') {
+      out += "&lt;";
+    } else if (u == u'>') {
+      out += "&gt;";
+    } else {
+      put(u);
+    }
+  }
+}
+
 QString SvgFontFamilies(const FontSpec &font, const QFont &resolved) {
   // Qt keeps substitutes in lower case; the face it found has its own case.
   QStringList names{font.face, LatinName(font.face), QFontInfo(resolved).family()};
@@ -100,16 +171,29 @@ QString SvgFontFamilies(const FontSpec &font, const QFont &resolved) {
 
 SvgSurface::SvgSurface(Sink sink, int dpi) : sink_(std::move(sink)), dpi_(dpi) {}
 
-void SvgSurface::SetPenColor(Rgb color) { penColor_ = color; }
+void SvgSurface::SetPenColor(Rgb color) {
+  penColor_ = color;
+  stroke_.reset();
+}
 void SvgSurface::SetPenWidth(int width) {
   penWidth_ = width < 0 ? 0 : width;
   truePen_ = 0;
+  stroke_.reset();
 }
-void SvgSurface::SetTruePenWidth(double width) { truePen_ = width > 0 ? width : 0; }
-void SvgSurface::SetPenStyle(PenStyle style) { penStyle_ = style; }
+void SvgSurface::SetTruePenWidth(double width) {
+  truePen_ = width > 0 ? width : 0;
+  stroke_.reset();
+}
+void SvgSurface::SetPenStyle(PenStyle style) {
+  penStyle_ = style;
+  stroke_.reset();
+}
 void SvgSurface::SetBrushColor(Rgb color) { brushColor_ = color; }
 void SvgSurface::SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
-void SvgSurface::SetFontColor(Rgb color) { fontColor_ = color; }
+void SvgSurface::SetFontColor(Rgb color) {
+  fontColor_ = color;
+  textFill_.reset();
+}
 
 void SvgSurface::SetFont(const FontSpec &font) {
   if (font_ && font == fontSpec_)
@@ -117,6 +201,7 @@ void SvgSurface::SetFont(const FontSpec &font) {
   fontSpec_ = font;
   font_.reset();
   advances_.reset();
+  ascent_.reset();
 }
 
 const QFont &SvgSurface::Font() {
@@ -125,7 +210,19 @@ const QFont &SvgSurface::Font() {
   return *font_;
 }
 
-QByteArray SvgSurface::Stroke() const {
+const QByteArray &SvgSurface::Stroke() {
+  if (!stroke_) {
+    // A sheet switches between a few pens (edges, marks) over and over.
+    const PenKey key{penColor_, penWidth_, truePen_, penStyle_};
+    auto it = strokes_.find(key);
+    if (it == strokes_.end())
+      it = strokes_.emplace(key, MakeStroke()).first;
+    stroke_ = it->second;
+  }
+  return *stroke_;
+}
+
+QByteArray SvgSurface::MakeStroke() const {
   if (penStyle_ == PenStyle::Clear)
     return "stroke=\"none\"";
   if (truePen_ > 0)
@@ -139,9 +236,14 @@ QByteArray SvgSurface::Stroke() const {
 
 void SvgSurface::Emit(const QByteArray &element) {
   out_ += element;
+  Flow();
+}
+
+void SvgSurface::Flow() {
   if (out_.size() >= kChunk) {
     sink_(out_);
-    out_.clear();
+    // Keeps the buffer: the next chunk fills the same memory.
+    out_.resize(0);
   }
 }
 
@@ -161,13 +263,20 @@ void SvgSurface::MoveTo(int x, int y) {
 
 void SvgSurface::LineTo(int x, int y) {
   if (penStyle_ != PenStyle::Clear && (x != x_ || y != y_)) {
-    const QByteArray stroke = Stroke();
+    const QByteArray &stroke = Stroke();
     if (!path_.isEmpty() && stroke != pathStroke_)
       EndPath();
     pathStroke_ = stroke;
-    if (!pathAtCurrent_)
-      path_ += 'M' + Centre(x_) + ' ' + Centre(y_);
-    path_ += 'L' + Centre(x) + ' ' + Centre(y);
+    if (!pathAtCurrent_) {
+      path_ += 'M';
+      AppendCentre(path_, x_);
+      path_ += ' ';
+      AppendCentre(path_, y_);
+    }
+    path_ += 'L';
+    AppendCentre(path_, x);
+    path_ += ' ';
+    AppendCentre(path_, y);
     pathAtCurrent_ = true;
     if (path_.size() >= kChunk / 4)
       EndPath();
@@ -235,10 +344,19 @@ void SvgSurface::TextOut(int x, int y, const QString &text) {
          "\" width=\"" + QByteArray::number(TextWidth(text)) + "\" height=\"" +
          QByteArray::number(TextHeight(text)) + "\" fill=\"" + Colour(brushColor_) +
          "\"/>\n");
-  const int ascent = QFontMetrics(Font()).ascent();
-  Emit("<text x=\"" + QByteArray::number(x) + "\" y=\"" + QByteArray::number(qint64(y) + ascent) +
-       "\" fill=\"" + Colour(fontColor_) + '"' + Opacity("fill-opacity", fontColor_) + '>' +
-       SvgEscape(text).toUtf8() + "</text>\n");
+  if (!ascent_)
+    ascent_ = QFontMetrics(Font()).ascent();
+  // Appended in place: a label may be thousands of characters long.
+  if (!textFill_)
+    textFill_ = "\" fill=\"" + Colour(fontColor_) + '"' + Opacity("fill-opacity", fontColor_) + '>';
+  out_ += "<text x=\"";
+  AppendNumber(out_, x);
+  out_ += "\" y=\"";
+  AppendNumber(out_, qint64(y) + *ascent_);
+  out_ += *textFill_;
+  AppendSvgText(out_, text);
+  out_ += "</text>\n";
+  Flow();
 }
 
 int SvgSurface::TextWidth(const QString &text) {

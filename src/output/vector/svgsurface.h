@@ -24,6 +24,8 @@
 #include <QByteArray>
 #include <QFont>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <optional>
 
 namespace tavolin {
@@ -60,7 +62,11 @@ public:
 private:
   void EndPath();
   void Emit(const QByteArray &element);
-  QByteArray Stroke() const;
+  // Hands a full chunk to the sink.
+  void Flow();
+  // The stroke attributes of the pen, made when the pen has changed.
+  const QByteArray &Stroke();
+  QByteArray MakeStroke() const;
   const QFont &Font();
   void OpenFontGroup();
 
@@ -71,9 +77,13 @@ private:
   int penWidth_ = 0;
   double truePen_ = 0; // 0 when none is set
   PenStyle penStyle_ = PenStyle::Solid;
+  std::optional<QByteArray> stroke_; // Stroke() of the pen above
+  using PenKey = std::tuple<Rgb, int, double, PenStyle>;
+  std::map<PenKey, QByteArray> strokes_; // of every pen so far
   Rgb brushColor_ = kWhite;
   BrushStyle brushStyle_ = BrushStyle::Solid;
   Rgb fontColor_ = kBlack;
+  std::optional<QByteArray> textFill_; // a text's attributes after y
   int x_ = 0, y_ = 0;
   QByteArray path_;        // the open path's data
   QByteArray pathStroke_;  // and its stroke attributes
@@ -81,6 +91,7 @@ private:
   FontSpec fontSpec_;
   std::optional<QFont> font_;
   std::optional<CharacterAdvances> advances_;
+  std::optional<int> ascent_; // of font_
   bool fontGroupOpen_ = false;
   FontSpec groupFont_;
 };
@@ -92,5 +103,7 @@ QString SvgFontFamilies(const FontSpec &font, const QFont &resolved);
 // Text as XML character data: markup characters escaped, and characters
 // that XML 1.0 cannot hold (controls, lone surrogates) replaced by U+FFFD.
 QString SvgEscape(const QString &text);
+// Appends SvgEscape(text) in UTF-8, without the copies in between.
+void AppendSvgText(QByteArray &out, const QString &text);
 
 } // namespace tavolin

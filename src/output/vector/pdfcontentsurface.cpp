@@ -1,0 +1,313 @@
+#include "pdfcontentsurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace tavolin {
+
+namespace {
+
+constexpr qsizetype kChunk = 1 << 20;
+// The control points' distance of a quarter ellipse drawn as one cubic
+// Bézier curve, as a share of its radius.
+constexpr double kKappa = 0.5522847498307936;
+
+// A number in the fewest characters, to four decimals. Most are whole or
+// halves (pixel centres), which take the short way.
+void Number(QByteArray &out, double v) {
+  char buffer[32];
+  char *end = buffer + sizeof buffer, *p = end;
+  const bool negative = v < 0;
+  const double magnitude = negative ? -v : v;
+  if (magnitude >= 1e15) {
+    out += QByteArray::number(v, 'f', 4);
+    return;
+  }
+  long long scaled = std::llround(magnitude * 10000);
+  long long whole = scaled / 10000;
+  int fraction = int(scaled % 10000);
+  if (fraction != 0) {
+    int digits = 4;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+    for (int i = 0; i < digits; ++i) {
+      *--p = char('0' + fraction % 10);
+      fraction /= 10;
+    }
+    *--p = '.';
+  }
+  do {
+    *--p = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (negative && scaled != 0)
+    *--p = '-';
+  out.append(p, end - p);
+}
+
+void Numbers(QByteArray &out, std::initializer_list<double> values, const char *op) {
+  for (const double v : values) {
+    Number(out, v);
+    out += ' ';
+  }
+  out += op;
+  out += '\n';
+}
+
+void Component(QByteArray &out, int value) { Number(out, value / 255.0); }
+
+int Thousandths(int opacity) { return int(std::lround(opacity * 1000.0 / 255.0)); }
+
+} // namespace
+
+PdfContentSurface::PdfContentSurface(Sink sink, PdfFonts &fonts, int dpi, double heightPt)
+    : sink_(std::move(sink)), fonts_(fonts) {
+  const double scale = 72.0 / dpi;
+  out_ += "q\n";
+  Numbers(out_, {scale, 0, 0, -scale, 0, heightPt}, "cm");
+}
+
+void PdfContentSurface::SetPenWidth(int width) {
+  penWidth_ = width < 0 ? 0 : width;
+  truePen_ = 0;
+}
+
+void PdfContentSurface::SetFont(const FontSpec &font) {
+  font_ = font;
+  fonts_.Use(font);
+}
+
+void PdfContentSurface::Flow() {
+  if (out_.size() >= kChunk) {
+    sink_(out_);
+    out_.resize(0);
+  }
+}
+
+void PdfContentSurface::Opacity(int stroke, int fill) {
+  const std::pair<int, int> wanted{stroke, fill};
+  if (wanted == opacity_)
+    return;
+  const auto it = opacities_.emplace(wanted, int(opacities_.size()) + 1).first;
+  out_ += "/GS" + QByteArray::number(it->second) + " gs\n";
+  opacity_ = wanted;
+}
+
+void PdfContentSurface::Stroking() {
+  const double width = truePen_ > 0 ? truePen_ : std::max(1, penWidth_);
+  const int capJoin = truePen_ > 0 ? 1 : 0;
+  if (width != lineWidth_) {
+    Numbers(out_, {width}, "w");
+    lineWidth_ = width;
+  }
+  if (capJoin != capJoin_) {
+    out_ += capJoin ? "1 J 1 j\n" : "0 J 0 j\n";
+    capJoin_ = capJoin;
+  }
+  const qint64 rgb = penColor_ & 0xFFFFFF;
+  if (rgb != strokeRgb_) {
+    Component(out_, (penColor_ >> 16) & 0xFF);
+    out_ += ' ';
+    Component(out_, (penColor_ >> 8) & 0xFF);
+    out_ += ' ';
+    Component(out_, penColor_ & 0xFF);
+    out_ += " RG\n";
+    strokeRgb_ = rgb;
+  }
+}
+
+void PdfContentSurface::Filling(Rgb color) {
+  const qint64 rgb = color & 0xFFFFFF;
+  if (rgb != fillRgb_) {
+    Component(out_, (color >> 16) & 0xFF);
+    out_ += ' ';
+    Component(out_, (color >> 8) & 0xFF);
+    out_ += ' ';
+    Component(out_, color & 0xFF);
+    out_ += " rg\n";
+    fillRgb_ = rgb;
+  }
+}
+
+void PdfContentSurface::MoveTo(int x, int y) {
+  x_ = x;
+  y_ = y;
+}
+
+void PdfContentSurface::LineTo(int x, int y) {
+  if (penStyle_ != PenStyle::Clear && (x != x_ || y != y_)) {
+    Stroking();
+    Opacity(Thousandths(OpacityOf(penColor_)), opacity_.second);
+    Numbers(out_, {x_ + 0.5, y_ + 0.5}, "m");
+    Numbers(out_, {x + 0.5, y + 0.5}, "l S");
+    Flow();
+  }
+  x_ = x;
+  y_ = y;
+}
+
+void PdfContentSurface::Ellipse(int x1, int y1, int x2, int y2) {
+  if (x2 < x1)
+    std::swap(x1, x2);
+  if (y2 < y1)
+    std::swap(y1, y2);
+  if (x2 - x1 < 1 || y2 - y1 < 1)
+    return;
+  const bool stroke = penStyle_ != PenStyle::Clear;
+  const bool fill = brushStyle_ != BrushStyle::Clear;
+  if (!stroke && !fill)
+    return;
+  if (stroke)
+    Stroking();
+  if (fill)
+    Filling(brushColor_);
+  Opacity(stroke ? Thousandths(OpacityOf(penColor_)) : opacity_.first,
+          fill ? Thousandths(OpacityOf(brushColor_)) : opacity_.second);
+  // Through the centres of the outer pixels x1 .. x2 - 1, y1 .. y2 - 1.
+  const double rx = (x2 - x1 - 1) / 2.0, ry = (y2 - y1 - 1) / 2.0;
+  const double cx = x1 + 0.5 + rx, cy = y1 + 0.5 + ry;
+  const double kx = rx * kKappa, ky = ry * kKappa;
+  Numbers(out_, {cx + rx, cy}, "m");
+  Numbers(out_, {cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry}, "c");
+  Numbers(out_, {cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy}, "c");
+  Numbers(out_, {cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry}, "c");
+  Numbers(out_, {cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy}, "c");
+  out_ += stroke && fill ? "b\n" : stroke ? "s\n" : "f\n";
+  Flow();
+}
+
+void PdfContentSurface::FillRectangle(int x1, int y1, int x2, int y2) {
+  if (brushStyle_ == BrushStyle::Clear || x1 == x2 || y1 == y2)
+    return;
+  Filling(brushColor_);
+  Opacity(opacity_.first, Thousandths(OpacityOf(brushColor_)));
+  Numbers(out_, {double(std::min(x1, x2)), double(std::min(y1, y2)),
+                 double(std::abs(qint64(x2) - x1)), double(std::abs(qint64(y2) - y1))},
+          "re f");
+  Flow();
+}
+
+void PdfContentSurface::FillPage(Rgb color, int width, int height) {
+  Filling(color);
+  Opacity(opacity_.first, Thousandths(OpacityOf(color)));
+  Numbers(out_, {0, 0, double(width), double(height)}, "re f");
+}
+
+void PdfContentSurface::TextOut(int x, int y, const QString &text) {
+  fonts_.Use(font_);
+  if (brushStyle_ == BrushStyle::Solid) {
+    Filling(brushColor_);
+    Opacity(opacity_.first, Thousandths(OpacityOf(brushColor_)));
+    Numbers(out_, {double(x), double(y), double(TextWidth(text)), double(TextHeight(text))},
+            "re f");
+  }
+  Filling(fontColor_);
+  Opacity(opacity_.first, Thousandths(OpacityOf(fontColor_)));
+  const int baseline = y + fonts_.Ascent();
+  bool twice = false; // a font's bold is made up: the glyphs again, shifted
+  // Both passes share one text object where they can: the glyphs of one
+  // text object knock each other out rather than darken where they overlap.
+  bool inText = false; // a text object is open
+  int &font = textFont_; // the font set, which outlasts text objects
+  const auto pass = [&](bool boldOnly) {
+    bool open = false;   // a string is open
+    bool placed = false; // the text position is where the next glyph goes
+    long long at64 = 0;  // the running advance
+    const auto close = [&] {
+      if (open) {
+        out_ += '(';
+        out_.append(run_.data(), qsizetype(run_.size()));
+        out_ += ") Tj\n";
+        run_.clear();
+      }
+      open = false;
+    };
+    const auto endText = [&] {
+      close();
+      if (inText)
+        out_ += "ET\n";
+      inText = false;
+      placed = false;
+    };
+    int units = 1;
+    for (qsizetype i = 0; i < text.size(); i += units) {
+      const char32_t c = CharacterAdvances::CharacterAt(text, i, units);
+      const PdfFonts::Glyph &g = fonts_.For(c);
+      const double shift = g.boldShift;
+      twice = twice || shift > 0;
+      if (g.font < 0 || (boldOnly && shift == 0)) {
+        close();
+        placed = false;
+        at64 += g.advance64;
+        continue;
+      }
+      // How often the character repeats from here.
+      int count = 1;
+      if (units == 1)
+        while (i + count < text.size() && text[i + count] == text[i])
+          ++count;
+      if (count >= kRunForm) {
+        endText();
+        const int form = runs_.emplace(Run{g.font, g.index, count}, int(runs_.size()) + 1)
+                             .first->second;
+        out_ += "q\n";
+        Numbers(out_, {1, 0, 0, 1, x + at64 / 64.0 - (boldOnly ? shift : 0), double(baseline)},
+                "cm");
+        out_ += "/R" + QByteArray::number(form) + " Do\nQ\n";
+        at64 += qint64(g.advance64) * count;
+        units = count;
+        continue;
+      }
+      if (!inText) {
+        out_ += "BT\n";
+        inText = true;
+      }
+      if (g.font != font) {
+        close();
+        if (font >= 0 && fonts_.SyntheticItalic(g.font) != fonts_.SyntheticItalic(font))
+          placed = false;
+        out_ += PdfFonts::Resource(g.font) + ' ' + fonts_.Size(g.font) + " Tf\n";
+        font = g.font;
+      }
+      if (!placed) {
+        close();
+        Numbers(out_,
+                {1, 0, fonts_.SyntheticItalic(g.font) ? 0.3 : 0, -1,
+                 x + at64 / 64.0 - (boldOnly ? shift : 0), double(baseline)},
+                "Tm");
+        placed = true;
+      }
+      open = true;
+      run_.append(g.code, std::size_t(g.codeSize));
+      at64 += g.advance64;
+    }
+    close();
+  };
+  pass(false);
+  if (twice)
+    pass(true);
+  if (inText)
+    out_ += "ET\n";
+  Flow();
+}
+
+int PdfContentSurface::TextWidth(const QString &text) {
+  fonts_.Use(font_);
+  return fonts_.Advances().TextWidth(text);
+}
+
+int PdfContentSurface::TextHeight(const QString &) {
+  fonts_.Use(font_);
+  return fonts_.CellHeight();
+}
+
+void PdfContentSurface::Finish() {
+  out_ += "Q\n";
+  sink_(out_);
+  out_.clear();
+}
+
+} // namespace tavolin

@@ -1,0 +1,106 @@
+#pragma once
+// The renderer's surface as the operators of a PDF page's content stream,
+// for the PDF that this program writes itself (streamedpdf.h). It keeps the
+// conventions of PainterSurface on a PDF page: the drawing's units are
+// device pixels of dpi per inch, y downwards from the page's top; lines and
+// outlines run through the pixels' centres with flat caps; pen width 0 is
+// one pixel; a true pen width keeps its fractions, with round caps and
+// joins; an ellipse's outline runs through the centres of its box's outer
+// pixels; a clear pen or brush draws nothing; text is real text in the
+// number font (pdffonts.h), its character cell's top-left corner at (x, y),
+// each character at its running advance, so that it ends at TextWidth.
+//
+// Operators go to the sink in pieces as they grow; graphics state is
+// written only when a drawing needs it changed. A run of kRunForm or more
+// of one character, as a long separator makes, is drawn by a form of its
+// own (Runs()), written once and placed wherever the run recurs, so that
+// the content grows with the labels and not with their characters.
+
+#include "hex/surface.h"
+#include "pdffonts.h"
+
+#include <QByteArray>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace tavolin {
+
+class PdfContentSurface : public Surface {
+public:
+  using Sink = std::function<void(const QByteArray &)>;
+  // heightPt: the page's height in points, where the drawing's top lies.
+  PdfContentSurface(Sink sink, PdfFonts &fonts, int dpi, double heightPt);
+  PdfContentSurface(const PdfContentSurface &) = delete;
+  PdfContentSurface &operator=(const PdfContentSurface &) = delete;
+
+  void SetPenColor(Rgb color) override { penColor_ = color; }
+  void SetPenWidth(int width) override;
+  void SetTruePenWidth(double width) override { truePen_ = width > 0 ? width : 0; }
+  void SetPenStyle(PenStyle style) override { penStyle_ = style; }
+  void SetBrushColor(Rgb color) override { brushColor_ = color; }
+  void SetBrushStyle(BrushStyle style) override { brushStyle_ = style; }
+  void SetFont(const FontSpec &font) override;
+  void SetFontColor(Rgb color) override { fontColor_ = color; }
+
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void FillRectangle(int x1, int y1, int x2, int y2) override;
+  void TextOut(int x, int y, const QString &text) override;
+  int TextWidth(const QString &text) override;
+  int TextHeight(const QString &text) override;
+
+  // Fills the whole frame with a colour, as the page's ground.
+  void FillPage(Rgb color, int width, int height);
+  // Ends the content and hands the rest to the sink.
+  void Finish();
+
+  // The opacities used, stroke and fill in thousandths, by their state's
+  // resource name (/GSn).
+  const std::map<std::pair<int, int>, int> &Opacities() const { return opacities_; }
+
+  static constexpr int kRunForm = 8;
+  struct Run {
+    int font;
+    quint32 glyph;
+    int count;
+    bool operator<(const Run &o) const {
+      return std::tie(font, glyph, count) < std::tie(o.font, o.glyph, o.count);
+    }
+  };
+  // The runs drawn as forms, by their resource name's number (/Rn).
+  const std::map<Run, int> &Runs() const { return runs_; }
+
+private:
+  void Flow();
+  void Stroking(); // sets the pen's state
+  void Filling(Rgb color);
+  void Opacity(int stroke, int fill);
+
+  Sink sink_;
+  PdfFonts &fonts_;
+  QByteArray out_;
+  std::string run_; // the glyphs of the string being made
+  Rgb penColor_ = kBlack;
+  int penWidth_ = 0;
+  double truePen_ = 0;
+  PenStyle penStyle_ = PenStyle::Solid;
+  Rgb brushColor_ = kWhite;
+  BrushStyle brushStyle_ = BrushStyle::Solid;
+  Rgb fontColor_ = kBlack;
+  FontSpec font_;
+  int x_ = 0, y_ = 0;
+  // What the content stream has set; -1 while nothing is.
+  qint64 strokeRgb_ = -1, fillRgb_ = -1;
+  double lineWidth_ = -1;
+  int capJoin_ = -1; // 0 flat and miter, 1 round
+  std::pair<int, int> opacity_{1000, 1000};
+  int textFont_ = -1; // the text font set, -1 for none
+  std::map<std::pair<int, int>, int> opacities_;
+  std::map<Run, int> runs_;
+};
+
+} // namespace tavolin

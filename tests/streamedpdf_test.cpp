@@ -1,0 +1,198 @@
+// The PDF writer for sheets too heavy for Qt's engine: it must draw what
+// Qt's engine draws of the same sheet, in a file whose every object the
+// cross-reference table finds.
+
+#include "hex/hexgrid.h"
+#include "hex/operationsurface.h"
+#include "output/metafile/metafiledrawing.h"
+#include "output/outputerror.h"
+#include "output/raster/textfont.h"
+#include "output/vector/pdffile.h"
+#include "output/vector/pdfoutputdevice.h"
+#include "output/vector/streamedpdf.h"
+#include "settings/stylearguments.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace tavolin {
+namespace {
+
+constexpr int kDpi = 96;
+
+QImage Rendered(const QTemporaryDir &dir, const QString &name, const QByteArray &pdf) {
+  const QString in = dir.filePath(name + ".pdf"), out = dir.filePath(name + ".png");
+  QFile f(in);
+  if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size())
+    return QImage();
+  f.close();
+  QProcess gs;
+  gs.start(QStringLiteral("gs"), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
+                                   "-r192", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                                   "-o", out, in});
+  if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+    return QImage();
+  return QImage(out).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The pixels darker than the middle grey.
+qint64 Ink(const QImage &image) {
+  qint64 ink = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar *p = image.constScanLine(y);
+    for (int x = 0; x < image.width(); ++x)
+      ink += p[x] < 128;
+  }
+  return ink;
+}
+
+// The share of pixels that differ by more than a quarter of the range.
+// Glyph edges may fall on other pixels: the two files place each glyph at
+// the same point, but by other operators, and a run drawn as a form is
+// rasterised apart from the text around it.
+double Difference(const QImage &a, const QImage &b) {
+  if (a.size() != b.size())
+    return 1;
+  qint64 differ = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const uchar *p = a.constScanLine(y), *q = b.constScanLine(y);
+    for (int x = 0; x < a.width(); ++x)
+      differ += std::abs(int(p[x]) - int(q[x])) > 64;
+  }
+  return double(differ) / (qint64(a.width()) * a.height());
+}
+
+// Every object the cross-reference table names starts where it says.
+void ExpectWholeFile(const QByteArray &pdf, const char *name) {
+  ASSERT_TRUE(pdf.startsWith("%PDF-")) << name;
+  ASSERT_TRUE(pdf.endsWith("%%EOF\n")) << name;
+  const qsizetype xref = pdf.lastIndexOf("\nxref\n");
+  ASSERT_GT(xref, 0) << name;
+  const qsizetype startxref = pdf.lastIndexOf("startxref\n");
+  EXPECT_EQ(pdf.mid(startxref + 10).split('\n')[0].toLongLong(), xref + 1) << name;
+  const QList<QByteArray> lines = pdf.mid(xref + 6).split('\n');
+  const int count = lines[0].split(' ')[1].toInt();
+  for (int i = 1; i < count; ++i) {
+    const QByteArray entry = lines[i + 1];
+    EXPECT_EQ(entry.size(), 19) << name << ": entries are 20 bytes with their newline";
+    const qsizetype at = entry.left(10).toLongLong();
+    EXPECT_TRUE(pdf.mid(at).startsWith(QByteArray::number(i) + " 0 obj")) << name << " object " << i;
+  }
+}
+
+TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+    GTEST_SKIP() << "gs is not installed";
+  struct Case {
+    const char *name;
+    int numberPos;
+    QString mark;
+    int fontSize;
+    bool italic;
+    QString separator;
+    Rgb pen, background;
+    double lineMm;
+    QString face = QString();
+  };
+  const Case cases[] = {
+      {"numbers below, filled circles", kNumbersBelow, kMarkFilledCircle, -12, false, "-", kBlack, kWhite, 0},
+      {"Japanese at the centre, stars", kNumbersCentre, kMarkStar, -16, false, QStringLiteral("・番"),
+       kBlack, kWhite, 0},
+      {"large bold numbers above, open circles, colours", kNumbersAbove, kMarkOpenCircle, 20, false,
+       QStringLiteral(":"), WithOpacity(0x3060C0, 128), 0xFFF0D0, 0.8},
+      // Runs of one character are drawn as forms of their own.
+      {"a long separator", kNumbersCentre, QString(), -9, false, QString(40, u'-'), kBlack,
+       kWhite, 0},
+      {"a long separator in made-up bold", kNumbersBelow, QString(), 14, false,
+       QString(12, u'=') + QStringLiteral("番番番番番番番番番"), 0x800000, kWhite, 0},
+      // Accented letters are composite glyphs: their parts go into the subset.
+      {"accented letters of a Latin face", kNumbersCentre, QString(), -16, false,
+       QStringLiteral("éÅñçÿ"), kBlack, kWhite, 0, QStringLiteral("DejaVu Sans")},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Case &c : cases) {
+    StyleArguments style;
+    style.NumberPos = c.numberPos;
+    style.XType = QStringLiteral("01,02...");
+    style.YType = QStringLiteral("A,B...Z,AA,AB...");
+    style.Separator = c.separator;
+    style.NumberFont.size = c.fontSize;
+    style.NumberFont.bold = c.fontSize > 0;
+    style.NumberFont.italic = c.italic;
+    if (!c.face.isEmpty())
+      style.NumberFont.face = c.face;
+    style.MarkKind = c.mark;
+    style.MarkRatio = 0.3;
+    style.Style.lineColor = c.pen;
+    style.Style.textColor = c.pen;
+    style.Style.background = c.background;
+    if (c.lineMm > 0)
+      style.Style.lineWidth = LineWidth{c.lineMm, WidthUnit::Millimetre};
+    const SheetStyle &ground = style.Style;
+    const QtTextMeasurer measurer(kDpi);
+    const SheetDrawing draw = [&](Surface &target) {
+      ForwardingSurface measured(measurer, target);
+      DrawSheet(measured, style, 4, 3, Pitches{60, 69.28}, 1e9, 1e9, kDpi);
+    };
+    const MetafileFrame frame = MakeMetafileFrame(300, 300, kDpi);
+    const QByteArray byQt = BuildPdf(draw, frame, ground);
+    QByteArray streamed;
+    WriteStreamedPdf([&](const char *d, qint64 n) { streamed.append(d, n); }, draw, frame, ground);
+    ExpectWholeFile(streamed, c.name);
+    EXPECT_TRUE(streamed.contains("/FontFile2")) << c.name;
+    EXPECT_EQ(streamed.contains("/Subtype /Form"), c.separator.size() > 8) << c.name;
+
+    const QString index = QString::number(&c - cases);
+    const QImage a = Rendered(dir, "qt" + index, byQt);
+    const QImage b = Rendered(dir, "streamed" + index, streamed);
+    ASSERT_FALSE(a.isNull()) << c.name;
+    ASSERT_FALSE(b.isNull()) << c.name;
+    EXPECT_EQ(a.size(), b.size()) << c.name;
+    EXPECT_LT(Difference(a, b), 0.01) << c.name;
+    EXPECT_NEAR(double(Ink(b)) / double(Ink(a)), 1.0, 0.05) << c.name;
+  }
+}
+
+// A file that fails part way (a full disk), before, inside or after the
+// content that another thread compresses: the failure reaches the caller,
+// nothing waits for ever, and nothing more is written after it.
+TEST(StreamedPdf, FailureOfTheFileAnywhereReachesTheCaller) {
+  StyleArguments style;
+  style.NumberPos = kNumbersCentre;
+  style.XType = QStringLiteral("01,02...");
+  style.YType = QStringLiteral("01,02...");
+  style.Separator = QString(20, u'-');
+  style.MarkKind = kMarkStar;
+  style.MarkRatio = 0.5;
+  const SheetDrawing draw = [&](Surface &s) {
+    DrawSheet(s, style, 60, 60, Pitches{30, 34.64}, 1e9, 1e9, kDpi);
+  };
+  const MetafileFrame frame = MakeMetafileFrame(1900, 2100, kDpi);
+  QByteArray whole;
+  WriteStreamedPdf([&](const char *d, qint64 n) { whole.append(d, n); }, draw, frame);
+  ASSERT_GT(whole.size(), 4 << 10);
+  for (const qint64 limit : {qint64(100), qint64(whole.size() / 2), qint64(whole.size() - 100)}) {
+    qint64 taken = 0;
+    bool failed = false, afterFailure = false;
+    const auto sink = [&](const char *, qint64 n) {
+      afterFailure = afterFailure || failed;
+      if (taken + n > limit) {
+        failed = true;
+        throw OutputError(QStringLiteral("full"));
+      }
+      taken += n;
+    };
+    EXPECT_THROW(WriteStreamedPdf(sink, draw, frame), OutputError) << limit;
+    EXPECT_TRUE(failed) << limit;
+    EXPECT_FALSE(afterFailure) << limit;
+  }
+}
+
+} // namespace
+} // namespace tavolin
