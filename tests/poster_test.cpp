@@ -82,10 +82,12 @@ TEST(PosterLayout, PageCountsAndOrientation) {
     const QSizeF t = l.tileMm.size();
     EXPECT_GE((l.across - 1) * l.stepMm.width() + t.width(), l.sheetMm.width() - 1e-9) << c.name;
     EXPECT_GE((l.down - 1) * l.stepMm.height() + t.height(), l.sheetMm.height() - 1e-9) << c.name;
-    if (l.across > 1)
+    if (l.across > 1) {
       EXPECT_LT((l.across - 2) * l.stepMm.width() + t.width(), l.sheetMm.width()) << c.name;
-    if (l.down > 1)
+    }
+    if (l.down > 1) {
       EXPECT_LT((l.down - 2) * l.stepMm.height() + t.height(), l.sheetMm.height()) << c.name;
+    }
   }
 }
 
