@@ -59,5 +59,37 @@ TEST(CoverageBlend, EveryPixelIsTheRoundedMixAndNothingElseChanges) {
   }
 }
 
+// The grey mix is the same arithmetic on one byte per pixel.
+TEST(CoverageBlend, GreyPixelsTakeTheRoundedMixToo) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> byte(0, 255), kind(0, 3);
+  constexpr std::int64_t kHeight = 3, kMargin = 5;
+  for (std::int64_t width = 0; width <= 35; ++width) {
+    const std::int64_t stride = width + 2 * kMargin, coverStride = width + 3;
+    std::vector<std::uint8_t> pixels(std::size_t(stride * kHeight));
+    for (auto &p : pixels)
+      p = std::uint8_t(byte(random));
+    std::vector<std::uint8_t> cover(std::size_t(coverStride * kHeight));
+    for (auto &c : cover) {
+      const int k = kind(random);
+      c = std::uint8_t(k == 0 ? 0 : k == 1 ? 255 : byte(random));
+    }
+    const auto level = std::uint8_t(byte(random));
+    const std::vector<std::uint8_t> before = pixels;
+    BlendCoverageGrey(level, pixels.data() + kMargin, stride, cover.data(),
+                      coverStride, width, kHeight);
+    for (std::int64_t y = 0; y < kHeight; ++y)
+      for (std::int64_t x = 0; x < stride; ++x) {
+        const std::size_t i = std::size_t(y * stride + x);
+        const std::int64_t cx = x - kMargin;
+        const std::uint32_t want =
+            cx >= 0 && cx < width
+                ? Expected(level, before[i], cover[std::size_t(y * coverStride + cx)]) & 0xFF
+                : before[i];
+        ASSERT_EQ(pixels[i], want) << "width " << width << " at " << x << ", " << y;
+      }
+  }
+}
+
 } // namespace
 } // namespace tavolin

@@ -1,5 +1,6 @@
 #include "bitmapstrips.h"
 
+#include "bandmemory.h"
 #include "hex/hexgrid.h"
 #include "hex/numeric.h"
 #include "output/outputerror.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <sched.h>
 #include <system_error>
@@ -15,6 +17,7 @@
 #include <vector>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 
 namespace tavolin {
@@ -101,9 +104,11 @@ public:
 
   // Draws the band whose top row is top, of the given rows, on the ground.
   void Draw(int top, int maxCols, int maxRows, int width, int height) {
-    auto *const pixels = reinterpret_cast<std::uint32_t *>(band_.bits());
-    std::fill_n(pixels, std::size_t(band_.bytesPerLine() / 4) * std::size_t(band_.height()),
-                ground_);
+    const std::size_t bytes = std::size_t(band_.bytesPerLine()) * std::size_t(band_.height());
+    if (band_.format() == QImage::Format_Grayscale8)
+      std::memset(band_.bits(), int(ground_ & 0xFFu), bytes);
+    else
+      std::fill_n(reinterpret_cast<std::uint32_t *>(band_.bits()), bytes / 4, ground_);
     const int rows = std::min(band_.height(), height - top);
     surface_.SetOrigin(QPoint(0, top));
     int first = 0, last = -1;
@@ -140,6 +145,13 @@ std::uint32_t GroundPixel(const SheetStyle &style, bool alpha) {
   return pixel;
 }
 
+// A sheet of opaque greys on an opaque file is drawn a byte per pixel: its
+// channels would all hold the same level, and a quarter of the bytes are
+// drawn over and written much sooner.
+bool DrawsInGrey(const SheetStyle &look) {
+  return look.IsGrey() && !look.HasAlpha();
+}
+
 void WriteRows(BandWriter &writer, const QImage &band, int rows) {
   if (rows == band.height())
     writer.WriteBand(band);
@@ -170,19 +182,22 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   const bool alpha = writer.TakesAlpha();
   const std::uint32_t ground = GroundPixel(style.Style, alpha);
   const QImage::Format format =
-      alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+      alpha ? QImage::Format_ARGB32_Premultiplied
+            : DrawsInGrey(style.Style) ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
   // Every band's pixels are had before anything is drawn.
-  std::vector<QImage> images;
+  std::vector<std::unique_ptr<BandMemory>> memory;
+  std::vector<QImage *> images;
   for (int w = 0; w < threads; ++w) {
-    images.emplace_back(width, bandRows, format);
-    if (images.back().isNull())
+    memory.push_back(std::make_unique<BandMemory>(width, bandRows, format));
+    if (memory.back()->Null())
       throw OutOfMemory();
+    images.push_back(&memory.back()->Image());
   }
   const auto drawAlone = [&] {
-    BandPainter painter(images[0], style, pitches, dpi, ground);
+    BandPainter painter(*images[0], style, pitches, dpi, ground);
     for (int n = 0; n < bands; ++n) {
       painter.Draw(topOf(n), maxCols, maxRows, width, height);
-      WriteRows(writer, images[0], rowsOf(n));
+      WriteRows(writer, *images[0], rowsOf(n));
     }
   };
   if (threads == 1) {
@@ -209,7 +224,7 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   };
   auto work = [&](int w) {
     try {
-      BandPainter painter(images[std::size_t(w)], style, pitches, dpi, ground);
+      BandPainter painter(*images[std::size_t(w)], style, pitches, dpi, ground);
       for (;;) {
         int n;
         {
@@ -258,7 +273,7 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
         break;
     }
     try {
-      WriteRows(writer, images[std::size_t(w)], rowsOf(n));
+      WriteRows(writer, *images[std::size_t(w)], rowsOf(n));
     } catch (...) {
       fail(std::current_exception());
       break;
