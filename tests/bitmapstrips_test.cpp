@@ -207,6 +207,32 @@ TEST(BitmapBands, BandsHoldBoundedMemoryWhateverTheWidth) {
   EXPECT_EQ(BandRows(640), 26214);
   EXPECT_EQ(BandRows(1), 16 * 1024 * 1024);
   EXPECT_EQ(BandRows(0), 16 * 1024 * 1024);
+  EXPECT_EQ(BandRows(32000, 1), 2097); // grey levels: 64 MB as well
+}
+
+// Only a sheet of opaque greys on an opaque file is drawn as grey levels.
+TEST(BitmapBands, GreyLevelsOnlyForOpaqueGreys) {
+  struct Case {
+    const char *name;
+    Rgb text, background;
+    bool transparent, alpha;
+    int bytes;
+  } const cases[] = {
+      {"the plain look", kBlack, kWhite, false, false, 1},
+      {"greys", 0x808080, 0xE0E0E0, false, false, 1},
+      {"no ground, file without alpha", kBlack, kWhite, true, false, 1},
+      {"file with alpha", kBlack, kWhite, false, true, 4},
+      {"a colour", 0x2060A0, kWhite, false, false, 4},
+      {"a translucent grey", 0x7F808080, kWhite, false, false, 4},
+      {"a translucent ground", kBlack, 0x7FFFFFFF, false, false, 4},
+  };
+  for (const Case &c : cases) {
+    SheetStyle look;
+    look.textColor = c.text;
+    look.background = c.background;
+    look.transparent = c.transparent;
+    EXPECT_EQ(BandBytesPerPixel(look, c.alpha), c.bytes) << c.name;
+  }
 }
 
 std::vector<DrawOp> Geometry(const std::vector<DrawOp> &ops) {
