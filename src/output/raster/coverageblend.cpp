@@ -154,6 +154,40 @@ inline __m128i MixGreyEight(__m128i level, __m128i cover, __m128i pixels) {
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
+// Rows of eight grey pixels two at a time, in the sixteen 16-bit lanes
+// of one register: a character's row is usually eight pixels or less.
+TAVOLIN_AVX2 void BlendGreyRowsOfEightAvx2(std::uint8_t level, std::uint8_t *pixels,
+                                          i64 pixelStride, const std::uint8_t *coverage,
+                                          i64 coverageStride, i64 height) {
+  const __m256i colour = _mm256_set1_epi16(level);
+  const __m256i full = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
+  auto load = [](const std::uint8_t *at) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at));
+  };
+  i64 y = 0;
+  for (; y + 2 <= height; y += 2) {
+    std::uint8_t *first = pixels + y * pixelStride, *second = first + pixelStride;
+    const std::uint8_t *cover = coverage + y * coverageStride;
+    const __m256i a = _mm256_cvtepu8_epi16(
+        _mm_unpacklo_epi64(load(cover), load(cover + coverageStride)));
+    const __m256i d = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(load(first), load(second)));
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(colour, a),
+                                 _mm256_mullo_epi16(d, _mm256_sub_epi16(full, a)));
+    t = _mm256_add_epi16(t, half);
+    t = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    const __m128i out =
+        _mm_packus_epi16(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(first), out);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(second), _mm_unpackhi_epi64(out, out));
+  }
+  if (y < height) {
+    std::uint8_t *row = pixels + y * pixelStride;
+    const __m128i mixed = MixGreyEight(_mm_set1_epi16(level),
+                                       load(coverage + y * coverageStride), load(row));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(row), _mm_packus_epi16(mixed, mixed));
+  }
+}
+
 #endif
 
 } // namespace
@@ -161,6 +195,13 @@ inline __m128i MixGreyEight(__m128i level, __m128i cover, __m128i pixels) {
 void BlendCoverageGrey(std::uint8_t level, std::uint8_t *pixels,
                        i64 pixelStride, const std::uint8_t *coverage,
                        i64 coverageStride, i64 width, i64 height) {
+#ifdef TAVOLIN_X86
+  static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  if (width == 8 && avx2) {
+    BlendGreyRowsOfEightAvx2(level, pixels, pixelStride, coverage, coverageStride, height);
+    return;
+  }
+#endif
   for (i64 y = 0; y < height; ++y) {
     std::uint8_t *dst = pixels + y * pixelStride;
     const std::uint8_t *cover = coverage + y * coverageStride;
