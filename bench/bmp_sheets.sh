@@ -4,7 +4,10 @@
 # with the same durability (the program flushes its file to disk before it
 # puts it in place, so the plain write is dd with conv=fdatasync).
 #
-# Usage: bench/bmp_sheets.sh TAVOLIN [FOLDER [RUNS [SHEET...]]]
+# Usage: bench/bmp_sheets.sh [--perf] TAVOLIN [FOLDER [RUNS [SHEET...]]]
+#   --perf   after each sheet's runs, one more run under perf record -g, and
+#            the profile's top entries (self time, at least 1%) after the
+#            sheet's line; needs perf (Debian package linux-perf)
 #   TAVOLIN  the program, e.g. build/src/app/tavolin (a release build)
 #   FOLDER   where the files go (default: a new folder under /var/tmp); each
 #            file is deleted right after its measurement, but the largest
@@ -24,9 +27,21 @@
 # The "big-font" sheet numbers its hexes in a 1000-point font, whose
 # characters (some 1333 pixels high) each cover far more than a hex; its
 # goal is a time, under 2 s, rather than a ratio.
+#
+# The machine's load bears on every figure: the table starts and ends with
+# its load averages and the processes that kept it busiest.
 set -euo pipefail
 
-tavolin=${1:?usage: bmp_sheets.sh TAVOLIN [FOLDER [RUNS [SHEET...]]]}
+profile=false
+if [ "${1:-}" = --perf ]; then
+  profile=true
+  shift
+  command -v perf >/dev/null || {
+    echo "--perf needs perf (Debian package 'linux-perf')" >&2
+    exit 1
+  }
+fi
+tavolin=${1:?usage: bmp_sheets.sh [--perf] TAVOLIN [FOLDER [RUNS [SHEET...]]]}
 tavolin=$(realpath "$tavolin")
 folder=${2:-}
 runs=${3:-3}
@@ -50,7 +65,7 @@ sheets=(
   "a0|T T XY D 01 01 - 3 50|590|19866|28087|1.5"
   "big|T T XY C 01 01 - 0 0|32|32000|32000|1.5"
   "dense|T F XY C 01 01 - 1 50|4|32000|32000|1"
-  "dense-numbered|T T XY C 01 01 - 1 50|4|32000|32000|3"
+  "dense-numbered|T T XY C 01 01 - 1 50|4|32000|32000|2"
   "small-png|T T XY D 01 01 - 0 0|32|640|480|-"
   "a0-png|T T XY D 01 01 - 3 50|590|19866|28087|1"
   "big-png|T T XY C 01 01 - 0 0|32|32000|32000|1"
@@ -83,8 +98,16 @@ check_png() {
     { echo "dimensions" >&2; return 1; }
 }
 
+# What the machine is doing: its load and its busiest processes.
+machine() {
+  echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  ps -eo pcpu=,comm= --sort=-pcpu | awk '$2 != "ps" { printf "  %5.1f%% %s\n", $1, $2 }' |
+    head -5
+}
+
 threads=$(nproc)
 [ "$threads" -gt 4 ] && threads=4
+machine
 printf '%-15s %-13s %5s %7s %10s %9s %10s %7s %7s\n' sheet pixels runs threads time_s peak_MB plain_s ratio target
 for entry in "${sheets[@]}"; do
   IFS='|' read -r name args pitch width height target face size <<<"$entry"
@@ -130,4 +153,15 @@ for entry in "${sheets[@]}"; do
   printf '%-15s %-13s %5d %7d %10.3f %9.1f %10.3f %7.2f %7s\n' "$name" "${width}x${height}" \
     "$runs" "$threads" "$t" "$(echo "$m / 1024" | bc -l)" "$p" "$(echo "$t / $p" | bc -l)" "$target"
   echo "  times: ${times[*]}  plain: ${plains[*]}  peak KB: ${rss[*]}" >&2
+  if $profile; then
+    perf record -q -g -o "$folder/perf.data" "$tavolin" /EXEC "${settings[@]}" BMP "$out" \
+      "$pitch" "$width" "$height" "${font[@]}" 2>/dev/null
+    rm -f "$out"
+    echo "  profile of $name (self time):"
+    perf report -i "$folder/perf.data" --no-children --percent-limit 1 --stdio -g none \
+      --sort symbol 2>/dev/null | grep -E '^ +[0-9]' | head -15 |
+      sed -E 's/^ */    /; s/( +-)+ *$//'
+    rm -f "$folder/perf.data"
+  fi
 done
+machine

@@ -39,7 +39,7 @@ QByteArray WholeDrawing(const QString &path, const StyleArguments &style,
                         const Pitches &pitches, int width, int height,
                         QImage *image = nullptr) {
   QImage bitmap(width, height, QImage::Format_RGB32);
-  bitmap.fill(Qt::white);
+  bitmap.fill(0xFF000000u | (style.Style.background & 0xFFFFFFu)); // opaque grounds only
   {
     RasterSurface surface(bitmap, kDpi);
     DrawSheet(surface, style, kCount, kCount, pitches, width, height, 96);
@@ -93,6 +93,16 @@ TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
   huge.Separator.clear();
   StyleArguments hugeAbove = huge;
   hugeAbove.NumberPos = kNumbersAbove;
+  // A look in greys is drawn a byte per pixel, one in colour in 32 bits;
+  // both must give the whole 32-bit drawing's file.
+  StyleArguments greys = Style(kNumbersCentre, kMarkFilledCircle, 0.6, -12);
+  greys.Style.lineWidth = {2.5, WidthUnit::Pixel};
+  greys.Style.lineColor = 0x404040;
+  greys.Style.textColor = 0x909090;
+  greys.Style.markColor = 0x202020;
+  greys.Style.background = 0xF0F0F0;
+  StyleArguments colours = greys;
+  colours.Style.textColor = 0x2060A0;
   const std::vector<Sheet> sheets = {
       {"numbers below, filled circles", Style(kNumbersBelow, kMarkFilledCircle, 0.5, -9), 32, 230, 170},
       {"numbers above, open circles", Style(kNumbersAbove, kMarkOpenCircle, 1.0, -15), 27, 211, 157},
@@ -103,6 +113,8 @@ TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
       {"no edges, star, positive font size", Style(kNumbersBelow, kMarkStar, 1.0, 14, false), 45, 160, 150},
       {"edges only", Style(kNoNumbers, QString(), 0, -9), 4, 150, 130},
       {"characters larger than the sheet", Style(kNumbersCentre, QString(), 0, -400), 60, 151, 139},
+      {"greys, wide antialiased lines", greys, 14, 167, 149},
+      {"colours", colours, 14, 167, 149},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -195,6 +207,32 @@ TEST(BitmapBands, BandsHoldBoundedMemoryWhateverTheWidth) {
   EXPECT_EQ(BandRows(640), 26214);
   EXPECT_EQ(BandRows(1), 16 * 1024 * 1024);
   EXPECT_EQ(BandRows(0), 16 * 1024 * 1024);
+  EXPECT_EQ(BandRows(32000, 1), 2097); // grey levels: 64 MB as well
+}
+
+// Only a sheet of opaque greys on an opaque file is drawn as grey levels.
+TEST(BitmapBands, GreyLevelsOnlyForOpaqueGreys) {
+  struct Case {
+    const char *name;
+    Rgb text, background;
+    bool transparent, alpha;
+    int bytes;
+  } const cases[] = {
+      {"the plain look", kBlack, kWhite, false, false, 1},
+      {"greys", 0x808080, 0xE0E0E0, false, false, 1},
+      {"no ground, file without alpha", kBlack, kWhite, true, false, 1},
+      {"file with alpha", kBlack, kWhite, false, true, 4},
+      {"a colour", 0x2060A0, kWhite, false, false, 4},
+      {"a translucent grey", 0x7F808080, kWhite, false, false, 4},
+      {"a translucent ground", kBlack, 0x7FFFFFFF, false, false, 4},
+  };
+  for (const Case &c : cases) {
+    SheetStyle look;
+    look.textColor = c.text;
+    look.background = c.background;
+    look.transparent = c.transparent;
+    EXPECT_EQ(BandBytesPerPixel(look, c.alpha), c.bytes) << c.name;
+  }
 }
 
 std::vector<DrawOp> Geometry(const std::vector<DrawOp> &ops) {

@@ -134,6 +134,11 @@ TEST_F(BmpFileTest, OtherFormatsAreWrittenAtThirtyTwoBits) {
   WriteBmpFile(Path("a.bmp"), image);
   WriteBmpFile(Path("b.bmp"), image.convertToFormat(QImage::Format_RGB888));
   EXPECT_EQ(ReadAll(Path("b.bmp")), ReadAll(Path("a.bmp")));
+  // Grey levels, as bands of a grey sheet come, are each level three times.
+  const QImage grey = Pattern(7, 3).convertToFormat(QImage::Format_Grayscale8);
+  WriteBmpFile(Path("g.bmp"), grey);
+  WriteBmpFile(Path("g32.bmp"), grey.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(ReadAll(Path("g.bmp")), ReadAll(Path("g32.bmp")));
 }
 
 TEST_F(BmpFileTest, NameWithoutExtensionAndEmptyBitmap) {

@@ -129,6 +129,23 @@ TEST(PngFile, BandsAreCheckedAgainstTheWritersKind) {
   band.setPixel(9, 1, qRgb(0, 0, 200));
   PngWriter grey(dir.filePath("c.png"), 10, 2, PngPixels::Grey);
   EXPECT_THROW(grey.WriteBand(band), std::logic_error);
+
+  // Bands of grey levels: taken as they are, and checked the same way.
+  QImage levels(10, 2, QImage::Format_Grayscale8);
+  levels.fill(0xFF);
+  levels.scanLine(0)[3] = 0;
+  levels.scanLine(1)[9] = 128;
+  {
+    PngWriter fromLevels(dir.filePath("l.png"), 10, 2, PngPixels::Grey);
+    fromLevels.WriteBand(levels);
+    fromLevels.Finish();
+  }
+  const QImage read(dir.filePath("l.png"));
+  EXPECT_EQ(read.pixel(3, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(read.pixel(9, 1), qRgb(128, 128, 128));
+  EXPECT_EQ(read.pixel(0, 0), qRgb(255, 255, 255));
+  PngWriter levelBits(dir.filePath("lb.png"), 10, 2, PngPixels::BlackWhite);
+  EXPECT_THROW(levelBits.WriteBand(levels), std::logic_error);
 }
 
 // A PNG that is not completed leaves an existing file as it was, and a

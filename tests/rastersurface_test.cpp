@@ -514,5 +514,51 @@ TEST(RasterSurfaceSheet, PiecesAddUpToTheWholeDrawing) {
   }
 }
 
+// A grey image holds the level that every channel of the 32-bit drawing
+// holds, for everything a sheet in greys draws: thin and wide lines (crisp
+// and antialiased), translucent greys, filled and open ellipses, text on a
+// clear and on a solid brush, all cut by the image's edges.
+TEST(RasterSurfaceGrey, HoldsTheLevelOfEveryChannelOfTheColourDrawing) {
+  constexpr int W = 230, H = 170;
+  const std::vector<Rgb> greys = {kBlack, 0x808080, 0x202020, 0xC0C0C0, 0x7F404040};
+  auto scene = [&](Surface &s) {
+    Grid(s, W, H, 32, kNumbersBelow, kMarkFilledCircle, 0.5, Font(-9));
+    Grid(s, W, H, 21, kNumbersCentre, kMarkOpenCircle, 0.7, Font(-15, true));
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> coord(-100, 330), width(0, 3), pick(0, 4);
+    for (int i = 0; i < 30; ++i) {
+      if (i % 3 == 0)
+        s.SetTruePenWidth(0.5 + i / 7.0);
+      else
+        s.SetPenWidth(width(random));
+      s.SetPenColor(greys[std::size_t(pick(random))]);
+      s.MoveTo(coord(random), coord(random));
+      s.LineTo(coord(random), coord(random));
+      s.SetBrushColor(greys[std::size_t(pick(random))]);
+      s.SetBrushStyle(i % 2 ? BrushStyle::Solid : BrushStyle::Clear);
+      s.Ellipse(coord(random), coord(random), coord(random), coord(random));
+      s.SetFontColor(greys[std::size_t(pick(random))]);
+      s.TextOut(coord(random) / 2, coord(random) / 2, QStringLiteral("B12 ＭＳ"));
+    }
+  };
+  const QImage colour = Paint(W, H, scene);
+  QImage grey(W, H, QImage::Format_Grayscale8);
+  grey.fill(0xFF);
+  {
+    RasterSurface s(grey, 96);
+    scene(s);
+  }
+  std::set<int> levels;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const QRgb c = colour.pixel(x, y);
+      ASSERT_EQ(qRed(c), qBlue(c));
+      ASSERT_EQ(qGreen(c), qBlue(c));
+      ASSERT_EQ(int(grey.constScanLine(y)[x]), qBlue(c)) << x << "," << y;
+      levels.insert(qBlue(c));
+    }
+  EXPECT_GT(levels.size(), 40u); // antialiased text and lines, not just black
+}
+
 } // namespace
 } // namespace tavolin

@@ -3,7 +3,6 @@
 #include "hexnumber.h"
 #include "numeric.h"
 
-#include <QStringBuilder>
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -239,6 +238,7 @@ void DrawHexGridWindow(Surface &surface, int firstRow, int lastRow,
     return;
   // Filled in by the first row drawn, column by column as it reaches them.
   std::vector<Column> columns;
+  QString label;
   for (int i = std::max(firstRow, 0); i <= lastRow; ++i) {
     // Row k > 0 exists when Round(k * rowPitch) <= limitY and k < maxRows;
     // both tests grow with k, so the first row that fails ends the sheet.
@@ -270,10 +270,15 @@ void DrawHexGridWindow(Surface &surface, int firstRow, int lastRow,
           c.number = HexNumberText(colBase + j, xType);
           c.numbered = true;
         }
-        // Built at its full length at once: a separator may be long.
-        const QString label =
-            yxOrder ? QString(rowNumber % separator % c.number)
-                    : QString(c.number % separator % rowNumber);
+        // Built in one buffer for every hex: a dense sheet has tens of
+        // millions of labels.
+        const QString &first = yxOrder ? rowNumber : c.number;
+        const QString &last = yxOrder ? c.number : rowNumber;
+        label.resize(first.size() + separator.size() + last.size());
+        QChar *out = label.data();
+        out = std::copy(first.begin(), first.end(), out);
+        out = std::copy(separator.begin(), separator.end(), out);
+        std::copy(last.begin(), last.end(), out);
         const int w = s.TextWidth(label);
         s.TextOut(c.LabelX(j, cp, w), r.label - lift, label);
       }

@@ -18,7 +18,8 @@ public:
 
   // Whether the file keeps the pixels' alpha: its bands then come
   // premultiplied (Format_ARGB32_Premultiplied) on a ground that may be
-  // transparent; otherwise they are opaque.
+  // transparent; otherwise they are opaque: Format_RGB32, or
+  // Format_Grayscale8 for a sheet in greys alone.
   virtual bool TakesAlpha() const { return false; }
 
   // Appends one band, as wide as the bitmap, in BandOrder. Throws

@@ -31,8 +31,8 @@ template <typename Writer>
 void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &style,
               int screenDpi) {
   DrawBitmapBands(writer, style, kMaxCount, kMaxCount,
-                  BitmapScaling(s.BMPHexSize), s.BMPXSize, s.BMPYSize,
-                  screenDpi, BandRows(s.BMPXSize));
+                  BitmapScaling(s.BMPHexSize), s.BMPXSize, s.BMPYSize, screenDpi,
+                  BandRows(s.BMPXSize, BandBytesPerPixel(style.Style, writer.TakesAlpha())));
   writer.Finish();
 }
 

@@ -1,5 +1,6 @@
 #include "bitmapstrips.h"
 
+#include "bandmemory.h"
 #include "hex/hexgrid.h"
 #include "hex/numeric.h"
 #include "output/outputerror.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <sched.h>
 #include <system_error>
@@ -15,6 +17,7 @@
 #include <vector>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 
 namespace tavolin {
@@ -22,7 +25,8 @@ namespace tavolin {
 namespace {
 
 constexpr std::int64_t kBandPixels = 16 * 1024 * 1024; // 64 MB at 32 bits
-// Each drawing thread holds a band: four keep a sheet under 512 MB.
+// Each drawing thread holds a band, and one more is written meanwhile:
+// four threads keep a sheet under 512 MB.
 constexpr int kMaxThreads = 4;
 
 // How far the drawing of row i can reach above and below y = i * rowPitch,
@@ -70,8 +74,16 @@ void RowsReaching(const RowReach &reach, Extended rowPitch, int top, int bottom,
 
 } // namespace
 
-int BandRows(int width) {
-  return int(std::max<std::int64_t>(1, kBandPixels / std::max(width, 1)));
+int BandRows(int width, int bytesPerPixel) {
+  const std::int64_t pixels = kBandPixels * 4 / std::max(bytesPerPixel, 1);
+  return int(std::max<std::int64_t>(1, pixels / std::max(width, 1)));
+}
+
+// A sheet of opaque greys on an opaque file is drawn a byte per pixel: its
+// channels would all hold the same level, and a quarter of the bytes are
+// drawn over and written much sooner.
+int BandBytesPerPixel(const SheetStyle &look, bool alpha) {
+  return !alpha && look.IsGrey() && !look.HasAlpha() ? 1 : 4;
 }
 
 int DrawingThreads() {
@@ -101,9 +113,11 @@ public:
 
   // Draws the band whose top row is top, of the given rows, on the ground.
   void Draw(int top, int maxCols, int maxRows, int width, int height) {
-    auto *const pixels = reinterpret_cast<std::uint32_t *>(band_.bits());
-    std::fill_n(pixels, std::size_t(band_.bytesPerLine() / 4) * std::size_t(band_.height()),
-                ground_);
+    const std::size_t bytes = std::size_t(band_.bytesPerLine()) * std::size_t(band_.height());
+    if (band_.format() == QImage::Format_Grayscale8)
+      std::memset(band_.bits(), int(ground_ & 0xFFu), bytes);
+    else
+      std::fill_n(reinterpret_cast<std::uint32_t *>(band_.bits()), bytes / 4, ground_);
     const int rows = std::min(band_.height(), height - top);
     surface_.SetOrigin(QPoint(0, top));
     int first = 0, last = -1;
@@ -170,19 +184,24 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   const bool alpha = writer.TakesAlpha();
   const std::uint32_t ground = GroundPixel(style.Style, alpha);
   const QImage::Format format =
-      alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  // Every band's pixels are had before anything is drawn.
-  std::vector<QImage> images;
-  for (int w = 0; w < threads; ++w) {
-    images.emplace_back(width, bandRows, format);
-    if (images.back().isNull())
+      alpha ? QImage::Format_ARGB32_Premultiplied
+        : BandBytesPerPixel(style.Style, alpha) == 1 ? QImage::Format_Grayscale8
+                                                      : QImage::Format_RGB32;
+  // Every band's pixels are had before anything is drawn: one band for
+  // each drawing thread and, with more than one, a spare, so that the
+  // workers go on drawing while this thread writes.
+  const int buffers = threads == 1 ? 1 : std::min(threads + 1, bands);
+  std::vector<std::unique_ptr<BandMemory>> memory;
+  for (int b = 0; b < buffers; ++b) {
+    memory.push_back(std::make_unique<BandMemory>(width, bandRows, format));
+    if (memory.back()->Null())
       throw OutOfMemory();
   }
   const auto drawAlone = [&] {
-    BandPainter painter(images[0], style, pitches, dpi, ground);
+    BandPainter painter(memory[0]->Image(), style, pitches, dpi, ground);
     for (int n = 0; n < bands; ++n) {
       painter.Draw(topOf(n), maxCols, maxRows, width, height);
-      WriteRows(writer, images[0], rowsOf(n));
+      WriteRows(writer, memory[0]->Image(), rowsOf(n));
     }
   };
   if (threads == 1) {
@@ -191,13 +210,19 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   }
 
   // Bands are independent: the workers draw them in the writer's order,
-  // each into its own pixels, and this thread writes each one as soon as
-  // it and every band before it are drawn; a worker takes its next band
-  // once its last one is written.
+  // each into a free band's pixels, and this thread writes each one as
+  // soon as it and every band before it are drawn, and frees its pixels.
+  // Each band's pixels keep their painter (and its characters' coverage),
+  // whichever worker draws there.
+  std::vector<std::unique_ptr<BandPainter>> painters;
+  painters.resize(std::size_t(buffers));
   std::mutex mutex;
   std::condition_variable changed;
-  int next = 0, written = 0;
-  std::vector<int> ready(std::size_t(threads), -1); // the drawn band of each
+  int next = 0;
+  std::vector<int> spare; // the pixels no band holds
+  for (int b = buffers - 1; b >= 0; --b)
+    spare.push_back(b);
+  std::vector<int> drawnInto(std::size_t(bands), -1); // the pixels of each drawn band
   bool stop = false;
   std::exception_ptr failure;
   auto fail = [&](std::exception_ptr e) {
@@ -207,24 +232,27 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
     stop = true;
     changed.notify_all();
   };
-  auto work = [&](int w) {
+  auto work = [&] {
     try {
-      BandPainter painter(images[std::size_t(w)], style, pitches, dpi, ground);
       for (;;) {
-        int n;
+        int n, b;
         {
-          std::lock_guard lock(mutex);
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return stop || next == bands || !spare.empty(); });
           if (stop || next == bands)
             return;
           n = next++;
+          b = spare.back();
+          spare.pop_back();
         }
-        painter.Draw(topOf(n), maxCols, maxRows, width, height);
-        std::unique_lock lock(mutex);
-        ready[std::size_t(w)] = n;
+        auto &painter = painters[std::size_t(b)];
+        if (!painter)
+          painter = std::make_unique<BandPainter>(memory[std::size_t(b)]->Image(), style,
+                                                  pitches, dpi, ground);
+        painter->Draw(topOf(n), maxCols, maxRows, width, height);
+        std::lock_guard lock(mutex);
+        drawnInto[std::size_t(n)] = b;
         changed.notify_all();
-        changed.wait(lock, [&] { return stop || written > n; });
-        if (stop)
-          return;
       }
     } catch (...) {
       fail(std::current_exception());
@@ -234,7 +262,7 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   std::vector<std::thread> workers;
   try {
     for (int w = 0; w < threads; ++w)
-      workers.emplace_back(work, w);
+      workers.emplace_back(work);
   } catch (const std::system_error &) {
     // Fewer threads than asked for (a process limit): those there are take
     // every band; with none, this thread draws them all.
@@ -246,25 +274,22 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
     fail(std::make_exception_ptr(OutOfMemory()));
   }
   for (int n = 0; n < bands; ++n) {
-    int w = -1;
+    int b = -1;
     {
       std::unique_lock lock(mutex);
-      changed.wait(lock, [&] {
-        const auto found = std::find(ready.begin(), ready.end(), n);
-        w = found == ready.end() ? -1 : int(found - ready.begin());
-        return stop || w >= 0;
-      });
+      changed.wait(lock, [&] { return stop || drawnInto[std::size_t(n)] >= 0; });
       if (stop)
         break;
+      b = drawnInto[std::size_t(n)];
     }
     try {
-      WriteRows(writer, images[std::size_t(w)], rowsOf(n));
+      WriteRows(writer, memory[std::size_t(b)]->Image(), rowsOf(n));
     } catch (...) {
       fail(std::current_exception());
       break;
     }
     std::lock_guard lock(mutex);
-    written = n + 1;
+    spare.push_back(b);
     changed.notify_all();
   }
   for (std::thread &t : workers)

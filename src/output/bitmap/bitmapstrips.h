@@ -11,9 +11,14 @@
 
 namespace tavolin {
 
+// Bytes per pixel of the bands of a sheet of that look, for a file that
+// keeps alpha or not: 1 for a sheet of opaque greys on an opaque file,
+// which is drawn as grey levels, else 4.
+int BandBytesPerPixel(const SheetStyle &look, bool alpha);
+
 // Rows per band for a bitmap of the given width: as many as fit in about
-// 64 MB of pixels, at least one.
-int BandRows(int width);
+// 64 MB of pixels of that size, at least one.
+int BandRows(int width, int bytesPerPixel = 4);
 
 // The threads that draw a bitmap's bands: one for each processor this
 // process may run on (as taskset or a container grants them), at most four.
@@ -23,7 +28,8 @@ int DrawingThreads();
 // DrawSheet takes them, fonts at dpi) in bands of bandRows rows on a white
 // ground and hands the bands to the writer in the order it asks for, from
 // the calling thread. With more than one thread, bands are drawn in
-// parallel, each thread holding one band; the bytes are the same. The
+// parallel into one band's pixels more than there are threads, so that
+// drawing goes on while a band is written; the bytes are the same. The
 // writer must be made for width x height pixels; the caller finishes it.
 // Throws OutputError when the bands' memory cannot be had, and whatever the
 // writer throws.

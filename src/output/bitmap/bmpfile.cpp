@@ -87,6 +87,16 @@ void BmpWriter::WriteBand(const QImage &band) {
     return;
   if (band.width() != width_ || band.height() > rowsLeft_)
     throw std::logic_error("BMP band does not fit the file");
+  if (band.format() == QImage::Format_Grayscale8) {
+    for (int y = band.height() - 1; y >= 0; --y) {
+      const uchar *src = band.constScanLine(y);
+      for (int x = 0; x < width_; ++x)
+        row_[std::size_t(x)] = std::uint32_t(src[x]) * 0x010101u;
+      file_.Write(reinterpret_cast<const char *>(row_.data()), qint64(width_) * 4);
+    }
+    rowsLeft_ -= band.height();
+    return;
+  }
   const QImage image = As32Bit(band);
   for (int y = image.height() - 1; y >= 0; --y) {
     const auto *src = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));

@@ -3,6 +3,7 @@
 #include "output/outputerror.h"
 
 #include <algorithm>
+#include <cstring>
 #include <spng.h>
 #include <stdexcept>
 #include <system_error>
@@ -39,6 +40,22 @@ void ToBits(const std::uint32_t *src, int width, std::uint8_t *out) {
       if (p == kRgb)
         byte |= std::uint8_t(0x80u >> k);
       else if (p != 0)
+        throw std::logic_error("a pixel of a black-and-white PNG is grey");
+    }
+    out[x0 / 8] = byte;
+  }
+}
+
+// The same from grey levels.
+void LevelsToBits(const std::uint8_t *src, int width, std::uint8_t *out) {
+  for (int x0 = 0; x0 < width; x0 += 8) {
+    std::uint8_t byte = 0;
+    const int n = std::min(8, width - x0);
+    for (int k = 0; k < n; ++k) {
+      const std::uint8_t level = src[x0 + k];
+      if (level == 0xFF)
+        byte |= std::uint8_t(0x80u >> k);
+      else if (level != 0)
         throw std::logic_error("a pixel of a black-and-white PNG is grey");
     }
     out[x0 / 8] = byte;
@@ -164,7 +181,10 @@ void PngWriter::WriteBand(const QImage &band) {
     throw std::logic_error("PNG band does not fit the file");
   const QImage::Format wanted =
       TakesAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  const QImage image = band.format() == wanted ||
+  // A grey band gives a grey file its levels as they are.
+  const bool levels = band.format() == QImage::Format_Grayscale8 &&
+                      (pixels_ == PngPixels::Grey || pixels_ == PngPixels::BlackWhite);
+  const QImage image = levels || band.format() == wanted ||
                                (!TakesAlpha() && band.format() == QImage::Format_ARGB32)
                            ? band
                            : band.convertToFormat(wanted);
@@ -176,7 +196,11 @@ void PngWriter::WriteBand(const QImage &band) {
   for (int y = 0; y < image.height(); ++y) {
     const auto *src = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));
     std::uint8_t *out = rows.data() + rowBytes_ * std::size_t(y);
-    if (pixels_ == PngPixels::BlackWhite)
+    if (levels && pixels_ == PngPixels::Grey)
+      std::memcpy(out, image.constScanLine(y), std::size_t(width_));
+    else if (levels)
+      LevelsToBits(image.constScanLine(y), width_, out);
+    else if (pixels_ == PngPixels::BlackWhite)
       ToBits(src, width_, out);
     else if (pixels_ == PngPixels::Grey)
       ToGrey(src, width_, out);

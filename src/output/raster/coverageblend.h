@@ -18,4 +18,12 @@ void BlendCoverage(std::uint32_t colour, std::uint32_t *pixels,
                    std::int64_t coverageStride, std::int64_t width,
                    std::int64_t height);
 
+// The same mix for an image of one channel, a byte per pixel: the grey
+// level of a sheet drawn in greys alone, which every channel of the 32-bit
+// image would hold alike.
+void BlendCoverageGrey(std::uint8_t level, std::uint8_t *pixels,
+                       std::int64_t pixelStride, const std::uint8_t *coverage,
+                       std::int64_t coverageStride, std::int64_t width,
+                       std::int64_t height);
+
 } // namespace tavolin

@@ -46,6 +46,31 @@ bool Is32BitRgb(QImage::Format f) {
          f == QImage::Format_ARGB32_Premultiplied;
 }
 
+// The grey level of a grey pixel or colour: any one of its channels.
+std::uint8_t Level(std::uint32_t pixel) { return std::uint8_t(pixel & 0xFFu); }
+
+std::uint32_t FromLevel(std::uint8_t level) {
+  return 0xFF000000u | std::uint32_t(level) * 0x010101u;
+}
+
+// Steps of a one-pixel line (see PixelLine) on pixels of either size.
+template <class Pixel>
+void WalkLine(Pixel *bits, i64 at, i64 steps, i64 majorStep, i64 minorStep,
+              i64 r, i64 d2, i64 n2, Pixel value) {
+  for (i64 k = 0; k < steps; ++k) {
+    bits[at] = value;
+    at += majorStep;
+    r += d2;
+    if (r >= n2) {
+      r -= n2;
+      at += minorStep;
+    } else if (r < 0) {
+      r += n2;
+      at -= minorStep;
+    }
+  }
+}
+
 } // namespace
 
 RasterSurface::RasterSurface(QImage &image, int dpi, QPoint origin)
@@ -53,10 +78,14 @@ RasterSurface::RasterSurface(QImage &image, int dpi, QPoint origin)
       brushColor_(Opaque(kWhite)), fontColor_(Opaque(kBlack)) {
   if (image.isNull())
     return; // nothing to draw on: every operation is clipped away
-  if (!Is32BitRgb(image.format()))
-    throw std::invalid_argument("RasterSurface needs a 32-bit RGB image");
-  bits_ = reinterpret_cast<std::uint32_t *>(image.bits()); // detaches a shared image
-  stride_ = image.bytesPerLine() / 4;
+  grey_ = image.format() == QImage::Format_Grayscale8;
+  if (!grey_ && !Is32BitRgb(image.format()))
+    throw std::invalid_argument("RasterSurface needs a 32-bit RGB or a grey image");
+  // Detaches a shared image. A grey image is reached through bytes_ alone;
+  // bits_ then only says that there is something to draw on.
+  bits_ = reinterpret_cast<std::uint32_t *>(image.bits());
+  bytes_ = image.bits();
+  stride_ = grey_ ? image.bytesPerLine() : image.bytesPerLine() / 4;
   width_ = image.width();
   height_ = image.height();
 }
@@ -75,9 +104,6 @@ void RasterSurface::SetTruePenWidth(double width) {
   truePen_ = width > 0 ? width : 0;
 }
 
-bool RasterSurface::UsesTruePen() const {
-  return truePen_ > 0 || OpacityOf(penRgb_) < 255;
-}
 void RasterSurface::SetPenStyle(PenStyle style) { penStyle_ = style; }
 void RasterSurface::SetBrushColor(Rgb color) {
   brushColor_ = Opaque(color);
@@ -105,6 +131,8 @@ const QFont &RasterSurface::Font() {
     advances_.emplace(*font_);
     for (Glyph &g : asciiGlyphs_)
       g = Glyph();
+    for (auto &quarters : smallAscii_)
+      quarters.fill(SmallGlyph());
     otherGlyphs_.clear();
     largeMaskBytes_ = 0;
   }
@@ -199,18 +227,10 @@ void RasterSurface::PixelLine(i64 x0, i64 y0, i64 x1, i64 y1,
   i64 at = xMajor ? b * stride_ + a : a * stride_ + b;
   const i64 majorStep = xMajor ? s : s * stride_;
   const i64 minorStep = xMajor ? stride_ : 1;
-  for (i64 k = kLo; k <= kHi; ++k) {
-    bits_[at] = color;
-    at += majorStep;
-    r += d2;
-    if (r >= n2) {
-      r -= n2;
-      at += minorStep;
-    } else if (r < 0) {
-      r += n2;
-      at -= minorStep;
-    }
-  }
+  if (grey_)
+    WalkLine(bytes_, at, kHi - kLo + 1, majorStep, minorStep, r, d2, n2, Level(color));
+  else
+    WalkLine(bits_, at, kHi - kLo + 1, majorStep, minorStep, r, d2, n2, color);
 }
 
 namespace {
@@ -254,8 +274,16 @@ void RasterSurface::WidePixels(i64 left, i64 top, i64 right, i64 bottom,
       const double share = cover(x, y);
       if (share <= 0)
         continue;
+      const bool solid = share >= 1 && opaque;
+      if (grey_) {
+        std::uint8_t &pixel = bytes_[y * stride_ + x];
+        pixel = solid ? Level(penColor_)
+                      : Level(Over(penRgb_, unsigned(std::lround(share * 255)),
+                                   FromLevel(pixel)));
+        continue;
+      }
       std::uint32_t &pixel = bits_[y * stride_ + x];
-      if (share >= 1 && opaque)
+      if (solid)
         pixel = penColor_;
       else
         pixel = Over(penRgb_, unsigned(std::lround(share * 255)), pixel);
@@ -312,7 +340,10 @@ void RasterSurface::PixelRun(i64 y, i64 x0, i64 x1, std::uint32_t color) {
   x1 = std::min<i64>(x1, width_ - 1);
   if (x0 > x1)
     return;
-  std::fill(bits_ + y * stride_ + x0, bits_ + y * stride_ + x1 + 1, color);
+  if (grey_)
+    std::fill(bytes_ + y * stride_ + x0, bytes_ + y * stride_ + x1 + 1, Level(color));
+  else
+    std::fill(bits_ + y * stride_ + x0, bits_ + y * stride_ + x1 + 1, color);
 }
 
 void RasterSurface::BrushRun(i64 y, i64 x0, i64 x1) {
@@ -324,6 +355,13 @@ void RasterSurface::BrushRun(i64 y, i64 x0, i64 x1) {
     return;
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, width_ - 1);
+  if (grey_) {
+    for (i64 x = x0; x <= x1; ++x) {
+      std::uint8_t &p = bytes_[y * stride_ + x];
+      p = Level(Over(brushRgb_, 255, FromLevel(p)));
+    }
+    return;
+  }
   for (std::uint32_t *p = bits_ + y * stride_ + x0, *end = p + (x1 - x0) + 1;
        p < end; ++p)
     *p = Over(brushRgb_, 255, *p);
@@ -389,15 +427,12 @@ void RasterSurface::Ellipse(int x1, int y1, int x2, int y2) {
     std::swap(y1, y2);
   const i64 w = i64(x2) - x1, h = i64(y2) - y1;
   const i64 left = i64(x1) - origin_.x(), top = i64(y1) - origin_.y();
-  if (w <= 0 || h <= 0 || left >= width_ || left + w <= 0)
+  if (w <= 0 || h <= 0)
     return;
-  const i64 tLo = std::max<i64>(0, -top);
-  const i64 tHi = std::min<i64>(h - 1, height_ - 1 - top);
-  if (tLo > tHi)
-    return;
-
   if (outline && UsesTruePen()) {
-    // The brush fills the shape, the true pen draws the ring over it.
+    // The brush fills the shape, the true pen draws the ring over it. The
+    // ring reaches beyond the box, so a box just off the image may still
+    // leave part of it there: the ring clips itself.
     if (fill) {
       penStyle_ = PenStyle::Clear;
       Ellipse(x1, y1, x2, y2);
@@ -406,6 +441,13 @@ void RasterSurface::Ellipse(int x1, int y1, int x2, int y2) {
     WideOutline(left, top, w, h);
     return;
   }
+  if (left >= width_ || left + w <= 0)
+    return;
+  const i64 tLo = std::max<i64>(0, -top);
+  const i64 tHi = std::min<i64>(h - 1, height_ - 1 - top);
+  if (tLo > tHi)
+    return;
+
   const EllipseShape *shape = ShapeFor(w, h);
   for (i64 t = tLo; t <= tHi; ++t) {
     const EllipseLine line =
@@ -505,10 +547,11 @@ void RasterSurface::RenderMask(char32_t c, int quarter, const QRect &box,
   }
   mask.left = box.left() + left;
   mask.top = box.top() + top;
-  // Rows are padded with no coverage to whole groups of four pixels, which
-  // leave the pixels under them as they were.
+  // Rows are padded with no coverage to whole groups of eight pixels, which
+  // leave the pixels under them as they were: the blend then takes each
+  // row in whole vector steps.
   const int inked = right - left + 1;
-  mask.width = (inked + 3) / 4 * 4;
+  mask.width = (inked + 7) / 8 * 8;
   mask.height = bottom - top + 1;
   mask.coverage.assign(std::size_t(mask.width) * std::size_t(mask.height), 0);
   for (int y = 0; y < mask.height; ++y)
@@ -559,11 +602,24 @@ void RasterSurface::Blend(i64 px, i64 py, const GlyphMask &mask) {
     for (i64 y = y0; y < y1; ++y) {
       const std::uint8_t *cover =
           mask.coverage.data() + (y - top) * mask.width + (x0 - left);
-      std::uint32_t *pixel = bits_ + y * stride_ + x0;
-      for (i64 x = x0; x < x1; ++x, ++cover, ++pixel)
-        if (*cover)
-          *pixel = Over(fontRgb_, *cover, *pixel);
+      for (i64 x = x0; x < x1; ++x, ++cover) {
+        if (!*cover)
+          continue;
+        if (grey_) {
+          std::uint8_t &pixel = bytes_[y * stride_ + x];
+          pixel = Level(Over(fontRgb_, *cover, FromLevel(pixel)));
+        } else {
+          std::uint32_t &pixel = bits_[y * stride_ + x];
+          pixel = Over(fontRgb_, *cover, pixel);
+        }
+      }
     }
+    return;
+  }
+  if (grey_) {
+    BlendCoverageGrey(Level(fontColor_), bytes_ + y0 * stride_ + x0, stride_,
+                      mask.coverage.data() + (y0 - top) * mask.width + (x0 - left),
+                      mask.width, x1 - x0, y1 - y0);
     return;
   }
   BlendCoverage(fontColor_, bits_ + y0 * stride_ + x0, stride_,
@@ -589,7 +645,21 @@ void RasterSurface::TextOut(int x, int y, const QString &text) {
   long long pen64 = 0; // the running advance
   int units = 1;
   GlyphMask part; // coverage of a large character, for this drawing only
+  const QChar *const chars = text.constData();
   for (qsizetype i = 0; i < text.size(); i += units) {
+    // A character drawn before at this quarter position: its advance and
+    // its coverage are known, and nothing else needs looking up.
+    if (const char16_t u = chars[i].unicode(); u < asciiGlyphs_.size()) {
+      const long long quarters = (pen64 + 8) >> 4;
+      const SmallGlyph &known = smallAscii_[u][quarters % 4];
+      if (known.mask) {
+        pen64 += known.advance64;
+        units = 1;
+        if (known.mask->width > 0)
+          Blend(px + quarters / 4, py, *known.mask);
+        continue;
+      }
+    }
     const char32_t c = CharacterAdvances::CharacterAt(text, i, units);
     Glyph &glyph = GlyphFor(c);
     const long long quarters = (pen64 + 8) >> 4; // nearest quarter, halves up
@@ -601,7 +671,10 @@ void RasterSurface::TextOut(int x, int y, const QString &text) {
       continue;
     const i64 area = i64(box.width()) * box.height();
     if (area <= kSmallMask) {
-      Blend(x, py, MaskFor(c, glyph, quarter));
+      const GlyphMask &mask = MaskFor(c, glyph, quarter);
+      if (c < asciiGlyphs_.size()) // kept while the font is
+        smallAscii_[c][std::size_t(quarter)] = {&mask, glyph.advance64};
+      Blend(x, py, mask);
       continue;
     }
     // Only characters with a part on the image are drawn, so the work is
@@ -614,9 +687,9 @@ void RasterSurface::TextOut(int x, int y, const QString &text) {
       continue;
     if (area <= kLargeMaskBudget) {
       // Counted at its box's size, the most its trimmed coverage takes
-      // (rows padded to four) and what rendering it needs at once.
+      // (rows padded to eight) and what rendering it needs at once.
       if (!glyph.masks[std::size_t(quarter)])
-        MakeRoomForLargeMask(area + 3 * box.height());
+        MakeRoomForLargeMask(area + 7 * box.height());
       Blend(x, py, MaskFor(c, glyph, quarter));
       continue;
     }

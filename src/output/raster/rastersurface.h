@@ -76,6 +76,11 @@ public:
   // Draws on the image, which must have a 32-bit RGB format (Format_RGB32 or
   // an ARGB32 one), with fonts sized for dpi. The image must be neither
   // copied nor changed otherwise while the surface lives.
+  //
+  // A Format_Grayscale8 image takes a sheet drawn in opaque greys alone (on
+  // an opaque grey ground): each pixel keeps the one level that every
+  // channel of the 32-bit drawing would hold, the same byte for byte. Other
+  // colours on it keep their blue channel only.
   RasterSurface(QImage &image, int dpi, QPoint origin = {0, 0});
   ~RasterSurface() override;
 
@@ -151,7 +156,9 @@ private:
                 std::int64_t y1);
   void WideOutline(std::int64_t left, std::int64_t top, std::int64_t width,
                    std::int64_t height);
-  bool UsesTruePen() const;
+  bool UsesTruePen() const {
+    return truePen_ > 0 || OpacityOf(penRgb_) < 255;
+  }
   // Pixels x0..x1 of row y, clipped to the image.
   void PixelRun(std::int64_t y, std::int64_t x0, std::int64_t x1,
                 std::uint32_t color);
@@ -175,7 +182,9 @@ private:
   void Blend(std::int64_t px, std::int64_t py, const GlyphMask &mask);
 
   std::uint32_t *bits_ = nullptr;
-  std::int64_t stride_ = 0; // pixels per image row
+  std::uint8_t *bytes_ = nullptr; // the same pixels, as bytes
+  bool grey_ = false;             // one byte per pixel: the grey level
+  std::int64_t stride_ = 0;       // pixels per image row
   std::int64_t width_ = 0, height_ = 0;
   int dpi_;
   QPoint origin_;
@@ -202,6 +211,13 @@ private:
   std::optional<CharacterAdvances> advances_;
   int ascent_ = 0, cell_ = 0;
   std::array<Glyph, 128> asciiGlyphs_;
+  // The small coverage of the ASCII characters at each quarter position,
+  // once made: most labels are drawn from this alone.
+  struct SmallGlyph {
+    const GlyphMask *mask = nullptr;
+    int advance64 = 0;
+  };
+  std::array<std::array<SmallGlyph, 4>, 128> smallAscii_{};
   std::unordered_map<char32_t, Glyph> otherGlyphs_;
   std::int64_t largeMaskBytes_ = 0; // the box bytes of the kept large masks
 };

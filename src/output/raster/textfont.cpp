@@ -127,15 +127,12 @@ CharacterAdvances::CharacterAdvances(const QFont &font) : font_(font) {
   ascii_.fill(-1);
 }
 
-int CharacterAdvances::Advance64(char32_t c) {
+int CharacterAdvances::MeasureAdvance64(char32_t c) {
   int *known = nullptr;
-  if (c < ascii_.size()) {
+  if (c < ascii_.size())
     known = &ascii_[c];
-    if (*known >= 0)
-      return *known;
-  } else if (auto it = others_.find(c); it != others_.end()) {
+  else if (auto it = others_.find(c); it != others_.end())
     return it->second;
-  }
   // Qt's advances are whole 64ths of a pixel.
   const qreal advance =
       QFontMetricsF(font_).horizontalAdvance(QString::fromUcs4(&c, 1));
@@ -150,8 +147,17 @@ int CharacterAdvances::Advance64(char32_t c) {
 int CharacterAdvances::TextWidth(const QString &text) {
   long long sum = 0;
   int units = 1;
-  for (qsizetype i = 0; i < text.size(); i += units)
+  const QChar *const chars = text.constData();
+  for (qsizetype i = 0; i < text.size(); i += units) {
+    // Labels are mostly digits and letters: measured ones take no call.
+    const char16_t u = chars[i].unicode();
+    if (u < ascii_.size() && ascii_[u] >= 0) {
+      sum += ascii_[u];
+      units = 1;
+      continue;
+    }
     sum += Advance64(CharacterAt(text, i, units));
+  }
   return Pixels(sum);
 }
 

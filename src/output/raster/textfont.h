@@ -43,7 +43,11 @@ class CharacterAdvances {
 public:
   explicit CharacterAdvances(const QFont &font);
   // The advance of one character, in 64ths of a pixel.
-  int Advance64(char32_t c);
+  int Advance64(char32_t c) {
+    if (c < ascii_.size() && ascii_[c] >= 0)
+      return ascii_[c];
+    return MeasureAdvance64(c);
+  }
   int TextWidth(const QString &text);
   // The character that starts at text[i] and the number of UTF-16 units it
   // takes: 2 for a surrogate pair, else 1 (a lone surrogate stands alone).
@@ -65,6 +69,8 @@ public:
   }
 
 private:
+  int MeasureAdvance64(char32_t c);
+
   QFont font_;
   std::array<int, 128> ascii_;
   std::unordered_map<char32_t, int> others_;
