@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace tavolin {
 
@@ -68,5 +69,16 @@ public:
   virtual int TextWidth(const QString &text) = 0;
   virtual int TextHeight(const QString &text) = 0;
 };
+
+// Puts an ellipse's box corner to corner, top-left first. False when the
+// box is less than a unit across either way: such an ellipse draws nothing
+// on a surface that draws it as a shape.
+inline bool OrderEllipseBox(int &x1, int &y1, int &x2, int &y2) {
+  if (x2 < x1)
+    std::swap(x1, x2);
+  if (y2 < y1)
+    std::swap(y1, y2);
+  return x2 - x1 >= 1 && y2 - y1 >= 1;
+}
 
 } // namespace tavolin

@@ -85,11 +85,7 @@ void PainterSurface::LineTo(int x, int y) {
 }
 
 void PainterSurface::Ellipse(int x1, int y1, int x2, int y2) {
-  if (x2 < x1)
-    std::swap(x1, x2);
-  if (y2 < y1)
-    std::swap(y1, y2);
-  if (x2 - x1 < 1 || y2 - y1 < 1)
+  if (!OrderEllipseBox(x1, y1, x2, y2))
     return;
   painter_.setPen(Pen());
   painter_.setBrush(brushStyle_ == BrushStyle::Clear
