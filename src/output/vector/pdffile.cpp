@@ -23,9 +23,6 @@ namespace tavolin {
 
 namespace {
 
-constexpr double kPointsPerHmm = 72.0 / 2540.0;
-
-
 // A PDF writer that can be let go of in the middle of a page. Qt's engine
 // writes the page out when its painter ends, which needs as much memory
 // again as the page, and a painter ends in its destructor, where a second

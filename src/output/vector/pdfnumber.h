@@ -1,11 +1,15 @@
 #pragma once
-// A number as this program writes it into a PDF: to a ten-thousandth, in
-// the fewest characters ("12", "0.5", "-3.25"; never "-0").
+// Numbers as this program writes them into a PDF, and its unit.
 
 #include <QByteArray>
 
 namespace tavolin {
 
+// A PDF's unit is the point, 1/72 inch.
+inline constexpr double kPointsPerHmm = 72.0 / 2540.0;
+
+// To a ten-thousandth, in the fewest characters ("12", "0.5", "-3.25";
+// never "-0").
 inline QByteArray PdfNumber(double v) {
   QByteArray s = QByteArray::number(v, 'f', 4);
   while (s.endsWith('0'))

@@ -9,13 +9,6 @@
 
 namespace tavolin {
 
-namespace {
-
-constexpr double kPointsPerHmm = 72.0 / 2540.0;
-
-
-} // namespace
-
 void WriteStreamedPdf(const std::function<void(const char *, qint64)> &sink,
                       const SheetDrawing &draw, const MetafileFrame &frame,
                       const SheetStyle &background) {
