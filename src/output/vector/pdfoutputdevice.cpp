@@ -40,9 +40,14 @@ void PdfOutputDevice::Pass(const char *data, qint64 size) {
 qint64 PdfOutputDevice::writeData(const char *data, qint64 size) {
   if (failure_)
     return -1;
+  head_.Write(data, size);
+  return failure_ ? -1 : size;
+}
+
+void PdfOutputDevice::Take(const char *data, qint64 size) {
   if (!holding_) {
     Pass(data, size);
-    return failure_ ? -1 : size;
+    return;
   }
   held_.append(data, size);
   const qsizetype key = held_.indexOf("/MediaBox [");
@@ -54,10 +59,10 @@ qint64 PdfOutputDevice::writeData(const char *data, qint64 size) {
     Pass(held_.constData(), held_.size());
     held_ = QByteArray();
   }
-  return failure_ ? -1 : size;
 }
 
 void PdfOutputDevice::Finish() {
+  head_.Finish();
   holding_ = false;
   Pass(held_.constData(), held_.size());
   held_ = QByteArray();

@@ -10,8 +10,12 @@
 // cross-reference table stays right) and hands everything on. A tail with no
 // box in its first kMediaBoxWindow bytes goes on unchanged.
 //
+// The creation date Qt writes first is set as PdfHeadDate sets it.
+//
 // A failure of the sink (a full disk) is kept, not thrown through Qt's
 // engine: the device refuses every later write and Failure() returns it.
+
+#include "pdfdate.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -47,6 +51,7 @@ protected:
 
 private:
   void Pass(const char *data, qint64 size);
+  void Take(const char *data, qint64 size);
 
   Sink sink_;
   double widthPt_, heightPt_;
@@ -54,6 +59,7 @@ private:
   QByteArray held_;
   QByteArray last_; // the last bytes handed on, for the end marker
   std::exception_ptr failure_;
+  PdfHeadDate head_{[this](const char *data, qint64 size) { Take(data, size); }};
 };
 
 } // namespace tavolin

@@ -1,11 +1,11 @@
 #include "streamedpdf.h"
 
 #include "pdfcontentsurface.h"
+#include "pdfdate.h"
 #include "pdffonts.h"
 #include "pdfnumber.h"
 #include "pdfobjects.h"
 
-#include <QDateTime>
 
 namespace tavolin {
 
@@ -16,10 +16,8 @@ void WriteStreamedPdf(const std::function<void(const char *, qint64)> &sink,
   const int info = file.Reserve(), catalog = file.Reserve(), pages = file.Reserve(),
             page = file.Reserve(), contents = file.Reserve(), resources = file.Reserve();
   const auto ref = [](int object) { return QByteArray::number(object) + " 0 R"; };
-  file.Write(info, "<< /Creator (Tavolin) /Producer (Tavolin) /CreationDate (D:" +
-                       QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss"))
-                           .toLatin1() +
-                       "Z) >>");
+  file.Write(info, "<< /Creator (Tavolin) /Producer (Tavolin) /CreationDate (" +
+                       PdfDateText(PdfCreationTime()) + ") >>");
   file.Write(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");
   file.Write(pages, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
   const double heightPt = frame.heightHmm * kPointsPerHmm;
