@@ -40,4 +40,21 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
 
+# The same tree packs the same bytes: the staged files all get one time
+# (cmake/packagetimes.cmake), SOURCE_DATE_EPOCH's or the date of the
+# changelog's latest entry.
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog changelog_trailer
+     REGEX "^ -- .*>  " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- .*>  " "" changelog_date "${changelog_trailer}")
+execute_process(COMMAND date -u -d "${changelog_date}" +%s
+                OUTPUT_VARIABLE TAVOLIN_PACKAGE_EPOCH
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE date_failed)
+if(date_failed OR NOT TAVOLIN_PACKAGE_EPOCH MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "data/changelog's latest entry has no date that date(1) reads: "
+                      "\"${changelog_date}\"")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/packagetimes.cmake
+               ${PROJECT_BINARY_DIR}/packagetimes.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/packagetimes.cmake)
+
 include(CPack)
