@@ -39,7 +39,7 @@ id=org.example.Tavolin
 for f in bin/tavolin share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
   share/icons/hicolor/256x256/apps/$id.png share/man/man1/tavolin.1.gz \
-  share/man/ja/man1/tavolin.1.gz share/tavolin/hex.txt; do
+  share/man/ja/man1/tavolin.1.gz share/tavolin/hex.txt share/doc/tavolin/README.md; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 for size in 48 256; do
