@@ -28,7 +28,7 @@ QString NoDisplayMessage(const QStringList &line, const QString &tried,
     return noWindow + QStringLiteral("。/SET の代わりに /EXEC を使うと、"
                                      "ウィンドウなしで出力を作ります");
   return noWindow + QStringLiteral("。ウィンドウなしで使えるのは "
-                                   "\"/EXEC 設定...\" の一括実行だけです（README.md を参照）");
+                                   "\"/EXEC 設定...\" の一括実行だけです（man tavolin を参照）");
 }
 
 } // namespace tavolin

@@ -64,7 +64,22 @@ StyleArguments StyleArgumentsOf(const SheetSettings &s) {
   return a;
 }
 
-std::optional<QString> StyleFault(const SheetSettings &s) {
+std::optional<QString> FirstNumberFault(const SheetSettings &s, bool columns,
+                                        FaultNaming naming) {
+  const std::optional<int> &first = columns ? s.Style.firstColumn : s.Style.firstRow;
+  const int type = columns ? s.cmbXtype : s.cmbYType;
+  if (!first || NumberBase(*first, type, CountOf(s, columns)))
+    return std::nullopt;
+  const QString where =
+      naming == FaultNaming::Option
+          ? (columns ? QStringLiteral("--first-column") : QStringLiteral("--first-row"))
+          : (columns ? QStringLiteral("スタイルの「最初の列の番号」")
+                     : QStringLiteral("スタイルの「最初の行の番号」"));
+  return QStringLiteral("番号の種類 %1 では最初の番号 %2 を表せません（%3）")
+      .arg(NumberTypeDisplay(type), QString::number(*first), where);
+}
+
+std::optional<QString> StyleFault(const SheetSettings &s, FaultNaming naming) {
   const SheetStyle &style = s.Style;
   // Both in hundredths of an inch: a bitmap's pixels at 96 per inch.
   double pitch = 0, width = 0;
@@ -80,16 +95,9 @@ std::optional<QString> StyleFault(const SheetSettings &s) {
   if (width > pitch)
     return QStringLiteral("線の幅 %1 がへクスの中心間の距離より大きくなっています")
         .arg(style.lineWidth.Text());
-  const auto check = [&](const std::optional<int> &first, int type, bool columns,
-                         const char *option) -> std::optional<QString> {
-    if (first && !NumberBase(*first, type, CountOf(s, columns)))
-      return QStringLiteral("番号の種類 %1 では最初の番号 %2 を表せません（--%3）")
-          .arg(NumberTypeDisplay(type), QString::number(*first), QLatin1String(option));
-    return std::nullopt;
-  };
-  if (auto fault = check(style.firstColumn, s.cmbXtype, true, "first-column"))
+  if (auto fault = FirstNumberFault(s, true, naming))
     return fault;
-  return check(style.firstRow, s.cmbYType, false, "first-row");
+  return FirstNumberFault(s, false, naming);
 }
 
 void DrawSheet(Surface &surface, const StyleArguments &a, int maxCols,

@@ -35,10 +35,22 @@ struct StyleArguments {
 // The style arguments of the settings, which StyleFault must have passed.
 StyleArguments StyleArgumentsOf(const SheetSettings &settings);
 
+// How a fault names the setting it is about: by its command-line option
+// for a run from the command line, by the style dialog's field in the
+// window, where no option is to be seen.
+enum class FaultNaming { Option, Field };
+
+// Why the first number of the columns (or of the rows) cannot be used: the
+// number type cannot show it, or every number of the target's sheet from
+// it; nothing when it can, or when none is set.
+std::optional<QString> FirstNumberFault(const SheetSettings &settings, bool columns,
+                                        FaultNaming naming);
+
 // Why the settings' style cannot be drawn: a line wider than the target's
 // pitch, or a first number that the number type cannot show on the
-// target's sheet; nothing when it can.
-std::optional<QString> StyleFault(const SheetSettings &settings);
+// target's sheet (FirstNumberFault); nothing when it can.
+std::optional<QString> StyleFault(const SheetSettings &settings,
+                                  FaultNaming naming = FaultNaming::Option);
 
 // Draws the grid with the style arguments and the surface's own counts,
 // pitches, limits and units per inch (which turn the line width into units).

@@ -1,11 +1,15 @@
 #include "aboutdlg.h"
 
+#include "screenfit.h"
 #include "tickerlines.h"
+#include "usagetext.h"
 #include "ui_aboutdlg.h"
 #include "windowfont.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QShowEvent>
 #include <QTextDocument>
 #include <QTimer>
@@ -29,8 +33,28 @@ TAbout::TAbout(QWidget *parent)
   Panel1 = ui_->Panel1;
   Memo1 = ui_->Memo1;
 
-  setFixedSize(536, 228);
+  // The design's 536 × 228 fills the box. Where the screen has less room
+  // (a scale of 2 on a screen 1024 pixels wide) the box shrinks to the
+  // room and its content scrolls, as the main window's panel does.
+  auto *content = new QWidget;
+  content->setObjectName(QStringLiteral("AboutContent"));
+  content->setFixedSize(536, 228);
+  for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    child->setParent(content);
+  auto *scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("AboutScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(content);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  setMaximumSize(536, 228);
+  setMinimumSize(120, 80);
+  resize(536, 228);
   setFont(WindowFont(12));
+  // Where the full text is to be found, as installed.
+  Edit2->setText(QStringLiteral("詳しくは ") + ReadmePath());
+  Edit2->setCursorPosition(0);
   Label5->setFont(WindowFont(32, true));
   Label1->setFont(WindowFont(21));
   // The design's label boxes fit its own face; a wider substitute face
@@ -115,6 +139,7 @@ void TAbout::showEvent(QShowEvent *event) {
       frame.moveCenter(screen->availableGeometry().center());
       move(frame.topLeft());
     }
+    FitIntoAvailableArea(this);
     FormShow();
   }
   QDialog::showEvent(event);

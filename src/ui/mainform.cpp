@@ -8,8 +8,10 @@
 #include "focusexit.h"
 #include "helpwindow.h"
 #include "pagecount.h"
+#include "posterfields.h"
 #include "hex/numbertype.h"
 #include "hex/numeric.h"
+#include "output/outputerror.h"
 #include "programicon.h"
 #include "savedialog.h"
 #include "screenfit.h"
@@ -25,6 +27,7 @@
 #include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
 
@@ -96,9 +99,14 @@ TMainForm::~TMainForm() {
 void TMainForm::SetUpControls() {
   setFont(WindowFont(12));
   setWindowIcon(ProgramIcon());
-  // The client area is 668 × 466 below the menu bar: the design's 442 and
-  // the printer page's row of columns and rows.
-  resize(668, 466 + ui_->MainMenu1->sizeHint().height());
+  // What Create made is told in the status bar, below the client area.
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  statusBar()->setSizeGripEnabled(false);
+  // The client area is 668 × 494 between the menu bar and the status bar:
+  // the design's 442, the printer page's row of columns and rows, and the
+  // row of the poster's overlap and paper.
+  resize(668, 494 + ui_->MainMenu1->sizeHint().height() +
+                  statusBar()->sizeHint().height());
 
   QAction *n3 = ui_->File1->insertSeparator(ui_->Exit1);
   n3->setObjectName(QStringLiteral("N3"));
@@ -148,6 +156,11 @@ void TMainForm::SetUpControls() {
   ui_->ScrollBox1->setFocusPolicy(Qt::NoFocus);
   // The window opens with the focus on the first control of the tab order.
   ui_->chkDrawHex->setFocus();
+
+  posterFields_ = new PosterFields(ui_->PrinterTab, ui_->WMFTab, ui_->wmfFileName, [this] {
+    RunGuarded([this] { UpdatePageCount(); });
+  });
+  posterFields_->PlaceInTabOrder(ui_->PrtYSize, ui_->WMFYSize);
 
   fntD_ = new FontDialog(this);
   FontSpec initial;
@@ -208,9 +221,11 @@ void TMainForm::ConnectHandlers() {
   // The page count follows what it is made of; the printer, once chosen
   // (PrinterComboChange, btnPrinterSetUpClick).
   const auto count = [this] { RunGuarded([this] { UpdatePageCount(); }); };
-  for (SpinEdit *field : {ui_->PrtXSize, ui_->PrtYSize, ui_->PrtSize})
+  for (SpinEdit *field : {ui_->PrtXSize, ui_->PrtYSize, ui_->PrtSize, ui_->wmfXSize,
+                          ui_->WMFYSize, ui_->wmfSize})
     connect(field->findChild<QLineEdit *>(), &QLineEdit::textChanged, this, count);
-  connect(ui_->cmbPrtUnit, &QComboBox::currentIndexChanged, this, count);
+  for (QComboBox *units : {ui_->cmbPrtUnit, ui_->cmbWMFunit})
+    connect(units, &QComboBox::currentIndexChanged, this, count);
   // The printer page's controls (the list, set-up, calibration) work on the
   // filled list.
   connect(ui_->OutPutTab, &QTabWidget::currentChanged, this, [this] {
@@ -268,6 +283,8 @@ void TMainForm::FormShow() {
   UpdatePageCount();
 
   if (IsBatchRequest(args_)) {
+    if (paperFault_)
+      throw OutputError(*paperFault_);
     if (batchNotice_)
       if (const std::optional<QString> note = StyleNote(ReadSettings()))
         batchNotice_(*note);
@@ -278,7 +295,9 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::UpdatePageCount() {
-  ShowPageCount(*ui_->lblPages, ReadSettings(), context_.printer);
+  const SheetSettings settings = ReadSettings();
+  ShowPageCount(*ui_->lblPages, settings, context_.printer);
+  posterFields_->ShowPdfPageCount(settings);
 }
 
 void TMainForm::FormResize() {

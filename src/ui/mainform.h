@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TMainForm;
@@ -24,6 +25,7 @@ class TMainForm;
 namespace tavolin {
 
 class FontDialog;
+class PosterFields;
 class PrinterDevice;
 class PrinterList;
 class SaveDialog;
@@ -99,8 +101,16 @@ private:
   void SelectCurrentPrinter();
   // Fills the list and selects the current printer if that was left undone.
   void NeedPrinterList();
-  // The page count beside the printer's columns and rows.
+  // The page counts beside the printer's columns and rows and beside the
+  // PDF poster's paper.
   void UpdatePageCount();
+  // The checks the window makes before a command, naming its own fields:
+  // the look (FirstNumberFault as the style dialog names it) and, for
+  // Create, a file name to write to.
+  void CheckLook(const SheetSettings &settings) const;
+  void CheckFileName(const SheetSettings &settings);
+  // The status bar's line on what Create made.
+  void ShowMade(const SheetSettings &settings);
 
   std::unique_ptr<Ui::TMainForm> ui_;
   PrinterList &printers_;
@@ -115,7 +125,10 @@ private:
   // The look, which no control of the panel shows: set by the command
   // line's named options and the style dialog.
   SheetStyle style_;
-  PosterSettings poster_; // from the named options, for the copied line
+  PosterFields *posterFields_ = nullptr;
+  // A paper the command line gives for a format that has no pages: the
+  // greyed-out field does not take it, and a batch request is refused.
+  std::optional<QString> paperFault_;
   QList<QPointer<THelpWindow>> helpWindows_;
 };
 

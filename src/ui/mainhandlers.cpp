@@ -3,20 +3,29 @@
 
 #include "aboutdlg.h"
 #include "cmdline/commandline.h"
+#include "createdreport.h"
 #include "fontdialog.h"
 #include "helpwindow.h"
 #include "mainform.h"
 #include "marksize.h"
+#include "output/outputerror.h"
+#include "output/poster/posterpdf.h"
+#include "output/printing/printeroutput.h"
+#include "output/printing/qtprinting.h"
 #include "output/raster/textfont.h"
 #include "printersetup.h"
 #include "savedialog.h"
 #include "settings/numbertext.h"
 #include "settings/printerlist.h"
+#include "settings/stylearguments.h"
 #include "styledialog.h"
 #include "ui_mainform.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QStatusBar>
 
 namespace tavolin {
 
@@ -116,7 +125,9 @@ void TMainForm::UpdatePreview() {
 }
 
 void TMainForm::btnPreviewClick() {
+  statusBar()->clearMessage();
   const SheetSettings settings = ReadSettings();
+  CheckLook(settings);
   // The preview shows what was drawn, also when a later step failed.
   struct Repaint {
     TMainForm *form;
@@ -130,14 +141,60 @@ void TMainForm::N1Click() {
 }
 
 void TMainForm::btnExecuteClick() {
+  statusBar()->clearMessage();
   if (ui_->OutPutTab->currentWidget() == ui_->PrinterTab)
     NeedPrinterList();
   const SheetSettings settings = ReadSettings();
-  struct Repaint {
-    TMainForm *form;
-    ~Repaint() { form->UpdatePreview(); }
-  } repaint{this};
-  CreateCommand(settings, ui_->Image1->Picture(), context_);
+  CheckFileName(settings);
+  CheckLook(settings);
+  {
+    struct Repaint {
+      TMainForm *form;
+      ~Repaint() { form->UpdatePreview(); }
+    } repaint{this};
+    CreateCommand(settings, ui_->Image1->Picture(), context_);
+  }
+  ShowMade(settings);
+}
+
+void TMainForm::CheckLook(const SheetSettings &settings) const {
+  if (const std::optional<QString> fault = StyleFault(settings, FaultNaming::Field))
+    throw OutputError(*fault);
+}
+
+void TMainForm::CheckFileName(const SheetSettings &settings) {
+  QLineEdit *field = settings.OutPutTab == OutputTarget::Metafile ? ui_->wmfFileName
+                     : settings.OutPutTab == OutputTarget::Bitmap ? ui_->BMPFileName
+                                                                   : nullptr;
+  // A name of blanks alone is no name either.
+  if (!field || !field->text().trimmed().isEmpty())
+    return;
+  field->setFocus(Qt::OtherFocusReason);
+  throw OutputError(QStringLiteral("ファイル名がありません。作成するファイルの名前を入力するか、"
+                                   "「...」で選んでください"));
+}
+
+void TMainForm::ShowMade(const SheetSettings &s) {
+  QString text;
+  switch (s.OutPutTab) {
+  case OutputTarget::Metafile:
+    text = FileMadeText(s.wmfFileName, QFileInfo(s.wmfFileName).size(),
+                        IsPdfPoster(s) ? LayOutPosterPdf(s).PageCount() : 0);
+    break;
+  case OutputTarget::Bitmap:
+    text = FileMadeText(s.BMPFileName, QFileInfo(s.BMPFileName).size(), 0);
+    break;
+  case OutputTarget::Printer: {
+    const int pages = IsPrintedPoster(s) && context_.printer
+                          ? LayOutPrintedPoster(s, context_.printer->CurrentPaper()).PageCount()
+                          : 1;
+    const auto *printing = dynamic_cast<const QtPrinting *>(context_.printer);
+    text = PrintedText(printers_.Names().value(printers_.CurrentIndex()),
+                       printing ? printing->LastJobId() : 0, pages);
+    break;
+  }
+  }
+  statusBar()->showMessage(text);
 }
 
 void TMainForm::N2Click() {
@@ -169,6 +226,7 @@ void TMainForm::StyleClick() {
         show();
       },
       this);
+  dialog.SetSheet(ReadSettings());
   if (dialog.exec() != QDialog::Accepted) {
     style_ = before;
     show();

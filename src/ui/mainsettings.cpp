@@ -6,6 +6,8 @@
 #include "fontdialog.h"
 #include "mainform.h"
 #include "marksize.h"
+#include "output/poster/posterpdf.h"
+#include "posterfields.h"
 #include "settings/numbertext.h"
 #include "cmdline/namedoptions.h"
 #include "ui_mainform.h"
@@ -47,7 +49,7 @@ SheetSettings TMainForm::ReadSettings() const {
   s.BMPXSize = ui.BMPXSize->value();
   s.BMPYSize = ui.BMPYSize->value();
   s.Style = style_;
-  s.Poster = poster_;
+  s.Poster = posterFields_->Read();
   return s;
 }
 
@@ -83,7 +85,7 @@ void TMainForm::WriteSettings(const SheetSettings &s) {
   ui.BMPXSize->setValue(s.BMPXSize);
   ui.BMPYSize->setValue(s.BMPYSize);
   style_ = s.Style;
-  poster_ = s.Poster;
+  posterFields_->Write(s.Poster);
 }
 
 void TMainForm::ApplyArguments() {
@@ -92,7 +94,7 @@ void TMainForm::ApplyArguments() {
     SheetSettings look;
     if (!ReadNamedOptions(args_, look)) {
       style_ = look.Style;
-      poster_ = look.Poster;
+      posterFields_->Write(look.Poster);
     }
     return;
   }
@@ -102,6 +104,7 @@ void TMainForm::ApplyArguments() {
   // did not take as written, as a batch run does; the fields show what was
   // used, so no message box stands between the user and the window.
   PrintNotes(ApplyCommandLine(args_, settings, printers_, separator));
+  paperFault_ = PosterPaperFault(settings);
   WriteSettings(settings);
   // The size field shows the position read, except when the argument was
   // no number: then only the position (0) changes.

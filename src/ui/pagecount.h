@@ -1,7 +1,8 @@
 #pragma once
-// The printer page's page count beside its columns and rows: how many
-// pages of the current printer's paper the sheet takes, with the layout
-// (pages across and down, paper, orientation, overlap) as its tooltip.
+// The page count of a poster: how many pages of the paper the sheet takes,
+// with the layout (pages across and down, paper, orientation, overlap) as
+// its tooltip; beside the printer's columns and rows, and beside the PDF
+// poster's paper.
 
 class QLabel;
 
@@ -14,5 +15,10 @@ struct SheetSettings;
 // printer; otherwise the poster's page count on the printer's paper, or
 // "? ページ" with the reason as tooltip when it cannot be laid out.
 void ShowPageCount(QLabel &label, const SheetSettings &settings, PrinterDevice *printer);
+
+// The metafile page's count for a PDF poster: its pages on the settings'
+// paper, with the same tooltip; "1 ページ" without a paper (the sheet on one
+// page of its own size); "? ページ" and the reason when it cannot be laid out.
+void ShowPdfPageCount(QLabel &label, const SheetSettings &settings);
 
 } // namespace tavolin

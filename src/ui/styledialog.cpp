@@ -1,5 +1,9 @@
 #include "styledialog.h"
 
+#include "failurereport.h"
+#include "output/outputerror.h"
+#include "settings/stylearguments.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -101,6 +105,23 @@ StyleDialog::StyleDialog(const SheetStyle &style,
 }
 
 SheetStyle StyleDialog::Style() const { return style_; }
+
+void StyleDialog::accept() {
+  if (sheet_) {
+    SheetSettings sheet = *sheet_;
+    sheet.Style = style_;
+    for (const bool columns : {true, false})
+      if (const std::optional<QString> fault =
+              FirstNumberFault(sheet, columns, FaultNaming::Field)) {
+        ReportFailure(OutputError(*fault));
+        QSpinBox *field = columns ? firstColumn_ : firstRow_;
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        return;
+      }
+  }
+  QDialog::accept();
+}
 
 void StyleDialog::SetColour(int index, Rgb color) {
   Rgb *colours[] = {&style_.lineColor, &style_.textColor, &style_.markColor,

@@ -4,10 +4,12 @@
 // handed on at once, so that the window's preview follows it; Cancel hands
 // back the look the dialog opened with.
 
+#include "settings/sheetsettings.h"
 #include "settings/sheetstyle.h"
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +27,12 @@ public:
 
   SheetStyle Style() const;
 
+  // The sheet the look is for. OK then checks the first numbers against its
+  // number types and counts: one that cannot be shown is reported, naming
+  // the dialog's field, which takes the focus, and the dialog stays open.
+  void SetSheet(const SheetSettings &sheet) { sheet_ = sheet; }
+  void accept() override;
+
   // The colour buttons, for tests: line, text, mark, background.
   QPushButton *ColourButton(int index) const { return colourButtons_[index]; }
   // Sets the colour of one of the buttons, as the picker does.
@@ -36,6 +44,7 @@ private:
   void ShowColours();
 
   SheetStyle style_;
+  std::optional<SheetSettings> sheet_;
   std::function<void(const SheetStyle &)> changed_;
   QComboBox *widthUnit_ = nullptr;
   QDoubleSpinBox *width_ = nullptr;

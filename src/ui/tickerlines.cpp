@@ -8,7 +8,7 @@ namespace {
 constexpr const char *kCommandLine[3] = {
     "コマンドラインで設定を渡せます",
     "/EXEC なら作成して自動で終了",
-    "詳しくは README をどうぞ",
+    "詳しくは man tavolin をどうぞ",
 };
 
 // True-size printing, and the file kinds the name's ending picks (as the
@@ -27,7 +27,7 @@ constexpr const char *kReports[4] = {
     "不具合に気づいたら",
     "ぜひお知らせください",
     "設定のコピーを添えると助かります",
-    "連絡先は README をご覧ください",
+    "連絡先は /usr/share/doc/tavolin/README.md に",
 };
 
 std::array<QString, kTickerLineCount> BuildLines() {

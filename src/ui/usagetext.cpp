@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QStringDecoder>
 #include <cerrno>
@@ -129,6 +130,14 @@ QStringList LoadUsageText(const QString &fileName) {
 QString InstalledUsageTextPath() {
   return QDir::cleanPath(QCoreApplication::applicationDirPath() +
                          QStringLiteral("/" TAVOLIN_DATA_FROM_BIN "/hex.txt"));
+}
+
+QString ReadmePath() {
+  const QString installed = QDir::cleanPath(
+      QCoreApplication::applicationDirPath() +
+      QStringLiteral("/" TAVOLIN_DOC_FROM_BIN "/README.md"));
+  return QFileInfo(installed).isFile() ? installed
+                                       : QStringLiteral("/usr/share/doc/tavolin/README.md");
 }
 
 QStringList LoadUsageTextOrInstalled(const QString &installedCopy) {

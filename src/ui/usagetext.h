@@ -26,6 +26,11 @@ QStringList LoadUsageText(const QString &fileName);
 // the program wherever the installation was put.
 QString InstalledUsageTextPath();
 
+// Where the README installed with the program is: found from the program's
+// own folder (bin/../share/doc/tavolin/README.md) when it is there, else
+// where the Debian package puts it, /usr/share/doc/tavolin/README.md.
+QString ReadmePath();
+
 // The usage window's text: "hex.txt" from the current directory; when there
 // is none, the installed copy at `installedCopy`. A "hex.txt" in the current
 // directory that cannot be read is reported, not passed over. When neither

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -51,6 +53,31 @@ TEST_F(AboutTest, Design) {
   EXPECT_EQ(box->Memo1->palette().color(QPalette::Text), QColor(0, 255, 0));
   EXPECT_EQ(box->Memo1->focusPolicy(), Qt::NoFocus);
   EXPECT_TRUE(box->Memo1->isReadOnly());
+}
+
+// On a screen with less room than the design's 536 × 228 (a scale of 2 on
+// 1024 pixels) the box shrinks and its content scrolls; it never grows
+// beyond the design.
+TEST_F(AboutTest, ShrinksToTheRoomAndScrolls) {
+  box->show();
+  auto *scroll = box->findChild<QScrollArea *>(QStringLiteral("AboutScroll"));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  box->resize(300, 150);
+  QTRY_COMPARE(box->size(), QSize(300, 150));
+  QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_EQ(scroll->widget()->size(), QSize(536, 228));
+  EXPECT_TRUE(scroll->widget()->isAncestorOf(box->Button1));
+  // Scrolled to its end, the close button is on screen.
+  scroll->ensureWidgetVisible(box->Button1);
+  const QRect button(box->Button1->mapTo(box, QPoint(0, 0)), box->Button1->size());
+  EXPECT_TRUE(box->rect().contains(button));
+  box->resize(2000, 1000);
+  QTRY_COMPARE(box->size(), QSize(536, 228));
+  // The README is named where it is installed.
+  EXPECT_TRUE(box->Edit2->text().endsWith(QStringLiteral("/share/doc/tavolin/README.md")))
+      << box->Edit2->text().toStdString();
 }
 
 TEST_F(AboutTest, TickerShowsEveryLineInTurnEveryThreeSeconds) {

@@ -198,7 +198,7 @@ TEST_F(MainFormTest, UsageTextBesideTheProgramIsNotFoundFromElsewhere) {
 TEST_F(MainFormTest, WindowsOpenWithinTheAvailableScreenArea) {
   Open();
   const QRect area = form->screen()->availableGeometry();
-  EXPECT_EQ(form->centralWidget()->size(), QSize(668, 466)) << "a window that fits stays";
+  EXPECT_EQ(form->centralWidget()->size(), QSize(668, 494)) << "a window that fits stays";
   const QSize tooLarge = area.size() + QSize(200, 100);
   auto main = std::make_unique<TMainForm>(printers, nullptr, 96, QStringList{});
   main->resize(tooLarge);

@@ -40,10 +40,11 @@ TEST_F(MainFormTest, ControlsSitWhereTheDesignPutsThem) {
       {"UseNumGroup", "ScrollBox1Contents", 6, 52, 281, 129},
       {"chkStar", "ScrollBox1Contents", 8, 184, 193, 17},
       {"StarMarkGroup", "ScrollBox1Contents", 8, 200, 281, 73},
-      // The printer page has one row more than the design: columns and rows.
-      {"OutPutTab", "ScrollBox1Contents", 8, 280, 289, 137},
-      {"btnPreview", "ScrollBox1Contents", 64, 432, 97, 25},
-      {"btnExecute", "ScrollBox1Contents", 192, 432, 97, 25},
+      // The pages have two rows more than the design: the printer's columns
+      // and rows, and the poster's overlap and paper.
+      {"OutPutTab", "ScrollBox1Contents", 8, 280, 289, 165},
+      {"btnPreview", "ScrollBox1Contents", 64, 460, 97, 25},
+      {"btnExecute", "ScrollBox1Contents", 192, 460, 97, 25},
       {"Label3", "UseNumGroup", 8, 16, 0, 0},
       {"cmbXYFlg", "UseNumGroup", 40, 16, 41, 20},
       {"Label6", "UseNumGroup", 8, 40, 0, 0},
@@ -70,6 +71,8 @@ TEST_F(MainFormTest, ControlsSitWhereTheDesignPutsThem) {
       {"Label15", "PrinterTab", 112, 84, 0, 0},
       {"PrtYSize", "PrinterTab", 160, 80, 49, 21},
       {"lblPages", "PrinterTab", 216, 84, 65, 17},
+      {"lblOverlap", "PrinterTab", 8, 111, 0, 0},
+      {"Overlap", "PrinterTab", 80, 108, 81, 21},
       {"wmfFileName", "WMFTab", 8, 8, 249, 20},
       {"btnFileSelect", "WMFTab", 256, 8, 17, 17},
       {"Label2", "WMFTab", 8, 32, 0, 0},
@@ -79,6 +82,12 @@ TEST_F(MainFormTest, ControlsSitWhereTheDesignPutsThem) {
       {"wmfXSize", "WMFTab", 80, 64, 65, 21},
       {"Label12", "WMFTab", 152, 64, 0, 0},
       {"WMFYSize", "WMFTab", 200, 64, 65, 21},
+      {"lblPaper", "WMFTab", 8, 95, 0, 0},
+      {"cmbPaper", "WMFTab", 56, 92, 81, 20},
+      {"PaperWidth", "WMFTab", 140, 92, 65, 21},
+      {"lblPdfOverlap", "WMFTab", 8, 119, 0, 0},
+      {"PdfOverlap", "WMFTab", 80, 116, 81, 21},
+      {"lblPdfPages", "WMFTab", 168, 119, 105, 17},
       {"BMPFileName", "BMPTab", 8, 8, 249, 20},
       {"Button2", "BMPTab", 256, 8, 17, 17},
       {"Label8", "BMPTab", 8, 32, 0, 0},
@@ -114,10 +123,10 @@ TEST_F(MainFormTest, WindowClientAreaAndMenus) {
   EXPECT_EQ(form->objectName(), "MainForm");
   EXPECT_EQ(form->windowTitle(), "Tavolin");
   const QWidget *client = form->centralWidget();
-  EXPECT_EQ(client->size(), QSize(668, 466));
-  EXPECT_EQ(W<QScrollArea>("ScrollBox1")->geometry(), QRect(0, 0, 313, 466));
-  EXPECT_EQ(W<QWidget>("Image1")->geometry(), QRect(313, 0, 355, 466));
-  EXPECT_EQ(W<QWidget>("ScrollBox1Contents")->height(), 457);
+  EXPECT_EQ(client->size(), QSize(668, 494));
+  EXPECT_EQ(W<QScrollArea>("ScrollBox1")->geometry(), QRect(0, 0, 313, 494));
+  EXPECT_EQ(W<QWidget>("Image1")->geometry(), QRect(313, 0, 355, 494));
+  EXPECT_EQ(W<QWidget>("ScrollBox1Contents")->height(), 485);
   EXPECT_EQ(QFontInfo(form->font()).pixelSize(), 12);
   for (const char *name : {"cmbPrtUnit", "cmbWMFunit"}) {
     const QComboBox *units = W<QComboBox>(name);
@@ -140,7 +149,7 @@ TEST_F(MainFormTest, WindowClientAreaAndMenus) {
     }
   }
   EXPECT_EQ(seen, QStringList({"File1=ファイル(&F)", "N1=プレビュー(&P)", "N2=作成(&E)",
-                               "N3=-", "Exit1=終了(&X)", "P1=プロジェクト(&P)",
+                               "N3=-", "Exit1=終了(&X)", "P1=プロジェクト(&J)",
                                "C1=コマンドラインオプションをコピー(&C)",
                                "StyleAction=スタイル(&S)...", "Help1=ヘルプ(&H)",
                                "U1=使用法(&U)", "N4=-", "About1=バージョン情報(&A)"}));
@@ -186,13 +195,13 @@ TEST_F(MainFormTest, TabCyclesThroughTheDesignsControlsOnly) {
       "chkDrawHex", "chkUseNum", "cmbXYFlg", "cmbUDFlg", "cmbXtype",
       "cmbYType", "cmbSep", "FontSet", "chkStar", "cmbStarType", "StarSize",
       "StarUpDown", "OutPutTab", "PrinterCombo", "btnPrinterSetUp", "PrtSize",
-      "cmbPrtUnit", "PrtXSize", "PrtYSize", "btnPreview", "btnExecute"};
+      "cmbPrtUnit", "PrtXSize", "PrtYSize", "Overlap", "btnPreview", "btnExecute"};
   // At start-up the two groups are disabled, and their controls no stops.
   EXPECT_EQ(FocusStop(design), "chkDrawHex");
   const QStringList startUp = {"chkDrawHex", "chkUseNum", "chkStar",
                                "OutPutTab", "PrinterCombo", "btnPrinterSetUp",
                                "PrtSize", "cmbPrtUnit", "PrtXSize", "PrtYSize",
-                               "btnPreview", "btnExecute"};
+                               "Overlap", "btnPreview", "btnExecute"};
   EXPECT_EQ(Walk(design, false, 2 * int(startUp.size())), Cycle(startUp, false));
   EXPECT_EQ(Walk(design, true, 2 * int(startUp.size())), Cycle(startUp, true));
 

@@ -201,27 +201,27 @@ TEST_F(MainFormTest, ResizeCropsAndWidensThePictureWithoutRedrawing) {
   W<QTabWidget>("OutPutTab")->setCurrentWidget(W<QWidget>("BMPTab"));
   QTest::mouseClick(W<QPushButton>("btnPreview"), Qt::LeftButton);
   const QImage drawn = form->PreviewPicture().copy();
-  ASSERT_EQ(drawn.size(), QSize(355, 466));
+  ASSERT_EQ(drawn.size(), QSize(355, 494));
   QImage blank(drawn.size(), QImage::Format_RGB32);
   blank.fill(Qt::white);
   ASSERT_NE(drawn, blank) << "the grid was drawn";
 
   const QSize full = form->size();
   form->resize(full.width() - 100, full.height() - 40);
-  QTRY_COMPARE(form->PreviewPicture().size(), QSize(255, 426));
-  EXPECT_EQ(form->PreviewPicture(), drawn.copy(0, 0, 255, 426));
+  QTRY_COMPARE(form->PreviewPicture().size(), QSize(255, 454));
+  EXPECT_EQ(form->PreviewPicture(), drawn.copy(0, 0, 255, 454));
 
   form->resize(full);
-  QTRY_COMPARE(form->PreviewPicture().size(), QSize(355, 466));
+  QTRY_COMPARE(form->PreviewPicture().size(), QSize(355, 494));
   const QImage widened = form->PreviewPicture();
-  EXPECT_EQ(widened.copy(0, 0, 255, 426), drawn.copy(0, 0, 255, 426));
+  EXPECT_EQ(widened.copy(0, 0, 255, 454), drawn.copy(0, 0, 255, 454));
   const auto white = [](int w, int h) {
     QImage blank(w, h, QImage::Format_RGB32);
     blank.fill(Qt::white);
     return blank;
   };
-  EXPECT_EQ(widened.copy(255, 0, 100, 466), white(100, 466));
-  EXPECT_EQ(widened.copy(0, 426, 355, 40), white(355, 40));
+  EXPECT_EQ(widened.copy(255, 0, 100, 494), white(100, 494));
+  EXPECT_EQ(widened.copy(0, 454, 355, 40), white(355, 40));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QFile>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace tavolin::test {
 namespace {
@@ -67,6 +69,64 @@ TEST(StyleDialog, EveryChangeIsHandedOn) {
   EXPECT_EQ(dialog.Style(), seen);
   EXPECT_GE(calls, 3);
   EXPECT_EQ(dialog.ColourButton(0)->text(), QStringLiteral("#808080"));
+}
+
+} // namespace
+} // namespace tavolin::test
+
+namespace tavolin::test {
+namespace {
+
+// Letters (type index 3) cannot show a first number below 1; decimals can.
+TEST_F(MainFormTest, OkChecksTheFirstNumbersAgainstTheNumberTypes) {
+  SheetSettings sheet;
+  sheet.chkUseNum = true;
+  sheet.cmbXtype = 0;
+  sheet.cmbYType = 3;
+  const struct {
+    std::optional<int> column, row;
+    const char *field; // the field named and focused, or null when OK closes
+  } rows[] = {
+      {std::nullopt, -3, "最初の行の番号"},
+      {std::nullopt, 0, "最初の行の番号"},
+      {-3, 2, nullptr},
+      {std::nullopt, 1, nullptr},
+  };
+  for (const auto &row : rows) {
+    reports.texts.clear();
+    SheetStyle look;
+    look.firstColumn = row.column;
+    look.firstRow = row.row;
+    StyleDialog dialog(look, nullptr);
+    dialog.SetSheet(sheet);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.accept();
+    const std::string shown = std::to_string(row.row.value_or(0));
+    if (!row.field) {
+      EXPECT_EQ(dialog.result(), QDialog::Accepted) << shown;
+      EXPECT_TRUE(reports.texts.isEmpty()) << shown;
+      continue;
+    }
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open: " << shown;
+    ASSERT_EQ(reports.texts.size(), 1) << shown;
+    EXPECT_TRUE(reports.texts[0].contains(QString::fromUtf8(row.field)))
+        << reports.texts[0].toStdString();
+    EXPECT_FALSE(reports.texts[0].contains(QStringLiteral("--first"))) << shown;
+    EXPECT_EQ(dialog.focusWidget(), dialog.findChildren<QSpinBox *>().last()) << shown;
+  }
+}
+
+TEST_F(MainFormTest, CreateNamesTheStyleFieldNotTheOption) {
+  ScratchDirectory scratch;
+  Open(QStringList{"--first-row=-3", "/SET", "T", "T", "XY", "D", "01", "A", "", "0", "0",
+                   "BMP", "a.bmp", "32", "64", "48"});
+  W<QPushButton>("btnExecute")->click();
+  ASSERT_EQ(reports.texts.size(), 1);
+  EXPECT_TRUE(reports.texts[0].contains(QStringLiteral("スタイルの「最初の行の番号」")))
+      << reports.texts[0].toStdString();
+  EXPECT_FALSE(reports.texts[0].contains(QStringLiteral("--first-row")));
+  EXPECT_FALSE(QFile::exists(scratch.Path("a.bmp")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "output/metafile/emffile.h"
 #include "output/metafile/wmffile.h"
 #include "output/poster/posterpdf.h"
+#include "output/printing/posterpreview.h"
 #include "output/raster/rastersurface.h"
 #include "output/raster/textfont.h"
 #include "output/vector/pdffile.h"
@@ -28,6 +29,12 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
     DrawSheet(surface, style, s.wmfXSize, s.WMFYSize, pitches, kFar, kFar,
               screenDpi);
   };
+  // A poster PDF's preview is its page layout on the paper, as the
+  // printer's poster shows it; Create still shows the sheet itself.
+  if (preview && !save && IsPdfPoster(s)) {
+    DrawPosterPreview(LayOutPosterPdf(s), style, *preview, screenDpi);
+    return;
+  }
   if (preview) {
     // What replaying the recorded picture gives: text measured as the
     // metafile measures it, at the screen's resolution.
@@ -38,7 +45,7 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
   }
   if (!save)
     return;
-  if (s.Poster.paper && MetafileFormatOf(s.wmfFileName) == MetafileFormat::Pdf) {
+  if (IsPdfPoster(s)) {
     WritePosterPdf(s, style);
     return;
   }

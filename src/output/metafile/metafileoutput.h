@@ -14,7 +14,8 @@ namespace tavolin {
 
 // Draws the sheet onto the preview picture, when there is one, as the
 // recorded picture would show there; with save, writes it under
-// wmfFileName. Throws OutputError.
+// wmfFileName. Without save, a poster PDF's preview shows its pages on the
+// paper instead (posterpreview.h). Throws OutputError.
 void DrawMetafile(const SheetSettings &settings, const StyleArguments &style,
                   QImage *preview, int screenDpi, bool save);
 

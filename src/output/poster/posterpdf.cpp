@@ -4,6 +4,7 @@
 #include "output/files/atomicfile.h"
 #include "output/outputerror.h"
 #include "output/poster/poster.h"
+#include "output/vector/pdfdate.h"
 #include "settings/scaling.h"
 
 #include <QIODevice>
@@ -31,6 +32,7 @@ public:
 
   // Writes what is pending; returns the first failure of any write.
   const std::optional<OutputError> &Finish() {
+    head_.Finish();
     Pass();
     return failure_;
   }
@@ -42,16 +44,20 @@ protected:
   qint64 writeData(const char *data, qint64 size) override {
     if (failure_)
       return -1;
+    head_.Write(data, size);
+    return failure_ ? -1 : size;
+  }
+
+private:
+  void Take(const char *data, qint64 size) {
     pending_.append(data, size);
     tail_.append(data, size);
     if (tail_.size() > kTail)
       tail_.remove(0, tail_.size() - kTail);
     if (pending_.size() >= kPiece)
       Pass();
-    return failure_ ? -1 : size;
   }
 
-private:
   void Pass() {
     if (failure_ || pending_.isEmpty())
       return;
@@ -69,6 +75,8 @@ private:
   std::optional<OutputError> failure_;
   QByteArray pending_;
   QByteArray tail_;
+  // The creation date, set as the bytes pass.
+  PdfHeadDate head_{[this](const char *data, qint64 size) { Take(data, size); }};
 };
 
 QPageSize PageSizeOf(const PaperSize &paper) {
@@ -88,8 +96,12 @@ std::optional<QString> PosterPaperFault(const SheetSettings &s) {
       .arg(s.Poster.paper->text);
 }
 
-void WritePosterPdf(const SheetSettings &s, const StyleArguments &style) {
-  const PaperSize &paper = *s.Poster.paper;
+bool IsPdfPoster(const SheetSettings &s) {
+  return s.Poster.paper && s.OutPutTab == OutputTarget::Metafile &&
+         MetafileFormatOf(s.wmfFileName) == MetafileFormat::Pdf;
+}
+
+PosterLayout LayOutPosterPdf(const SheetSettings &s) {
   PosterRequest request;
   request.columns = s.wmfXSize;
   request.rows = s.WMFYSize;
@@ -97,9 +109,14 @@ void WritePosterPdf(const SheetSettings &s, const StyleArguments &style) {
   request.overlapMm = s.Poster.overlapMm;
   const QMarginsF margins(kPosterFileMarginMm, kPosterFileMarginMm,
                           kPosterFileMarginMm, kPosterFileMarginMm);
+  return LayOutPoster(request, PosterPaper{s.Poster.paper->sizeMm, margins},
+                      PosterOrientation::FewerPages);
+}
+
+void WritePosterPdf(const SheetSettings &s, const StyleArguments &style) {
+  const PaperSize &paper = *s.Poster.paper;
   // Refused before the file is touched.
-  const PosterLayout layout =
-      LayOutPoster(request, PosterPaper{paper.sizeMm, margins}, PosterOrientation::FewerPages);
+  const PosterLayout layout = LayOutPosterPdf(s);
 
   AtomicFile file(s.wmfFileName);
   FileDevice device(file);

@@ -4,6 +4,7 @@
 // least 5 mm, in the orientation that needs fewer pages. The pages go to
 // the file as they are drawn; the file is written whole or not at all.
 
+#include "output/poster/posterlayout.h"
 #include "settings/sheetsettings.h"
 #include "settings/stylearguments.h"
 
@@ -15,6 +16,15 @@ namespace tavolin {
 // Why the settings' paper cannot be used: a paper is set for a target other
 // than a metafile file whose name ends in ".pdf"; nothing when it can.
 std::optional<QString> PosterPaperFault(const SheetSettings &settings);
+
+// True when the settings make a poster PDF: a paper set for a metafile file
+// whose name ends in ".pdf".
+bool IsPdfPoster(const SheetSettings &settings);
+
+// The metafile target's sheet laid out on the paper settings.Poster.paper,
+// which must be set, with margins of kPosterFileMarginMm, in the orientation
+// that needs fewer pages. Throws OutputError as LayOutPoster does.
+PosterLayout LayOutPosterPdf(const SheetSettings &settings);
 
 // Device units of a poster PDF page, per inch: fine enough that every
 // point lies within 0.011 mm of where the sheet puts it.
