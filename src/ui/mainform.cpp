@@ -221,11 +221,17 @@ void TMainForm::ConnectHandlers() {
   // The page count follows what it is made of; the printer, once chosen
   // (PrinterComboChange, btnPrinterSetUpClick).
   const auto count = [this] { RunGuarded([this] { UpdatePageCount(); }); };
-  for (SpinEdit *field : {ui_->PrtXSize, ui_->PrtYSize, ui_->PrtSize, ui_->wmfXSize,
-                          ui_->WMFYSize, ui_->wmfSize})
+  for (SpinEdit *field : {ui_->PrtXSize, ui_->PrtYSize, ui_->PrtSize})
     connect(field->findChild<QLineEdit *>(), &QLineEdit::textChanged, this, count);
-  for (QComboBox *units : {ui_->cmbPrtUnit, ui_->cmbWMFunit})
-    connect(units, &QComboBox::currentIndexChanged, this, count);
+  connect(ui_->cmbPrtUnit, &QComboBox::currentIndexChanged, this, count);
+  // The PDF poster's count follows the metafile page's sheet; it never asks
+  // the printer.
+  const auto pdfCount = [this] {
+    RunGuarded([this] { posterFields_->ShowPdfPageCount(ReadSettings()); });
+  };
+  for (SpinEdit *field : {ui_->wmfXSize, ui_->WMFYSize, ui_->wmfSize})
+    connect(field->findChild<QLineEdit *>(), &QLineEdit::textChanged, this, pdfCount);
+  connect(ui_->cmbWMFunit, &QComboBox::currentIndexChanged, this, pdfCount);
   // The printer page's controls (the list, set-up, calibration) work on the
   // filled list.
   connect(ui_->OutPutTab, &QTabWidget::currentChanged, this, [this] {

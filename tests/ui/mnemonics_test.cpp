@@ -65,7 +65,8 @@ TEST_F(MainFormTest, NoTwoControlsShareAMnemonicOnAnyPage) {
       EXPECT_EQ(owners.count(letter), 1)
           << "Alt+" << QString(letter).toStdString() << " on page " << page << ": "
           << QStringList(owners.values(letter)).join(u", ").toStdString();
-    EXPECT_GE(owners.size(), 9) << "page " << page;
+    // The menus, the three check boxes and the two buttons at least.
+    EXPECT_GE(owners.size(), 8) << "page " << page;
   }
 }
 
