@@ -3,6 +3,7 @@
 #include "uitestsupport.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -62,7 +63,8 @@ TEST_F(AboutTest, ShrinksToTheRoomAndScrolls) {
   box->show();
   auto *scroll = box->findChild<QScrollArea *>(QStringLiteral("AboutScroll"));
   ASSERT_NE(scroll, nullptr);
-  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
   box->resize(300, 150);
   QTRY_COMPARE(box->size(), QSize(300, 150));
   QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());

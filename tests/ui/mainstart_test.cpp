@@ -97,9 +97,9 @@ TEST_F(MainFormTest, BatchRequestCreatesAndCloses) {
 
 TEST_F(MainFormTest, FailedBatchReportsAndStaysOpen) {
   ScratchDirectory scratch;
-  Open(Args("/EXEC T T YX D 01 01 - 0 0 BMP  32 64 48")); // empty file name
+  Open(Args("/EXEC T T YX D 01 01 - 0 0 BMP no/such/folder/x.bmp 32 64 48"));
   ASSERT_EQ(reports.texts.size(), 1);
-  EXPECT_TRUE(reports.texts[0].startsWith(u"ファイル  を作成できません（"))
+  EXPECT_TRUE(reports.texts[0].startsWith(u"ファイル no/such/folder/x.bmp を作成できません（"))
       << reports.texts[0].toStdString();
   EXPECT_TRUE(form->BatchFailed());
   QTest::qWait(50);

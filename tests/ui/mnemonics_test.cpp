@@ -77,15 +77,16 @@ TEST_F(MainFormTest, AltPPreviewsAndAltDTogglesTheEdges) {
   QImage blank(form->PreviewPicture().size(), QImage::Format_RGB32);
   blank.fill(Qt::white);
   ASSERT_EQ(form->PreviewPicture().convertToFormat(QImage::Format_RGB32), blank);
+  // A mnemonic clicks its button as the mouse would, a moment later.
   QTest::keyClick(form.get(), Qt::Key_P, Qt::AltModifier);
-  EXPECT_NE(form->PreviewPicture().convertToFormat(QImage::Format_RGB32), blank)
-      << "one press of Alt+P draws the preview";
+  QTRY_VERIFY2(form->PreviewPicture().convertToFormat(QImage::Format_RGB32) != blank,
+               "one press of Alt+P draws the preview");
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
   auto *edges = W<QCheckBox>("chkDrawHex");
   ASSERT_TRUE(edges->isChecked());
   QTest::keyClick(form.get(), Qt::Key_D, Qt::AltModifier);
-  EXPECT_FALSE(edges->isChecked());
+  QTRY_VERIFY(!edges->isChecked());
   EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
 }
 
