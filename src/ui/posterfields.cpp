@@ -20,13 +20,16 @@ namespace {
 constexpr std::array<const char *, 5> kNamedPapers = {"A5", "A4", "A3", "Letter", "Legal"};
 const int kCustomItem = 1 + int(kNamedPapers.size());
 
+// unit: whether the field shows " mm" after the number; the paper's sides,
+// narrower, say it in their tooltips.
 QDoubleSpinBox *MillimetreField(QWidget *page, const char *name, double min, double max,
-                                int decimals) {
+                                int decimals, bool unit = true) {
   auto *field = new QDoubleSpinBox(page);
   field->setObjectName(QString::fromLatin1(name));
   field->setRange(min, max);
   field->setDecimals(decimals);
-  field->setSuffix(QStringLiteral(" mm"));
+  if (unit)
+    field->setSuffix(QStringLiteral(" mm"));
   field->setAccelerated(true);
   return field;
 }
@@ -70,18 +73,18 @@ PosterFields::PosterFields(QWidget *printerPage, QWidget *metafilePage, QLineEdi
   paper_->setToolTip(QStringLiteral("PDF をこの用紙のページに分けて作ります（ポスター）。"
                                     "「なし」はシートの大きさの 1 ページです"));
   auto *paperLabel = Caption(metafilePage, "lblPaper", QStringLiteral("用紙(&A)"), paper_, 8, 95);
-  paperWidth_ = MillimetreField(metafilePage, "PaperWidth", kPaperMinSideMm, kPaperMaxSideMm, 1);
+  paperWidth_ = MillimetreField(metafilePage, "PaperWidth", kPaperMinSideMm, kPaperMaxSideMm, 2, false);
   paperWidth_->setGeometry(140, 92, 65, 21);
   auto *by = new QLabel(QStringLiteral("×"), metafilePage);
   by->setObjectName(QStringLiteral("lblPaperBy"));
   by->move(207, 95);
   by->adjustSize();
-  paperHeight_ = MillimetreField(metafilePage, "PaperHeight", kPaperMinSideMm, kPaperMaxSideMm, 1);
+  paperHeight_ = MillimetreField(metafilePage, "PaperHeight", kPaperMinSideMm, kPaperMaxSideMm, 2, false);
   paperHeight_->setGeometry(208 + by->width(), 92, 65, 21);
   paperWidth_->setValue(210);
   paperHeight_->setValue(297);
-  paperWidth_->setToolTip(QStringLiteral("用紙の幅"));
-  paperHeight_->setToolTip(QStringLiteral("用紙の高さ"));
+  paperWidth_->setToolTip(QStringLiteral("用紙の幅（mm、50～5000）"));
+  paperHeight_->setToolTip(QStringLiteral("用紙の高さ（mm、50～5000）"));
 
   pdfOverlap_ = MillimetreField(metafilePage, "PdfOverlap", kOverlapMinMm, kOverlapMaxMm, 2);
   pdfOverlap_->setGeometry(80, 116, 81, 21);
