@@ -60,8 +60,9 @@ TEST(PdfDate, SourceDateEpochIsWholeSecondsOrNothing) {
     const std::optional<QDateTime> date = SourceDate();
     const char *shown = row.value ? row.value : "(unset)";
     ASSERT_EQ(date.has_value(), row.date != nullptr) << shown;
-    if (date)
+    if (date) {
       EXPECT_EQ(PdfDateText(*date), row.date) << shown;
+    }
   }
 }
 
