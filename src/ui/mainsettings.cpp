@@ -6,6 +6,7 @@
 #include "fontdialog.h"
 #include "mainform.h"
 #include "marksize.h"
+#include "output/printing/printeroutput.h"
 #include "settings/numbertext.h"
 #include "cmdline/namedoptions.h"
 #include "ui_mainform.h"
@@ -48,6 +49,9 @@ SheetSettings TMainForm::ReadSettings() const {
   s.BMPYSize = ui.BMPYSize->value();
   s.Style = style_;
   s.Poster = poster_;
+  // The print dialog's choice is the printer's, kept by the printing system.
+  if (context_.printer)
+    s.PrtOrientation = PrintOrientationOf(context_.printer->ChosenOrientation());
   return s;
 }
 
@@ -84,6 +88,9 @@ void TMainForm::WriteSettings(const SheetSettings &s) {
   ui.BMPYSize->setValue(s.BMPYSize);
   style_ = s.Style;
   poster_ = s.Poster;
+  // After the printer: choosing one forgets the orientation chosen before.
+  if (context_.printer)
+    context_.printer->ChooseOrientation(PageOrientationOf(s.PrtOrientation));
 }
 
 void TMainForm::ApplyArguments() {
@@ -93,6 +100,8 @@ void TMainForm::ApplyArguments() {
     if (!ReadNamedOptions(args_, look)) {
       style_ = look.Style;
       poster_ = look.Poster;
+      if (context_.printer && look.PrtOrientation != PrintOrientation::Unchosen)
+        context_.printer->ChooseOrientation(PageOrientationOf(look.PrtOrientation));
     }
     return;
   }
