@@ -49,8 +49,12 @@ waiting=tavolin-unreachable
 lpstat -p "$waiting" >/dev/null 2>&1 || { echo "(no queue $waiting: the interrupt of a handed-over job is not tried)"; exit 0; }
 jobs_of() { lpstat -W not-completed -o "$waiting" 2>/dev/null | awk '{print $1}' | sort; }
 before=$(jobs_of)
+# A script's background command starts with SIGINT ignored, unless it runs
+# as a job of its own, as at a terminal.
+set -m
 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN "$waiting" 25 0 0 >/dev/null 2>"$work/err" &
 pid=$!
+set +m
 job=""
 for _ in $(seq 300); do
   job=$(comm -13 <(echo "$before") <(jobs_of) | head -1)
