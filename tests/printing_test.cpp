@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <optional>
@@ -518,8 +519,9 @@ TEST_F(PrintingTest, CommandLineChoosesTheQueueOfThatNameElseTheLastHoldingIt) {
     const QString chosen = c.chosen ? QString::fromUtf8(c.chosen) : QStringLiteral("tavolin-fit");
     EXPECT_EQ(printing.Names().value(printing.CurrentIndex()), chosen);
     EXPECT_EQ(printing.CurrentPrinter().printerName(), chosen);
-    if (c.chosen)
+    if (c.chosen) {
       EXPECT_EQ(s.PrinterCombo, printing.Names().indexOf(chosen));
+    }
   }
   QtPrinting printing;
   EXPECT_TRUE(printing.SelectPrinter(QStringLiteral("TAVOLIN-Test-600x300")));
@@ -824,6 +826,26 @@ TEST_F(PrintingTest, APosterTakesTheQueuesPaperAndTheDialogsOrientation) {
   EXPECT_FALSE(printing->CurrentPaper().chosen);
 }
 
+// The edges of a 25 mm grid on one page of a poster, as dark runs: down
+// through the middle of a column's flat edges, and across a quarter row off
+// a flat edge, where the slanted edges of every column cross one column
+// pitch apart; both within the part of the sheet the page shows. x and y
+// place a point of the sheet (mm from its corner) on the page, in dots.
+struct GridRuns {
+  std::vector<double> down, across;
+};
+GridRuns PosterPageRuns(const QImage &image, const PosterPage &part,
+                        const std::function<double(double)> &x,
+                        const std::function<double(double)> &y) {
+  const double colMm = 25 * std::sqrt(3.0) / 2;
+  const int column = int(std::ceil(part.sheetMm.left() / colMm));
+  const double quarterRow = (std::ceil((part.sheetMm.top() / 25 - 0.25) * 2) / 2 + 0.25) * 25;
+  return {Runs(image, true, int(x((column + 2.0 / 3) * colMm)),
+               int(std::ceil(y(part.sheetMm.top()))) + 2, int(y(part.sheetMm.bottom())) - 2),
+          Runs(image, false, int(y(quarterRow)), int(std::ceil(x(part.sheetMm.left()))) + 2,
+               int(x(part.sheetMm.right())) - 2)};
+}
+
 // A sheet of columns and rows larger than the paper: as many pages as the
 // layout has, in the orientation that needs fewer, every one of them printed
 // (also on queues that would print only one page of a job, or turn it) and
@@ -879,19 +901,9 @@ TEST_F(PrintingTest, APosterPrintsEveryPageAtTrueSize) {
       const auto y = [&](double sheetMm) {
         return (part.paperMm.y() + sheetMm - part.sheetMm.top()) / kMmPerInch * page.dpiY;
       };
-      // Down through the middle of a column's flat edges; across a quarter
-      // row off a flat edge, where the slanted edges of every column cross
-      // one column pitch apart. A page that shows less than two pitches
-      // along an axis (the strip a sheet leaves over) is measured on the
-      // other.
-      const int column = int(std::ceil(part.sheetMm.left() / colMm));
-      const double across = (std::ceil((part.sheetMm.top() / 25 - 0.25) * 2) / 2 + 0.25) * 25;
-      const std::vector<double> ys =
-          Runs(page.image, true, int(x((column + 2.0 / 3) * colMm)),
-               int(std::ceil(y(part.sheetMm.top()))) + 2, int(y(part.sheetMm.bottom())) - 2);
-      const std::vector<double> xs =
-          Runs(page.image, false, int(y(across)),
-               int(std::ceil(x(part.sheetMm.left()))) + 2, int(x(part.sheetMm.right())) - 2);
+      // A page that shows less than two pitches along an axis (the strip a
+      // sheet leaves over) is measured on the other.
+      const auto [ys, xs] = PosterPageRuns(page.image, part, x, y);
       EXPECT_TRUE(ys.size() >= 3 || xs.size() >= 3) << "page " << i + 1 << " unmeasured";
       if (ys.size() >= 3) {
         const double rowPitch = Mm(FitLine(ys).step, page.dpiY);
@@ -1193,9 +1205,10 @@ TEST_F(PrintingTest, ACalibratedQueueGetsTheSheetStretchedUntilReset) {
 }
 
 // A page lying turned a quarter on a portrait sheet, turned back upright
-// (the dots per inch follow the axes).
+// (the dots per inch follow the axes; the sheet is portrait in inches,
+// whatever its dots).
 Page Upright(Page page) {
-  if (page.image.height() > page.image.width()) {
+  if (page.image.height() / page.dpiY > page.image.width() / page.dpiX) {
     page.image = page.image.transformed(QTransform().rotate(90));
     std::swap(page.dpiX, page.dpiY);
   }
@@ -1273,14 +1286,7 @@ TEST_F(PrintingTest, CalibrationCorrectsThePrintersOwnAxesWhicheverWayThePageLie
       const double paperMm = part.paperMm.y() + sheetMm - part.sheetMm.top();
       return (cornerMm + (paperMm - cornerMm) * scale.y) / kMmPerInch * page.dpiY;
     };
-    const int column = int(std::ceil(part.sheetMm.left() / colMm));
-    const double across = (std::ceil((part.sheetMm.top() / 25 - 0.25) * 2) / 2 + 0.25) * 25;
-    const std::vector<double> ys =
-        Runs(page.image, true, int(x((column + 2.0 / 3) * colMm)),
-             int(std::ceil(y(part.sheetMm.top()))) + 2, int(y(part.sheetMm.bottom())) - 2);
-    const std::vector<double> xs =
-        Runs(page.image, false, int(y(across)), int(std::ceil(x(part.sheetMm.left()))) + 2,
-             int(x(part.sheetMm.right())) - 2);
+    const auto [ys, xs] = PosterPageRuns(page.image, part, x, y);
     ASSERT_GE(ys.size(), 3u) << "page " << i + 1;
     ASSERT_GE(xs.size(), 3u) << "page " << i + 1;
     const OnPaper paper = PrintedBy(measured, true, Mm(FitLine(ys).step, page.dpiY),

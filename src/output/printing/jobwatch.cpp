@@ -66,6 +66,13 @@ QString StoppedQueueMessage(const QString &queue, int jobId, const QString &reas
       .arg(reason);
 }
 
+OutputError NotPrinted(const QString &queue, int jobId, const cups::JobStatus &job) {
+  return OutputError(QStringLiteral("プリンタ %1 の印刷ジョブ %2 は印刷されませんでした（%3）")
+                         .arg(queue)
+                         .arg(jobId)
+                         .arg(Describe(job)));
+}
+
 // The job's fate once it has ended; throws when nothing or too little came
 // out.
 void CheckCompleted(const QString &queue, int jobId, int pages, const cups::JobStatus &job) {
@@ -120,10 +127,7 @@ void WatchJob(const QString &queue, int jobId, int pages, int watchMs,
       return;
     case cups::JobState::Canceled:
     case cups::JobState::Aborted:
-      throw OutputError(QStringLiteral("プリンタ %1 の印刷ジョブ %2 は印刷されませんでした（%3）")
-                            .arg(queue)
-                            .arg(jobId)
-                            .arg(Describe(job)));
+      throw NotPrinted(queue, jobId, job);
     case cups::JobState::Stopped:
     case cups::JobState::Pending:
     case cups::JobState::Processing: {
@@ -131,11 +135,15 @@ void WatchJob(const QString &queue, int jobId, int pages, int watchMs,
       // printer failed, keeps the job and prints it once started again:
       // the job is left to whoever can start the queue.
       const cups::QueueStatus printer = cups::QueryQueue(queue);
-      if (printer.stopped || job.state == cups::JobState::Stopped) {
-        tell(notices.waiting,
-             StoppedQueueMessage(queue, jobId,
-                                 printer.stopped ? printer.stopReason : Describe(job)));
+      if (printer.stopped) {
+        tell(notices.waiting, StoppedQueueMessage(queue, jobId, printer.stopReason));
         return;
+      }
+      // A job stopped on a queue that goes on (its device failed) never
+      // continues by itself: it is cancelled, so nothing comes out later.
+      if (job.state == cups::JobState::Stopped) {
+        cups::CancelJob(queue, jobId);
+        throw NotPrinted(queue, jobId, job);
       }
       break;
     }

@@ -21,8 +21,10 @@ struct JobNotices {
 // left as it is) or is unfinished at the end of `watchMs` (`unfinished` is
 // told); the service's events are polled meanwhile, the application's
 // events handled. Throws OutputError naming the queue, the job and the
-// service's reasons when the job was cancelled or aborted, or completed
-// with no page or fewer than `pages` counted (on a queue that counts pages).
+// service's reasons when the job was cancelled or aborted, when it stopped
+// on a queue that goes on (it is then cancelled: it would never continue),
+// or when it completed with no page or fewer than `pages` counted (on a
+// queue that counts pages).
 void WatchJob(const QString &queue, int jobId, int pages, int watchMs,
               const JobNotices &notices);
 
