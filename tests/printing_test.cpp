@@ -1204,11 +1204,10 @@ TEST_F(PrintingTest, ACalibratedQueueGetsTheSheetStretchedUntilReset) {
   }
 }
 
-// A page lying turned a quarter on a portrait sheet, turned back upright
-// (the dots per inch follow the axes; the sheet is portrait in inches,
-// whatever its dots).
-Page Upright(Page page) {
-  if (page.image.height() / page.dpiY > page.image.width() / page.dpiX) {
+// A landscape page lies turned a quarter on the portrait sheet: turned back
+// upright, the dots per inch following the axes.
+Page Upright(Page page, bool landscape) {
+  if (landscape) {
     page.image = page.image.transformed(QTransform().rotate(90));
     std::swap(page.dpiX, page.dpiY);
   }
@@ -1247,7 +1246,7 @@ TEST_F(PrintingTest, CalibrationCorrectsThePrintersOwnAxesWhicheverWayThePageLie
     printing->PrintOnePage(kTitle, orientation, DrawSheet);
     const std::optional<Page> page = Render(kWideQueue);
     ASSERT_TRUE(page);
-    const SheetMeasure m = Measure(Upright(*page), 25);
+    const SheetMeasure m = Measure(Upright(*page, landscape), 25);
     const OnPaper paper = PrintedBy(measured, landscape, m.rowPitch, m.colPitch);
     std::printf("[ measured ] %s page on %s at 151.5/148.5: sent rows %.4f, columns %.4f mm;"
                 " on that printer's paper rows %.4f, columns %.4f mm\n",
@@ -1274,7 +1273,7 @@ TEST_F(PrintingTest, CalibrationCorrectsThePrintersOwnAxesWhicheverWayThePageLie
   ASSERT_EQ(int(pages.size()), layout.PageCount());
   const double cornerMm = kMarginPt / 72 * kMmPerInch; // where the stretch starts
   for (int i = 0; i < layout.PageCount(); ++i) {
-    const Page page = Upright(pages[size_t(i)]);
+    const Page page = Upright(pages[size_t(i)], true);
     const PosterPage part = layout.Page(i);
     // A point of the sheet on this page, in dots: placed on the paper, then
     // stretched from the printable area's corner.
@@ -1287,16 +1286,22 @@ TEST_F(PrintingTest, CalibrationCorrectsThePrintersOwnAxesWhicheverWayThePageLie
       return (cornerMm + (paperMm - cornerMm) * scale.y) / kMmPerInch * page.dpiY;
     };
     const auto [ys, xs] = PosterPageRuns(page.image, part, x, y);
-    ASSERT_GE(ys.size(), 3u) << "page " << i + 1;
-    ASSERT_GE(xs.size(), 3u) << "page " << i + 1;
-    const OnPaper paper = PrintedBy(measured, true, Mm(FitLine(ys).step, page.dpiY),
-                                    Mm(FitLine(xs).step, page.dpiX));
+    // A page that shows less than two pitches along an axis (the strip a
+    // sheet leaves over) is measured on the other.
+    ASSERT_TRUE(ys.size() >= 3 || xs.size() >= 3) << "page " << i + 1 << " unmeasured";
+    const OnPaper paper =
+        PrintedBy(measured, true, ys.size() >= 3 ? Mm(FitLine(ys).step, page.dpiY) : 25,
+                  xs.size() >= 3 ? Mm(FitLine(xs).step, page.dpiX) : colMm);
     std::printf("[ measured ] landscape poster page %d/%d on %s at 151.5/148.5, on that"
-                " printer's paper: rows %.4f mm, columns %.4f mm\n",
+                " printer's paper: rows %.4f mm over %zu edges, columns %.4f mm over %zu\n",
                 i + 1, layout.PageCount(), kWideQueue.toUtf8().constData(), paper.rowPitch,
-                paper.colPitch);
-    EXPECT_NEAR(paper.rowPitch, 25, 0.05) << "page " << i + 1;
-    EXPECT_NEAR(paper.colPitch, colMm, 0.05) << "page " << i + 1;
+                ys.size(), paper.colPitch, xs.size());
+    if (ys.size() >= 3) {
+      EXPECT_NEAR(paper.rowPitch, 25, 0.05) << "page " << i + 1;
+    }
+    if (xs.size() >= 3) {
+      EXPECT_NEAR(paper.colPitch, colMm, 0.05) << "page " << i + 1;
+    }
   }
 }
 
