@@ -133,26 +133,33 @@ TEST_F(CalibrationStoreTest, AFileItCannotUseWarnsAndIsNeverOverwritten) {
 
 // The stretch of a page in printer pixels on a table of printer resolutions:
 // the 25 mm sheet's pitches, drawn in the stretched units, cover 150 / across
-// and 150 / down of their printer pixels, each axis with its own resolution.
-TEST(Calibration, StretchesThePageInPrinterPixels) {
+// of their printer pixels along the printer's across axis and 150 / down
+// along its down axis, each axis with its own resolution. A landscape page
+// lies turned on the paper: its horizontal is the printer's down axis.
+TEST(Calibration, StretchesThePageAlongThePrintersOwnAxes) {
+  constexpr auto kUp = QPageLayout::Portrait, kTurned = QPageLayout::Landscape;
   const struct {
-    int dpiX, dpiY;
+    int dpiX, dpiY; // the page's, as it lies
     Calibration c;
+    QPageLayout::Orientation orientation;
   } cases[] = {
-      {300, 300, {151.5, 148.5}}, {600, 600, {151.5, 148.5}},
-      {600, 300, {151.5, 148.5}}, {1200, 1200, {148, 152}},
-      {600, 300, {150, 150}},
+      {300, 300, {151.5, 148.5}, kUp},   {600, 600, {151.5, 148.5}, kUp},
+      {600, 300, {151.5, 148.5}, kUp},   {1200, 1200, {148, 152}, kUp},
+      {600, 300, {150, 150}, kUp},       {300, 300, {151.5, 148.5}, kTurned},
+      {300, 600, {151.5, 148.5}, kTurned}, {600, 600, {150, 152}, kTurned},
   };
   for (const auto &c : cases) {
+    const bool turned = c.orientation == kTurned;
     SCOPED_TRACE(testing::Message() << c.dpiX << "x" << c.dpiY << " " << c.c.across
-                                    << "/" << c.c.down);
+                                    << "/" << c.c.down << (turned ? " landscape" : ""));
     QImage page(100, 100, QImage::Format_Grayscale8);
     page.setDotsPerMeterX(int(std::lround(c.dpiX / 0.0254)));
     page.setDotsPerMeterY(int(std::lround(c.dpiY / 0.0254)));
     QPainter painter(&page);
     painter.translate(7, 11); // the printable area's corner
     const int width = 4961, height = 3508;
-    const CalibratedArea area = Calibrate(painter, c.c, width, height);
+    const PageScale scale = ScaleOnPage(c.c, c.orientation);
+    const CalibratedArea area = Calibrate(painter, scale, width, height);
 
     const Pitches p = PrinterScaling(HundredthsPitch(25, 0), c.dpiX, c.dpiY);
     const QPointF origin = painter.transform().map(QPointF(0, 0));
@@ -161,16 +168,19 @@ TEST(Calibration, StretchesThePageInPrinterPixels) {
     EXPECT_EQ(origin, QPointF(7, 11));
     EXPECT_EQ(col.y(), 0);
     EXPECT_EQ(row.x(), 0);
-    const double colMm = 25 * std::sqrt(3.0) / 2 * 150 / c.c.across;
+    // The measured lengths of the rulers along the page's two axes.
+    const double alongX = turned ? c.c.down : c.c.across;
+    const double alongY = turned ? c.c.across : c.c.down;
+    const double colMm = 25 * std::sqrt(3.0) / 2 * 150 / alongX;
     EXPECT_NEAR(col.x(), colMm / kMmPerInch * c.dpiX, 1e-9);
-    EXPECT_NEAR(row.y(), 25 * 150 / c.c.down / kMmPerInch * c.dpiY, 1e-9);
+    EXPECT_NEAR(row.y(), 25 * 150 / alongY / kMmPerInch * c.dpiY, 1e-9);
 
     // The stretched area reaches the printable edges and no further than
     // one unit beyond them.
-    EXPECT_GE(area.width * c.c.ScaleX(), width - 1e-9);
-    EXPECT_LT((area.width - 1) * c.c.ScaleX(), width);
-    EXPECT_GE(area.height * c.c.ScaleY(), height - 1e-9);
-    EXPECT_LT((area.height - 1) * c.c.ScaleY(), height);
+    EXPECT_GE(area.width * scale.x, width - 1e-9);
+    EXPECT_LT((area.width - 1) * scale.x, width);
+    EXPECT_GE(area.height * scale.y, height - 1e-9);
+    EXPECT_LT((area.height - 1) * scale.y, height);
   }
 }
 

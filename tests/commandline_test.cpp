@@ -170,18 +170,24 @@ TEST(CommandLineReader, GroupFallbacksReplaceEarlierSizes) {
   EXPECT_TRUE(s.BMPFileName.isEmpty());
 }
 
-TEST(CommandLineReader, PrinterChoiceBySubstringLastMatchWins) {
-  FakePrinters printers({"Office", "Office Color", "Lab"}, 2);
-  QStringList line = With(With(BmpLine(), 11, "PRN"), 12, "Office");
-  SheetSettings s = Apply(line, &printers);
-  EXPECT_EQ(s.PrinterCombo, 1);
-  EXPECT_EQ(printers.CurrentIndex(), 1);
-
-  FakePrinters again({"Office", "Office Color", "Lab"}, 2);
-  for (const char *name : {"office", "", "Nowhere"}) {
-    s = Apply(With(line, 12, name), &again);
-    EXPECT_EQ(s.PrinterCombo, -1) << name;
-    EXPECT_EQ(again.CurrentIndex(), 2) << name;
+// A queue's whole name, as the print service compares names (the case of A
+// to Z aside), chooses that queue even where longer names hold it; any other
+// name is looked for inside the names, case-sensitively, the last holding
+// it winning; no match keeps the current printer.
+TEST(CommandLineReader, PrinterChoiceWholeNameElseLastHoldingIt) {
+  const struct {
+    const char *name;
+    int chosen; // -1: nothing chosen, the current printer (Lab) stays
+  } rows[] = {
+      {"Office", 0}, {"office", 0}, {"OFFICE COLOR", 1}, {"ffice", 1},
+      {"Color", 1},  {"color", -1}, {"", -1},            {"Nowhere", -1},
+  };
+  const QStringList line = With(With(BmpLine(), 11, "PRN"), 12, "");
+  for (const auto &row : rows) {
+    FakePrinters printers({"Office", "Office Color", "Lab"}, 2);
+    const SheetSettings s = Apply(With(line, 12, row.name), &printers);
+    EXPECT_EQ(s.PrinterCombo, row.chosen) << row.name;
+    EXPECT_EQ(printers.CurrentIndex(), row.chosen < 0 ? 2 : row.chosen) << row.name;
   }
 }
 

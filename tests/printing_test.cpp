@@ -29,15 +29,18 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <optional>
@@ -487,25 +490,42 @@ TEST_F(PrintingTest, ChoosingAPrinterTakesItsPaperAndPrintableArea) {
   }
 }
 
-TEST_F(PrintingTest, CommandLineChoosesTheLastPrinterHoldingTheNameCaseSensitively) {
+// A queue's whole name, compared as the print service compares names
+// (ignoring the case of A to Z), chooses that queue even where other names
+// hold it; any other name is looked for inside the names, case-sensitively,
+// and the last printer holding it wins.
+TEST_F(PrintingTest, CommandLineChoosesTheQueueOfThatNameElseTheLastHoldingIt) {
+  const struct {
+    const char *name;
+    const char *chosen; // nullptr: the current printer stays
+    int notes;
+  } cases[] = {
+      {"tavolin-test", "tavolin-test", 0},         // also part of tavolin-test-600x300
+      {"TAVOLIN-TEST", "tavolin-test", 0},         // as the print service compares
+      {"Tavolin-Test-600X300", "tavolin-test-600x300", 0},
+      {"600x3", "tavolin-test-600x300", 0},        // a part: case-sensitive
+      {"600X3", nullptr, 1},
+      {"tavolin-test-", "tavolin-test-600x300", 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QtPrinting printing;
+    ASSERT_TRUE(printing.SelectPrinter(QStringLiteral("tavolin-fit")));
+    const QStringList line = {"/SET", "T", "F", "XY", "D", "01", "01", "", "0", "0",
+                              "PRN", QString::fromUtf8(c.name), "25", "0", "0"};
+    SheetSettings s;
+    const QList<CommandLineNote> notes = ApplyCommandLine(line, s, printing, u'.');
+    EXPECT_EQ(int(notes.size()), c.notes);
+    const QString chosen = c.chosen ? QString::fromUtf8(c.chosen) : QStringLiteral("tavolin-fit");
+    EXPECT_EQ(printing.Names().value(printing.CurrentIndex()), chosen);
+    EXPECT_EQ(printing.CurrentPrinter().printerName(), chosen);
+    if (c.chosen) {
+      EXPECT_EQ(s.PrinterCombo, printing.Names().indexOf(chosen));
+    }
+  }
   QtPrinting printing;
-  const int first = int(printing.Names().indexOf(kQueue));
-  const int second = int(printing.Names().indexOf(kWideQueue));
-  const QStringList line = {"/SET", "T", "F", "XY", "D", "01", "01", "", "0",
-                            "0", "PRN", kQueue, "25", "0", "0"};
-  SheetSettings s;
-  ApplyCommandLine(line, s, printing, u'.');
-  EXPECT_EQ(s.PrinterCombo, second);
-  EXPECT_EQ(printing.CurrentIndex(), second);
+  EXPECT_TRUE(printing.SelectPrinter(QStringLiteral("TAVOLIN-Test-600x300")));
   EXPECT_EQ(printing.CurrentPrinter().printerName(), kWideQueue);
-
-  printing.SetCurrentIndex(first);
-  QStringList changedCase = line;
-  changedCase[11] = QStringLiteral("Tavolin-test");
-  SheetSettings t;
-  ApplyCommandLine(changedCase, t, printing, u'.');
-  EXPECT_EQ(printing.CurrentIndex(), first);
-  EXPECT_EQ(printing.CurrentPrinter().printerName(), kQueue);
 }
 
 TEST_F(PrintingTest, UnknownPrinterNamesChangeNothing) {
@@ -806,6 +826,26 @@ TEST_F(PrintingTest, APosterTakesTheQueuesPaperAndTheDialogsOrientation) {
   EXPECT_FALSE(printing->CurrentPaper().chosen);
 }
 
+// The edges of a 25 mm grid on one page of a poster, as dark runs: down
+// through the middle of a column's flat edges, and across a quarter row off
+// a flat edge, where the slanted edges of every column cross one column
+// pitch apart; both within the part of the sheet the page shows. x and y
+// place a point of the sheet (mm from its corner) on the page, in dots.
+struct GridRuns {
+  std::vector<double> down, across;
+};
+GridRuns PosterPageRuns(const QImage &image, const PosterPage &part,
+                        const std::function<double(double)> &x,
+                        const std::function<double(double)> &y) {
+  const double colMm = 25 * std::sqrt(3.0) / 2;
+  const int column = int(std::ceil(part.sheetMm.left() / colMm));
+  const double quarterRow = (std::ceil((part.sheetMm.top() / 25 - 0.25) * 2) / 2 + 0.25) * 25;
+  return {Runs(image, true, int(x((column + 2.0 / 3) * colMm)),
+               int(std::ceil(y(part.sheetMm.top()))) + 2, int(y(part.sheetMm.bottom())) - 2),
+          Runs(image, false, int(y(quarterRow)), int(std::ceil(x(part.sheetMm.left()))) + 2,
+               int(x(part.sheetMm.right())) - 2)};
+}
+
 // A sheet of columns and rows larger than the paper: as many pages as the
 // layout has, in the orientation that needs fewer, every one of them printed
 // (also on queues that would print only one page of a job, or turn it) and
@@ -861,19 +901,9 @@ TEST_F(PrintingTest, APosterPrintsEveryPageAtTrueSize) {
       const auto y = [&](double sheetMm) {
         return (part.paperMm.y() + sheetMm - part.sheetMm.top()) / kMmPerInch * page.dpiY;
       };
-      // Down through the middle of a column's flat edges; across a quarter
-      // row off a flat edge, where the slanted edges of every column cross
-      // one column pitch apart. A page that shows less than two pitches
-      // along an axis (the strip a sheet leaves over) is measured on the
-      // other.
-      const int column = int(std::ceil(part.sheetMm.left() / colMm));
-      const double across = (std::ceil((part.sheetMm.top() / 25 - 0.25) * 2) / 2 + 0.25) * 25;
-      const std::vector<double> ys =
-          Runs(page.image, true, int(x((column + 2.0 / 3) * colMm)),
-               int(std::ceil(y(part.sheetMm.top()))) + 2, int(y(part.sheetMm.bottom())) - 2);
-      const std::vector<double> xs =
-          Runs(page.image, false, int(y(across)),
-               int(std::ceil(x(part.sheetMm.left()))) + 2, int(x(part.sheetMm.right())) - 2);
+      // A page that shows less than two pitches along an axis (the strip a
+      // sheet leaves over) is measured on the other.
+      const auto [ys, xs] = PosterPageRuns(page.image, part, x, y);
       EXPECT_TRUE(ys.size() >= 3 || xs.size() >= 3) << "page " << i + 1 << " unmeasured";
       if (ys.size() >= 3) {
         const double rowPitch = Mm(FitLine(ys).step, page.dpiY);
@@ -1018,7 +1048,6 @@ struct RefusalCase {
 TEST_F(PrintingTest, AJobThatIsNotPrintedIsReported) {
   const RefusalCase cases[] = {
       {"tavolin-reject", "受け付けませんでした"}, // refuses jobs
-      {"tavolin-stopped", "停止しています"},       // takes them, prints nothing
       {"tavolin-broken", "印刷されませんでした"},  // its device cannot be opened
       // completes, its filter having passed on no page
       {"tavolin-pdf-empty", "印刷されたページがありません"},
@@ -1039,6 +1068,48 @@ TEST_F(PrintingTest, AJobThatIsNotPrintedIsReported) {
     lpstat.start("lpstat", {"-W", "not-completed", "-o", c.queue});
     ASSERT_TRUE(lpstat.waitForFinished(10000));
     EXPECT_EQ(lpstat.readAllStandardOutput().trimmed(), QByteArray());
+  }
+}
+
+// A stopped queue keeps the job and prints it once started again, whether
+// it was stopped before the job came or stops while the job waits: no
+// failure, nothing cancelled, and one notice with the job, the service's
+// reason and how to go on or cancel.
+TEST_F(PrintingTest, AStoppedQueueKeepsTheJobAndSaysHowToGoOn) {
+  const struct {
+    const char *queue;
+    bool stopsDuringTheJob; // else stopped all along
+  } cases[] = {{"tavolin-stopped", false}, {"tavolin-unreachable", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.queue);
+    const QString queue = QString::fromUtf8(c.queue);
+    if (QPrinterInfo::printerInfo(queue).isNull()) {
+      ADD_FAILURE() << "no queue " << c.queue;
+      continue;
+    }
+    auto printing = PrintingOn(queue);
+    QStringList waiting, unfinished;
+    printing->SetHeldNotice([&](const QString &m) { waiting << m; });
+    printing->SetWaitingNotice([&](const QString &m) { unfinished << m; });
+    if (c.stopsDuringTheJob) // the unreachable printer's job is still printing
+      QTimer::singleShot(1500, [&] { QProcess::execute("cupsdisable", {queue}); });
+    EXPECT_NO_THROW(printing->PrintOnePage(kTitle, DrawSheet));
+    const QString job = QString::number(printing->LastJobId());
+    EXPECT_TRUE(unfinished.isEmpty()) << unfinished.join(u'\n').toStdString();
+    ASSERT_EQ(waiting.size(), 1);
+    std::printf("[ message  ] %s\n", waiting[0].toUtf8().constData());
+    for (const QString &part : {queue, QStringLiteral(" %1 ").arg(job), QStringLiteral("paused"),
+                                QStringLiteral("cupsenable ") + queue,
+                                QStringLiteral("cancel ") + job})
+      EXPECT_TRUE(waiting[0].contains(part)) << part.toStdString();
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-W", "not-completed", "-o", queue});
+    ASSERT_TRUE(lpstat.waitForFinished(10000));
+    EXPECT_TRUE(lpstat.readAllStandardOutput().contains((queue + u'-' + job + u' ').toUtf8()))
+        << "the job is no longer waiting";
+    QProcess::execute("cancel", {job});
+    if (c.stopsDuringTheJob)
+      QProcess::execute("cupsenable", {queue});
   }
 }
 
@@ -1133,6 +1204,130 @@ TEST_F(PrintingTest, ACalibratedQueueGetsTheSheetStretchedUntilReset) {
   }
 }
 
+// A landscape page lies turned a quarter on the portrait sheet: turned back
+// upright, the dots per inch following the axes.
+Page Upright(Page page, bool landscape) {
+  if (landscape) {
+    page.image = page.image.transformed(QTransform().rotate(90));
+    std::swap(page.dpiX, page.dpiY);
+  }
+  return page;
+}
+
+// What a printer that prints the printer's across axis `across` / 150 too
+// long and its down axis `down` / 150 makes of the pitches measured on the
+// data sent to it: rows run down a portrait page and across a landscape one.
+struct OnPaper {
+  double rowPitch, colPitch;
+};
+OnPaper PrintedBy(const Calibration &printerError, bool landscape, double rowPitch,
+                  double colPitch) {
+  const double downFactor = printerError.down / kRulerMm;
+  const double acrossFactor = printerError.across / kRulerMm;
+  return landscape ? OnPaper{rowPitch * acrossFactor, colPitch * downFactor}
+                   : OnPaper{rowPitch * downFactor, colPitch * acrossFactor};
+}
+
+// The correction belongs to the printer's axes, not the page's: on a queue
+// whose two axes are off by different amounts (and whose resolutions
+// differ), a page and a poster come out true whichever way they lie.
+TEST_F(PrintingTest, CalibrationCorrectsThePrintersOwnAxesWhicheverWayThePageLies) {
+  REQUIRE_OUTPUT();
+  const PrivateConfig config;
+  const Calibration measured{151.5, 148.5};
+  const double colMm = 25 * std::sqrt(3.0) / 2;
+  CalibrationStore().Keep(kWideQueue, measured);
+
+  for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+    const bool landscape = orientation == QPageLayout::Landscape;
+    SCOPED_TRACE(landscape ? "one page, landscape" : "one page, portrait");
+    auto printing = PrintingOn(kWideQueue);
+    printing->SetCalibration(KeptCalibration({}));
+    printing->PrintOnePage(kTitle, orientation, DrawSheet);
+    const std::optional<Page> page = Render(kWideQueue);
+    ASSERT_TRUE(page);
+    const SheetMeasure m = Measure(Upright(*page, landscape), 25);
+    const OnPaper paper = PrintedBy(measured, landscape, m.rowPitch, m.colPitch);
+    std::printf("[ measured ] %s page on %s at 151.5/148.5: sent rows %.4f, columns %.4f mm;"
+                " on that printer's paper rows %.4f, columns %.4f mm\n",
+                landscape ? "landscape" : "portrait", kWideQueue.toUtf8().constData(),
+                m.rowPitch, m.colPitch, paper.rowPitch, paper.colPitch);
+    EXPECT_GE(m.rows, 6);
+    EXPECT_NEAR(paper.rowPitch, 25, 0.05);
+    EXPECT_NEAR(paper.colPitch, colMm, 0.05);
+    EXPECT_FALSE(m.inkOutsidePrintable);
+  }
+
+  // The poster of 10 x 15 hexes lies on its side on Letter (3 pages, not 4).
+  SCOPED_TRACE("poster");
+  auto printing = PrintingOn(kWideQueue);
+  printing->SetCalibration(KeptCalibration({}));
+  SheetSettings s;
+  s.PrtXSize = 10;
+  s.PrtYSize = 15;
+  PrintSheet(s, StyleArgumentsOf(s), nullptr, 96, printing.get());
+  const PosterLayout layout = LayOutPrintedPoster(s, printing->CurrentPaper());
+  ASSERT_EQ(layout.orientation, QPageLayout::Landscape);
+  const PageScale scale = ScaleOnPage(measured, QPageLayout::Landscape);
+  std::vector<Page> pages = RenderPages(kWideQueue);
+  ASSERT_EQ(int(pages.size()), layout.PageCount());
+  const double cornerMm = kMarginPt / 72 * kMmPerInch; // where the stretch starts
+  for (int i = 0; i < layout.PageCount(); ++i) {
+    const Page page = Upright(pages[size_t(i)], true);
+    const PosterPage part = layout.Page(i);
+    // A point of the sheet on this page, in dots: placed on the paper, then
+    // stretched from the printable area's corner.
+    const auto x = [&](double sheetMm) {
+      const double paperMm = part.paperMm.x() + sheetMm - part.sheetMm.left();
+      return (cornerMm + (paperMm - cornerMm) * scale.x) / kMmPerInch * page.dpiX;
+    };
+    const auto y = [&](double sheetMm) {
+      const double paperMm = part.paperMm.y() + sheetMm - part.sheetMm.top();
+      return (cornerMm + (paperMm - cornerMm) * scale.y) / kMmPerInch * page.dpiY;
+    };
+    const auto [ys, xs] = PosterPageRuns(page.image, part, x, y);
+    // A page that shows less than two pitches along an axis (the strip a
+    // sheet leaves over) is measured on the other.
+    ASSERT_TRUE(ys.size() >= 3 || xs.size() >= 3) << "page " << i + 1 << " unmeasured";
+    const OnPaper paper =
+        PrintedBy(measured, true, ys.size() >= 3 ? Mm(FitLine(ys).step, page.dpiY) : 25,
+                  xs.size() >= 3 ? Mm(FitLine(xs).step, page.dpiX) : colMm);
+    std::printf("[ measured ] landscape poster page %d/%d on %s at 151.5/148.5, on that"
+                " printer's paper: rows %.4f mm over %zu edges, columns %.4f mm over %zu\n",
+                i + 1, layout.PageCount(), kWideQueue.toUtf8().constData(), paper.rowPitch,
+                ys.size(), paper.colPitch, xs.size());
+    if (ys.size() >= 3) {
+      EXPECT_NEAR(paper.rowPitch, 25, 0.05) << "page " << i + 1;
+    }
+    if (xs.size() >= 3) {
+      EXPECT_NEAR(paper.colPitch, colMm, 0.05) << "page " << i + 1;
+    }
+  }
+}
+
+// One job, one calibration: a change while the pages are drawn applies to
+// the next job, never to half of this one.
+TEST_F(PrintingTest, AJobReadsTheCalibrationOnceForAllItsPages) {
+  auto printing = PrintingOn(kQueue);
+  int asked = 0;
+  printing->SetCalibration([&](const QString &queue) {
+    EXPECT_EQ(queue, kQueue);
+    ++asked;
+    return asked == 1 ? Calibration{151.5, 148.5} : Calibration{140, 160};
+  });
+  std::vector<QTransform> stretches;
+  printing->PrintPages(kTitle, 3, QPageLayout::Portrait,
+                       [&](QPainter &painter, const QPageLayout &, int, int, int) {
+                         stretches.push_back(painter.transform());
+                       });
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(stretches.size(), 3u);
+  EXPECT_NEAR(stretches[0].m11(), 150 / 151.5, 1e-12);
+  EXPECT_NEAR(stretches[0].m22(), 150 / 148.5, 1e-12);
+  EXPECT_EQ(stretches[1], stretches[0]);
+  EXPECT_EQ(stretches[2], stretches[0]);
+}
+
 // The rulers come out at 150 mm, 151 ticks each, even on a calibrated queue:
 // what is measured on them is the printer's own error.
 TEST_F(PrintingTest, TheCalibrationPageRulersAre150MmUncalibrated) {
@@ -1169,6 +1364,22 @@ TEST_F(PrintingTest, TheCalibrationPageRulersAre150MmUncalibrated) {
   EXPECT_NEAR(downMm, 150, 0.1);
   EXPECT_NEAR(Mm(across.front(), page->dpiX), marginMm + R::kAcrossStartX, 0.1);
   EXPECT_NEAR(Mm(down.front(), page->dpiY), marginMm + R::kDownStartY, 0.1);
+}
+
+// The page needs 170 x 210 mm: on A5 it is refused before anything is sent,
+// saying how to print it on larger paper of the same printer.
+TEST_F(PrintingTest, ACalibrationPageTooLargeForThePaperSaysWhatToDo) {
+  auto printing = PrintingOn(kQueue);
+  printing->CurrentPrinter().setPageSize(QPageSize(QPageSize::A5));
+  try {
+    PrintCalibrationPage(*printing, kQueue);
+    ADD_FAILURE() << "printed on A5";
+  } catch (const OutputError &e) {
+    std::printf("[ message  ] %s\n", e.what());
+    for (const char *part : {"A4", "lpoptions -p tavolin-test -o media=A4", "較正(K)", "170 × 210"})
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(part))) << part;
+  }
+  EXPECT_EQ(printing->LastJobId(), 0);
 }
 
 } // namespace

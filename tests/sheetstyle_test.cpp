@@ -441,10 +441,15 @@ TEST(StyledFiles, MetafilesFillAColouredBackgroundUnderTheGrid) {
 class RecordingPrinter : public PrinterDevice {
 public:
   RecordingPrinter() : measurer_(600), page_(measurer_) {}
-  void PrintOnePage(const QString &, const PageDrawer &drawPage) override {
+  void PrintOnePage(const QString &, std::optional<QPageLayout::Orientation>,
+                    const PageDrawer &drawPage) override {
     drawPage(page_, 600, 600, 4800, 6600);
   }
   PrinterPaper CurrentPaper() override { return {}; }
+  std::optional<QPageLayout::Orientation> ChosenOrientation() const override {
+    return std::nullopt;
+  }
+  void ChooseOrientation(std::optional<QPageLayout::Orientation>) override {}
   void PrintPages(const QString &, int, QPageLayout::Orientation,
                   const JobPageDrawer &) override {
     ADD_FAILURE() << "a one-page sheet printed as a job of several pages";

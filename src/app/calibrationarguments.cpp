@@ -58,16 +58,21 @@ struct Printing {
   QtPrinting printing;
 };
 
-// Empty when the queue is installed, else why it cannot be used.
-QString MissingQueue(QtPrinting &printing, const QString &queue) {
+// The installed queue's own name for `queue` (the print service matches
+// names ignoring the case of A to Z), made the current printer. Throws
+// OutputError when the server does not answer or no queue has that name.
+QString InstalledQueue(QtPrinting &printing, const QString &queue) {
   if (const QString silence = cups::ServerSilence(); !silence.isEmpty())
-    return cups::UnreachableServerMessage(silence);
+    throw OutputError(cups::UnreachableServerMessage(silence));
   if (!printing.SelectPrinter(queue))
-    return QStringLiteral("プリンタ %1 はありません").arg(queue);
-  return {};
+    throw OutputError(QStringLiteral("プリンタ %1 はありません").arg(queue));
+  return printing.Names().value(printing.CurrentIndex());
 }
 
-int Show(const QString &queue) {
+int Show(const QString &asked, char **argv) {
+  int qtArgc = 1;
+  Printing printing(qtArgc, argv);
+  const QString queue = InstalledQueue(printing.printing, asked);
   const CalibrationStore::Reading reading = CalibrationStore().Read(queue);
   if (!reading.warning.isEmpty())
     return Fail(reading.warning);
@@ -76,13 +81,16 @@ int Show(const QString &queue) {
   return Say(Describe(queue, *reading.kept));
 }
 
-int Reset(const QString &queue) {
+int Reset(const QString &asked, char **argv) {
+  int qtArgc = 1;
+  Printing printing(qtArgc, argv);
+  const QString queue = InstalledQueue(printing.printing, asked);
   const bool removed = CalibrationStore().Remove(queue);
   return Say(removed ? QStringLiteral("%1: 補正を解除しました").arg(queue)
                      : QStringLiteral("%1: 補正なし").arg(queue));
 }
 
-int Keep(const QString &queue, const QString &across, const QString &down,
+int Keep(const QString &asked, const QString &across, const QString &down,
          char **argv) {
   // Lengths first: a typing mistake is refused without asking the server.
   const QChar separator = QLocale::system().decimalPoint().front();
@@ -90,18 +98,17 @@ int Keep(const QString &queue, const QString &across, const QString &down,
                       ParseMeasuredLength(down, separator)};
   int qtArgc = 1;
   Printing printing(qtArgc, argv);
-  if (const QString missing = MissingQueue(printing.printing, queue); !missing.isEmpty())
-    return Fail(missing);
+  const QString queue = InstalledQueue(printing.printing, asked);
   CalibrationStore().Keep(queue, c);
   return Say(Describe(queue, c));
 }
 
-int PrintPage(const QString &queue, char **argv) {
+int PrintPage(const QString &asked, char **argv) {
   int qtArgc = 1;
   Printing printing(qtArgc, argv);
-  if (const QString missing = MissingQueue(printing.printing, queue); !missing.isEmpty())
-    return Fail(missing);
+  const QString queue = InstalledQueue(printing.printing, asked);
   printing.printing.SetWaitingNotice([](const QString &notice) { Fail(notice); });
+  printing.printing.SetHeldNotice([](const QString &notice) { Fail(notice); });
   PrintCalibrationPage(printing.printing, queue);
   return 0;
 }
@@ -125,9 +132,9 @@ std::optional<int> AnswerCalibrationArgument(int argc, char **argv) {
     if (page && args.size() == 1)
       return PrintPage(queue, argv);
     if (calibrate && args.size() == 1)
-      return Show(queue);
+      return Show(queue, argv);
     if (calibrate && args.size() == 2 && args[1] == QLatin1String("reset"))
-      return Reset(queue);
+      return Reset(queue, argv);
     if (calibrate && args.size() == 3)
       return Keep(queue, args[1], args[2], argv);
     return Fail(kUsage);

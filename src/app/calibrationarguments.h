@@ -8,7 +8,9 @@
 // Like --help they come first, where a settings command line has "/SET" or
 // "/EXEC", so no command line that worked changes. Answers go to stdout;
 // a refusal is one line on stderr starting "tavolin: " and status 1, with
-// nothing kept.
+// nothing kept. Every command needs the queue installed, and takes its name
+// as the print service does, ignoring the case of A to Z; what is kept is
+// kept under the queue's own name.
 
 #include <optional>
 

@@ -29,7 +29,8 @@ no display. /SET and /EXEC take at least 15 arguments in all.
   9 mark    0 none, 1 filled circle, 2 open circle, 3 star
  10 size    mark size in percent of the hex, 0 to 100 (12.5)
  11 target  PRN printer, WMF or EMF metafile, BMP bitmap
- 12 name    printer (any part of its name) or file; the file's ending picks
+ 12 name    printer (its whole name in any case, else any part of it) or
+            file; the file's ending picks
             its kind: metafile .emf EMF, .pdf PDF, .svg SVG, else placeable
             WMF; bitmap .png PNG, else BMP
  13 pitch   distance between hex centres, a whole number: millimetres, or
@@ -62,6 +63,10 @@ Named options, before /SET or /EXEC (the positions stay as they are):
   --paper=A4|A3|A5|Letter|Legal|WxHmm
                             a .pdf metafile becomes a poster of such pages
                             (margins of 5 mm); for no other target
+  --orientation=portrait|landscape
+                            printer: the paper's way round for the page or
+                            the poster; default: upright for a page, the
+                            way that needs fewer pages for a poster
 
 A poster spreads a sheet larger than the paper over several pages at true
 size, in reading order, with cut marks at the shared strips and each page's

@@ -116,13 +116,17 @@ void ChoosePrinter(const QString &name, SheetSettings &s, PrinterList &printers,
   if (name.isEmpty())
     return;
   const QStringList names = printers.Names();
-  int chosen = -1;
+  // A name that is a queue's whole name, as the print service compares
+  // names, is that queue, whatever longer names hold it; only other names
+  // are looked for inside the printers' names.
+  int chosen = IndexOfQueue(names, name);
   int matches = 0;
-  for (int k = 0; k < names.size(); ++k)
-    if (names[k].contains(name, Qt::CaseSensitive)) {
-      chosen = k;
-      ++matches;
-    }
+  if (chosen < 0)
+    for (int k = 0; k < names.size(); ++k)
+      if (names[k].contains(name, Qt::CaseSensitive)) {
+        chosen = k;
+        ++matches;
+      }
   if (chosen < 0) {
     const int current = printers.CurrentIndex();
     notes.Add(12, QStringLiteral("この文字列を名前に含むプリンタがありません"),

@@ -56,7 +56,7 @@ bool ReadOverlap(const QString &value, double &into) {
   return true;
 }
 
-const std::array<KnownOption, 9> kOptions = {{
+const std::array<KnownOption, 10> kOptions = {{
     {"line-width", "W",
      [](const QString &v, SheetSettings &s) {
        const std::optional<LineWidth> w = ParseLineWidth(v);
@@ -113,6 +113,26 @@ const std::array<KnownOption, 9> kOptions = {{
        return paper.has_value();
      },
      [](const SheetSettings &s) { return s.Poster.paper ? s.Poster.paper->text : QString(); }},
+    {"orientation", "portrait|landscape",
+     [](const QString &v, SheetSettings &s) {
+       if (v.compare(u"portrait", Qt::CaseInsensitive) == 0)
+         s.PrtOrientation = PrintOrientation::Portrait;
+       else if (v.compare(u"landscape", Qt::CaseInsensitive) == 0)
+         s.PrtOrientation = PrintOrientation::Landscape;
+       else
+         return false;
+       return true;
+     },
+     [](const SheetSettings &s) {
+       switch (s.PrtOrientation) {
+       case PrintOrientation::Portrait:
+         return QStringLiteral("portrait");
+       case PrintOrientation::Landscape:
+         return QStringLiteral("landscape");
+       default:
+         return QString();
+       }
+     }},
 }};
 
 const KnownOption *Find(QStringView name) {

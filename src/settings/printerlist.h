@@ -4,6 +4,7 @@
 // goes to).
 
 #include <QStringList>
+#include <QStringView>
 
 namespace tavolin {
 
@@ -15,5 +16,13 @@ public:
   virtual int CurrentIndex() const = 0;
   virtual void SetCurrentIndex(int index) = 0;
 };
+
+// Whether two printer names name the same queue as the print service
+// compares them: ignoring the case of the letters A to Z only.
+bool SameQueueName(QStringView a, QStringView b);
+
+// The index in `names` of the queue whose whole name is `name` as the print
+// service compares names; -1 when there is none.
+int IndexOfQueue(const QStringList &names, QStringView name);
 
 } // namespace tavolin

@@ -14,6 +14,11 @@ namespace tavolin {
 
 enum class OutputTarget { Printer, Metafile, Bitmap };
 
+// The way round the printer's paper is used: as the user chose it, or as the
+// program chooses (upright for one page, the way that needs fewer pages
+// for a poster).
+enum class PrintOrientation { Unchosen, Portrait, Landscape };
+
 struct IntRange {
   int min;
   int max;
@@ -55,6 +60,8 @@ struct SheetSettings {
   int cmbPrtUnit = 0;   // 0 millimetres, 1 hundredths of an inch
   int PrtXSize = 0;     // columns; 0 with PrtYSize 0: the page filled
   int PrtYSize = 0;     // rows
+  // Set by a named option or the print dialog.
+  PrintOrientation PrtOrientation = PrintOrientation::Unchosen;
   QString wmfFileName;
   int wmfSize = 25;
   int cmbWMFunit = 0;

@@ -8,6 +8,7 @@
 #include "marksize.h"
 #include "output/poster/posterpdf.h"
 #include "posterfields.h"
+#include "output/printing/printeroutput.h"
 #include "settings/numbertext.h"
 #include "cmdline/namedoptions.h"
 #include "ui_mainform.h"
@@ -50,6 +51,9 @@ SheetSettings TMainForm::ReadSettings() const {
   s.BMPYSize = ui.BMPYSize->value();
   s.Style = style_;
   s.Poster = posterFields_->Read();
+  // The print dialog's choice is the printer's, kept by the printing system.
+  if (context_.printer)
+    s.PrtOrientation = PrintOrientationOf(context_.printer->ChosenOrientation());
   return s;
 }
 
@@ -86,6 +90,9 @@ void TMainForm::WriteSettings(const SheetSettings &s) {
   ui.BMPYSize->setValue(s.BMPYSize);
   style_ = s.Style;
   posterFields_->Write(s.Poster);
+  // After the printer: choosing one forgets the orientation chosen before.
+  if (context_.printer)
+    context_.printer->ChooseOrientation(PageOrientationOf(s.PrtOrientation));
 }
 
 void TMainForm::ApplyArguments() {
@@ -95,6 +102,8 @@ void TMainForm::ApplyArguments() {
     if (!ReadNamedOptions(args_, look)) {
       style_ = look.Style;
       posterFields_->Write(look.Poster);
+      if (context_.printer && look.PrtOrientation != PrintOrientation::Unchosen)
+        context_.printer->ChooseOrientation(PageOrientationOf(look.PrtOrientation));
     }
     return;
   }

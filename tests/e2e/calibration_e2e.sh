@@ -3,8 +3,9 @@
 # configuration (a private XDG folder here), what they say, and that a
 # refusal keeps nothing. One row per run:
 #   row NAME STATUS STDOUT_RE STDERR_RE ARG...
-# ("" for a stream that must stay empty). A batch print with a configuration
-# it cannot read warns and prints all the same.
+# ("" for a stream that must stay empty). Every command refuses a queue that
+# is not installed. A batch print with a configuration it cannot read warns
+# and prints all the same.
 #
 # Usage: calibration_e2e.sh PATH_TO_TAVOLIN
 set -u
@@ -63,6 +64,15 @@ row "no such queue" 1 "" "^tavolin: .*no-such-queue" --calibrate no-such-queue 1
 row "one length" 1 "" "^tavolin: .*--calibrate" --calibrate $queue 151
 row "no queue" 1 "" "^tavolin: .*--calibrate" --calibrate
 row "page for no queue" 1 "" "^tavolin: .*no-such-queue" --calibration-page no-such-queue
+row "asking of no queue" 1 "" "^tavolin: プリンタ no-such-queue はありません" --calibrate no-such-queue
+row "reset of no queue" 1 "" "^tavolin: プリンタ no-such-queue はありません" \
+  --calibrate no-such-queue reset
+# Queue names as the print service matches them: the case of A to Z aside;
+# what is kept goes under the queue's own name.
+row "any case, kept" 0 "^$queue: .*151\.5 mm" "" --calibrate TAVOLIN-Test 151.5 148.5
+row "any case, asked" 0 "^$queue: .*151\.5 mm" "" --calibrate Tavolin-TEST
+grep -qi '^\[tavolin-test\]' "$ini" && ! grep -q '^\[TAVOLIN-Test\]' "$ini" ||
+  { echo "FAIL: not kept under the queue's own name"; failures=$((failures + 1)); }
 row "still kept" 0 "151\.5 mm.*148\.5 mm" "" --calibrate $queue
 LC_ALL=de_DE.UTF-8 row "the locale's decimal comma" 0 "148\.5 mm.*151\.5 mm" "" \
   --calibrate $queue 148,5 151.5

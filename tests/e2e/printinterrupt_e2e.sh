@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A print run ended by SIGTERM while its page is spooled leaves no spool
-# file in $TMPDIR. Uses the queue tavolin-test-600x300 of the tests' own
-# print service (scripts/print-service.sh, named by CUPS_SERVER, which test.sh
-# sets); exits 77 (skipped) without it.
+# file in $TMPDIR; one ended by SIGINT once the job was handed over leaves
+# the job to the print service and says which it is and how to cancel it.
+# Uses the queues tavolin-test-600x300 and tavolin-unreachable of the tests'
+# own print service (scripts/print-service.sh, named by CUPS_SERVER, which
+# test.sh sets); exits 77 (skipped) without it.
 # Usage: printinterrupt_e2e.sh PATH_TO_TAVOLIN
 set -u
 tavolin=$(realpath "$1")
@@ -40,3 +42,34 @@ for try in 1 2 3 4 5; do
 done
 [ "$caught" -gt 0 ] || { echo "FAIL: no run was caught with its spool file"; exit 1; }
 echo "PASS ($caught of 5 runs interrupted while spooling)"
+
+# The unreachable printer's jobs stay unfinished, so the run is still
+# watching its job when it is interrupted.
+waiting=tavolin-unreachable
+lpstat -p "$waiting" >/dev/null 2>&1 || { echo "(no queue $waiting: the interrupt of a handed-over job is not tried)"; exit 0; }
+jobs_of() { lpstat -W not-completed -o "$waiting" 2>/dev/null | awk '{print $1}' | sort; }
+before=$(jobs_of)
+# A script's background command starts with SIGINT ignored, unless it runs
+# as a job of its own, as at a terminal.
+set -m
+"$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN "$waiting" 25 0 0 >/dev/null 2>"$work/err" &
+pid=$!
+set +m
+job=""
+for _ in $(seq 300); do
+  job=$(comm -13 <(echo "$before") <(jobs_of) | head -1)
+  [ -n "$job" ] && break
+  sleep 0.1
+done
+[ -n "$job" ] || { kill "$pid"; echo "FAIL: the job never reached the queue"; exit 1; }
+id=${job##*-}
+sleep 1 # the document is on its way only once the job exists
+kill -INT "$pid"
+wait "$pid"
+status=$?
+trap 'cancel "$id" 2>/dev/null; rm -rf "$work"' EXIT
+[ "$status" -eq 130 ] || { echo "FAIL: status $status after SIGINT"; exit 1; }
+grep -q "^tavolin: .*$waiting.* $id .*cancel $id\$" "$work/err" ||
+  { echo "FAIL: stderr does not name job $id and how to cancel it: $(cat "$work/err")"; exit 1; }
+jobs_of | grep -qx "$job" || { echo "FAIL: job $job is gone"; exit 1; }
+echo "PASS (interrupted while watching job $id: $(cat "$work/err"))"

@@ -20,11 +20,22 @@ namespace {
 // A printer of A4 paper with 5 mm margins that records the jobs it gets.
 class PaperPrinter : public PrinterDevice {
 public:
-  void PrintOnePage(const QString &, const PageDrawer &) override { ++onePageJobs; }
+  void PrintOnePage(const QString &, std::optional<QPageLayout::Orientation> orientation,
+                    const PageDrawer &) override {
+    ++onePageJobs;
+    onePageTurned = orientation;
+  }
   PrinterPaper CurrentPaper() override {
     if (!paper)
       throw OutputError(QStringLiteral("デフォルト プリンタが存在しません"));
     return *paper;
+  }
+  std::optional<QPageLayout::Orientation> ChosenOrientation() const override {
+    return paper ? paper->chosen : std::nullopt;
+  }
+  void ChooseOrientation(std::optional<QPageLayout::Orientation> orientation) override {
+    if (paper)
+      paper->chosen = orientation;
   }
   void PrintPages(const QString &, int count, QPageLayout::Orientation orientation,
                   const JobPageDrawer &) override {
@@ -35,6 +46,7 @@ public:
   std::optional<PrinterPaper> paper =
       PrinterPaper{PosterPaper{QSizeF(210, 297), QMarginsF(5, 5, 5, 5)}, std::nullopt};
   int onePageJobs = 0;
+  std::optional<QPageLayout::Orientation> onePageTurned;
   int pages = 0;
   QPageLayout::Orientation turned = QPageLayout::Portrait;
 };
@@ -112,6 +124,32 @@ TEST_F(PageCountTest, CopiedLineCarriesTheColumnsAndRows) {
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
       "--overlap=15 /set T F XY D 01 01 '' 0 0 PRN '' 30 12 10 "))
       << QGuiApplication::clipboard()->text().toStdString();
+}
+
+// The orientation chosen in the print dialog goes into the copied line, and
+// the line, opened again, chooses it again: the same pages the same way round.
+TEST_F(PageCountTest, CopiedLineCarriesTheDialogsOrientation) {
+  const QStringList line = {"/SET", "T", "F", "XY", "D", "01", "01", "", "0",
+                            "0",    "PRN", "", "25", "12", "10"};
+  OpenWith(line);
+  printer.paper->chosen = QPageLayout::Landscape; // as a confirmed dialog leaves it
+  W<QPushButton>("btnExecute")->click();
+  const int pages = printer.pages;
+  EXPECT_EQ(printer.turned, QPageLayout::Landscape);
+  QGuiApplication::clipboard()->clear();
+  Child<QAction>(*form, "C1")->trigger();
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith("--orientation=landscape /set ")) << copied.toStdString();
+
+  printer.paper->chosen.reset();
+  printer.pages = 0;
+  printer.turned = QPageLayout::Portrait;
+  OpenWith(QStringList{"--orientation=landscape"} + line);
+  EXPECT_EQ(printer.paper->chosen, QPageLayout::Landscape);
+  W<QPushButton>("btnExecute")->click();
+  EXPECT_EQ(printer.pages, pages);
+  EXPECT_EQ(printer.turned, QPageLayout::Landscape);
+  EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
 }
 
 // The most runs of the seams' colour along a row of the picture: the left

@@ -23,6 +23,7 @@ struct Entry {
 struct Registry {
   std::mutex mutex;
   std::map<int, Entry> entries;
+  std::map<int, QByteArray> notices;
   int next = 0;
   sigset_t blocked;
   sigset_t original;
@@ -43,6 +44,13 @@ Registry &TheRegistry() {
     r.mutex.lock();
     for (const auto &[key, entry] : r.entries)
       (void)::unlinkat(entry.folder, entry.name.constData(), 0);
+    for (const auto &[key, line] : r.notices)
+      for (qsizetype done = 0; done < line.size();) {
+        const ssize_t n = ::write(STDERR_FILENO, line.constData() + done, size_t(line.size() - done));
+        if (n <= 0)
+          break;
+        done += n;
+      }
     std::signal(signal, SIG_DFL);
     sigset_t one;
     sigemptyset(&one);
@@ -106,5 +114,21 @@ RemovalOnInterrupt::RemovalOnInterrupt(const RemovalHold &hold, const QByteArray
     : key_(RemoveOnInterrupt(hold, AT_FDCWD, path)) {}
 
 RemovalOnInterrupt::~RemovalOnInterrupt() { ForgetRemoval(key_); }
+
+} // namespace tavolin
+
+namespace tavolin {
+
+InterruptNotice::InterruptNotice(const QByteArray &line) {
+  const RemovalHold hold;
+  Registry &r = TheRegistry();
+  key_ = r.next++;
+  r.notices.emplace(key_, line);
+}
+
+InterruptNotice::~InterruptNotice() {
+  const RemovalHold hold;
+  TheRegistry().notices.erase(key_);
+}
 
 } // namespace tavolin

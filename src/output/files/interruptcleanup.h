@@ -2,8 +2,9 @@
 // Files that must not outlive an interrupted run (a temporary file not yet
 // in place, a print job's spool file) are registered here. Once
 // StartInterruptCleanup has run, SIGINT, SIGTERM, SIGHUP and SIGQUIT remove
-// every registered name and then end the process by the same signal, so
-// that its status is the usual one for it. A signal the process was started
+// every registered name, write every registered notice to stderr and then
+// end the process by the same signal, so that its status is the usual one
+// for it. A signal the process was started
 // with ignored (nohup, a background job) stays ignored.
 
 #include <QByteArray>
@@ -47,6 +48,25 @@ public:
   ~RemovalOnInterrupt();
   RemovalOnInterrupt(const RemovalOnInterrupt &) = delete;
   RemovalOnInterrupt &operator=(const RemovalOnInterrupt &) = delete;
+
+private:
+  int key_;
+};
+
+} // namespace tavolin
+
+namespace tavolin {
+
+// A line written to stderr if an interrupt ends the process while the
+// object lives: what the run has set going that outlives it (a print job
+// handed over) and how to stop it. `line` is written as it is, in the
+// terminal's encoding, ending with its own newline.
+class InterruptNotice {
+public:
+  explicit InterruptNotice(const QByteArray &line);
+  ~InterruptNotice();
+  InterruptNotice(const InterruptNotice &) = delete;
+  InterruptNotice &operator=(const InterruptNotice &) = delete;
 
 private:
   int key_;

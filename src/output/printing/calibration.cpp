@@ -151,16 +151,20 @@ CalibrationLookup KeptCalibration(std::function<void(const QString &)> warn) {
   };
 }
 
-CalibratedArea Calibrate(QPainter &painter, const Calibration &calibration,
-                         int width, int height) {
-  const double sx = calibration.ScaleX(), sy = calibration.ScaleY();
-  if (sx == 1 && sy == 1)
+PageScale ScaleOnPage(const Calibration &calibration, QPageLayout::Orientation orientation) {
+  if (orientation == QPageLayout::Landscape)
+    return {calibration.ScaleY(), calibration.ScaleX()};
+  return {calibration.ScaleX(), calibration.ScaleY()};
+}
+
+CalibratedArea Calibrate(QPainter &painter, const PageScale &scale, int width, int height) {
+  if (scale == PageScale{})
     return {width, height};
-  painter.scale(sx, sy);
-  const auto units = [](int pixels, double scale) {
-    return int(std::ceil(pixels / scale - 1e-9));
+  painter.scale(scale.x, scale.y);
+  const auto units = [](int pixels, double by) {
+    return int(std::ceil(pixels / by - 1e-9));
   };
-  return {units(width, sx), units(height, sy)};
+  return {units(width, scale.x), units(height, scale.y)};
 }
 
 } // namespace tavolin

@@ -5,11 +5,13 @@
 // is written only when the user asks for it.
 //
 // Every page printed to a calibrated queue is stretched in the printer's own
-// pixels by 150 / across horizontally and 150 / down vertically, so that
+// pixels by 150 / across along the printer's across axis and 150 / down
+// along its down axis (whichever way the page lies on the paper), so that
 // what the printer shrinks or stretches comes out true. Files are never
 // calibrated.
 
 #include <QChar>
+#include <QPageLayout>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -77,25 +79,35 @@ private:
 };
 
 // The calibration to print with on a queue, as the printing system asks for
-// it before each page.
+// it once at the start of each job.
 using CalibrationLookup = std::function<Calibration(const QString &queue)>;
 
-// Reads the user's file at each page (a change made meanwhile applies to the
-// next page); a file that cannot be read is reported through `warn` and the
-// page is printed uncalibrated.
+// Reads the user's file each time it is asked, so a change made between two
+// jobs applies to the next one; a file that cannot be read is reported
+// through `warn` and the job is printed uncalibrated.
 CalibrationLookup KeptCalibration(std::function<void(const QString &)> warn);
+
+// The calibration's scales along a page's own axes. The rulers measure the
+// printer's axes (across the paper and along its feed), whichever way a page
+// lies on the paper: a landscape page lies turned a quarter, so its
+// horizontal runs along the printer's down axis and its vertical along the
+// across axis.
+struct PageScale {
+  double x = 1, y = 1;
+  bool operator==(const PageScale &) const = default;
+};
+PageScale ScaleOnPage(const Calibration &calibration, QPageLayout::Orientation orientation);
 
 // The page's size in the painter's units once it is stretched.
 struct CalibratedArea {
   int width = 0, height = 0;
 };
 
-// Stretches the painter's units by the calibration's scales, so that a
-// length drawn as L printer pixels covers L × 150 / across printer pixels
-// across (and likewise down). Returns the printable area of `width` ×
-// `height` printer pixels in the stretched units, rounded up so that a
-// drawing filling it reaches every edge.
-CalibratedArea Calibrate(QPainter &painter, const Calibration &calibration,
-                         int width, int height);
+// Stretches the painter's units by the page's scales, so that a length
+// drawn as L printer pixels along the page's horizontal covers L × scale.x
+// printer pixels (and likewise vertically). Returns the printable area of
+// `width` × `height` printer pixels in the stretched units, rounded up so
+// that a drawing filling it reaches every edge.
+CalibratedArea Calibrate(QPainter &painter, const PageScale &scale, int width, int height);
 
 } // namespace tavolin

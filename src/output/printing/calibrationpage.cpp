@@ -42,9 +42,23 @@ void DrawCalibrationPage(Surface &page, const QString &queue, int dpiX, int dpiY
                          int width, int height) {
   const Axis x{dpiX}, y{dpiY};
   using R = CalibrationRulers;
-  if (width < x(R::kNeedWidth) || height < y(R::kNeedHeight))
-    throw OutputError(QStringLiteral(
-        "用紙の印刷できる範囲が小さすぎて、150 mm の目盛りが入りません"));
+  if (width < x(R::kNeedWidth) || height < y(R::kNeedHeight)) {
+    // What is kept applies to every paper of the printer: the page can be
+    // printed on a larger paper of the same printer.
+    const auto mm = [](int pixels, int dpi) {
+      return QString::number(int(std::floor(pixels * kMmPerInch / dpi)));
+    };
+    throw OutputError(
+        QStringLiteral("用紙の印刷できる範囲（%1 × %2 mm）が小さすぎて、150 mm の目盛りが入りません"
+                       "（%3 × %4 mm 必要）。A4 以上の用紙で印刷してください"
+                       "（lpoptions -p %5 -o media=A4 の後でもう一度、またはウィンドウの"
+                       "［プリンタ］ページの［設定］で用紙を選んでから［較正(K)...］で）。"
+                       "補正はどの用紙にも使われます")
+            .arg(mm(width, dpiX), mm(height, dpiY))
+            .arg(R::kNeedWidth)
+            .arg(R::kNeedHeight)
+            .arg(queue));
+  }
 
   // Lines a little heavier than one printer dot, so the ticks are easy to
   // read against a ruler: about 0.1 mm.

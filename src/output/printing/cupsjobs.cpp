@@ -208,8 +208,14 @@ QueueStatus QueryQueue(const QString &queue) {
           ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
     status.stopped = ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
   status.message = Values(response.get(), "printer-state-message");
+  const QString reasons = Values(response.get(), "printer-state-reasons");
   if (status.message.isEmpty())
-    status.message = Values(response.get(), "printer-state-reasons");
+    status.message = reasons;
+  // The message is whoever spoke last, often a filter of the job that was
+  // stopped; the reasons are the service's own.
+  QStringList stop = reasons.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  stop.removeAll(QStringLiteral("none"));
+  status.stopReason = stop.join(QLatin1Char(','));
   // The service's name for a queue without a printer description or filters.
   status.countsPages =
       Values(response.get(), "printer-make-and-model") != QLatin1String("Local Raw Printer");

@@ -68,6 +68,10 @@ JobStatus QueryJob(int jobId);
 struct QueueStatus {
   bool stopped = false;
   QString message; // printer-state-message, or its reasons when empty
+  // Why the queue is stopped, in the service's own words: its
+  // printer-state-reasons ("paused" when an administrator stopped it), not
+  // the last message of a filter.
+  QString stopReason;
   // False for a raw queue: it hands the document to the printer unread, so
   // its jobs complete with no page counted whatever comes out.
   bool countsPages = true;

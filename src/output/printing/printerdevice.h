@@ -37,15 +37,28 @@ struct PrinterPaper {
 class PrinterDevice {
 public:
   virtual ~PrinterDevice() = default;
-  // Opens a job titled `title` with one page on the current printer, runs
+  // Opens a job titled `title` with one page on the current printer, in the
+  // given orientation for this job only (else in the printer's own), runs
   // drawPage on it and ends the job. Throws OutputError with the printing
   // system's message when the job cannot begin; when a later step fails the
   // job is aborted and the failure is thrown as OutputError too.
-  virtual void PrintOnePage(const QString &title, const PageDrawer &drawPage) = 0;
+  virtual void PrintOnePage(const QString &title,
+                            std::optional<QPageLayout::Orientation> orientation,
+                            const PageDrawer &drawPage) = 0;
+  void PrintOnePage(const QString &title, const PageDrawer &drawPage) {
+    PrintOnePage(title, std::nullopt, drawPage);
+  }
 
   // The current printer's paper. Throws OutputError as a job would when
   // there is no printer to print on.
   virtual PrinterPaper CurrentPaper() = 0;
+
+  // The orientation the user chose for the current printer (in the print
+  // dialog, or given by the command line), nothing when none; choosing
+  // another printer forgets it. ChooseOrientation sets it (nothing: the
+  // printer's own again) without asking anything of the user.
+  virtual std::optional<QPageLayout::Orientation> ChosenOrientation() const = 0;
+  virtual void ChooseOrientation(std::optional<QPageLayout::Orientation> orientation) = 0;
 
   // A job of `pages` pages (at least one) in the given orientation, each
   // drawn by drawPage; fails as PrintOnePage does, and nothing is sent

@@ -46,11 +46,36 @@ bool IsPrintedPoster(const SheetSettings &s) {
   return s.PrtXSize != 0 || s.PrtYSize != 0;
 }
 
+std::optional<QPageLayout::Orientation> PageOrientationOf(PrintOrientation orientation) {
+  switch (orientation) {
+  case PrintOrientation::Portrait:
+    return QPageLayout::Portrait;
+  case PrintOrientation::Landscape:
+    return QPageLayout::Landscape;
+  default:
+    return std::nullopt;
+  }
+}
+
+PrintOrientation PrintOrientationOf(std::optional<QPageLayout::Orientation> orientation) {
+  if (!orientation)
+    return PrintOrientation::Unchosen;
+  return *orientation == QPageLayout::Landscape ? PrintOrientation::Landscape
+                                                : PrintOrientation::Portrait;
+}
+
+std::optional<QPageLayout::Orientation> ChosenOrientation(const SheetSettings &s,
+                                                         const PrinterPaper &paper) {
+  if (const auto named = PageOrientationOf(s.PrtOrientation))
+    return named;
+  return paper.chosen;
+}
+
 PosterLayout LayOutPrintedPoster(const SheetSettings &s, const PrinterPaper &paper) {
   PosterOrientation orientation = PosterOrientation::FewerPages;
-  if (paper.chosen)
-    orientation = *paper.chosen == QPageLayout::Landscape ? PosterOrientation::Landscape
-                                                          : PosterOrientation::Portrait;
+  if (const auto chosen = ChosenOrientation(s, paper))
+    orientation = *chosen == QPageLayout::Landscape ? PosterOrientation::Landscape
+                                                    : PosterOrientation::Portrait;
   return LayOutPoster(PrintedPosterRequest(s), paper.paper, orientation);
 }
 
@@ -77,7 +102,10 @@ void PrintSheet(const SheetSettings &s, const StyleArguments &style,
                         });
     return;
   }
+  // Only an orientation the settings name is the job's own: otherwise the
+  // page is printed the way the printer is set.
   printer->PrintOnePage(QString::fromLatin1(kApplicationTitle),
+                        PageOrientationOf(s.PrtOrientation),
                         [&](Surface &page, int dpiX, int dpiY, int width, int height) {
                           FillBackground(page, s.Style, width, height);
                           DrawSheet(page, style, kUnbounded, kUnbounded,

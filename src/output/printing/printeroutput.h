@@ -17,9 +17,19 @@ namespace tavolin {
 // printed over as many pages as it needs.
 bool IsPrintedPoster(const SheetSettings &settings);
 
+// The settings' orientation as the printing system's, and back: nothing is
+// the orientation left unchosen.
+std::optional<QPageLayout::Orientation> PageOrientationOf(PrintOrientation orientation);
+PrintOrientation PrintOrientationOf(std::optional<QPageLayout::Orientation> orientation);
+
+// The orientation the settings name (--orientation), else the one chosen in
+// the print dialog; nothing when neither chose.
+std::optional<QPageLayout::Orientation> ChosenOrientation(const SheetSettings &settings,
+                                                         const PrinterPaper &paper);
+
 // The poster of the printer's columns, rows, pitch and overlap laid out on
-// the printer's paper: in the orientation chosen in the print dialog, else in
-// the one that needs fewer pages. Throws OutputError as LayOutPoster does.
+// the printer's paper: in the chosen orientation (above), else in the one
+// that needs fewer pages. Throws OutputError as LayOutPoster does.
 PosterLayout LayOutPrintedPoster(const SheetSettings &settings, const PrinterPaper &paper);
 
 // The Create command's branch: screen picture (when there is a preview),

@@ -1,26 +1,23 @@
 #include "qtprinting.h"
 
 #include "cupsjobs.h"
+#include "jobwatch.h"
 #include "joboptions.h"
 #include "output/files/interruptcleanup.h"
 #include "output/outputerror.h"
 #include "paintersurface.h"
 #include "printserver.h"
+#include "settings/nativetext.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <chrono>
-#include <thread>
 
 namespace tavolin {
 
@@ -37,8 +34,6 @@ constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // What a high-resolution QPrinter uses when the queue names no resolution.
 constexpr int kHighResolution = 1200;
-
-constexpr int kPollMs = 100;
 
 // A queue name may carry an instance ("queue/instance"); jobs go to the
 // queue.
@@ -64,48 +59,6 @@ cups::JobOptions JobOptionsOf(QPrinter &printer, int pages) {
   job.medium = cups::MediumOf(QueueOf(printer.printerName()), layout.pageSize().key());
   job.chosen = CupsOptionList(printer);
   return cups::JobOptionsFor(job);
-}
-
-// Waits, handling the application's events meanwhile.
-void Pause(int ms) {
-  if (QCoreApplication::instance()) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-  } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
-}
-
-QString StateName(cups::JobState state) {
-  switch (state) {
-  case cups::JobState::Pending:
-    return QStringLiteral("pending");
-  case cups::JobState::Held:
-    return QStringLiteral("held");
-  case cups::JobState::Completed:
-    return QStringLiteral("completed");
-  case cups::JobState::Processing:
-    return QStringLiteral("processing");
-  case cups::JobState::Stopped:
-    return QStringLiteral("stopped");
-  case cups::JobState::Canceled:
-    return QStringLiteral("canceled");
-  case cups::JobState::Aborted:
-    return QStringLiteral("aborted");
-  default:
-    return QStringLiteral("state %1").arg(int(state));
-  }
-}
-
-// The job's state with the service's reasons and the printer's last word.
-QString Describe(const cups::JobStatus &job) {
-  QString detail = StateName(job.state);
-  if (!job.reasons.isEmpty())
-    detail += QStringLiteral(": ") + job.reasons;
-  if (!job.printerMessage.isEmpty())
-    detail += QStringLiteral("; ") + job.printerMessage;
-  return detail;
 }
 
 QString MessageOf(const std::exception &e) {
@@ -175,9 +128,10 @@ void QtPrinting::SetCurrentIndex(int index) {
 
 bool QtPrinting::SelectPrinter(const QString &name) {
   Load();
-  if (!names_.contains(name) || QPrinterInfo::printerInfo(name).isNull())
+  const int index = IndexOfQueue(names_, name);
+  if (index < 0 || QPrinterInfo::printerInfo(names_[index]).isNull())
     return false;
-  UsePrinter(name);
+  UsePrinter(names_[index]);
   return true;
 }
 
@@ -304,9 +258,12 @@ QMarginsF QtPrinting::UseMediumMargins() {
                    std::max(0.0, margins.bottom() - bottom));
 }
 
-void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) {
-  RunJob(title, 1, std::nullopt,
-         [&](QPainter &painter, const QMarginsF &rest, int dpiX, int dpiY, int) {
+void QtPrinting::PrintOnePage(const QString &title,
+                              std::optional<QPageLayout::Orientation> orientation,
+                              const PageDrawer &drawPage) {
+  RunJob(title, 1, orientation,
+         [&](QPainter &painter, const QMarginsF &rest, int dpiX, int dpiY,
+             const PageScale &scale, int) {
            // What is left of the margins after Qt's whole points, in whole
            // device pixels, rounded up so that nothing lies beyond the area.
            const auto pixels = [](double points, int dpi) {
@@ -318,9 +275,7 @@ void QtPrinting::PrintOnePage(const QString &title, const PageDrawer &drawPage) 
            painter.translate(left, top);
            // The page is the printable area: what crosses its edges is cut there.
            painter.setClipRect(QRect(0, 0, width, height));
-           const CalibratedArea area = Calibrate(
-               painter, calibration_ ? calibration_(QueueOf(current_)) : Calibration{},
-               width, height);
+           const CalibratedArea area = Calibrate(painter, scale, width, height);
            PainterSurface page(painter, dpiY);
            drawPage(page, dpiX, dpiY, area.width, area.height);
          });
@@ -330,16 +285,33 @@ void QtPrinting::PrintPages(const QString &title, int pages,
                             QPageLayout::Orientation orientation,
                             const JobPageDrawer &drawPage) {
   RunJob(title, std::max(pages, 1), orientation,
-         [&](QPainter &painter, const QMarginsF &, int dpiX, int dpiY, int index) {
+         [&](QPainter &painter, const QMarginsF &, int dpiX, int dpiY,
+             const PageScale &scale, int index) {
            // Each page places itself on the paper from the page layout; the
            // calibration stretches it as it does a single page.
            painter.save();
            const QRect area = printer_->pageLayout().paintRectPixels(printer_->resolution());
-           Calibrate(painter, calibration_ ? calibration_(QueueOf(current_)) : Calibration{},
-                     area.width(), area.height());
+           Calibrate(painter, scale, area.width(), area.height());
            drawPage(painter, printer_->pageLayout(), dpiX, dpiY, index);
            painter.restore();
          });
+}
+
+std::optional<QPageLayout::Orientation> QtPrinting::ChosenOrientation() const {
+  if (!orientationChosen_)
+    return std::nullopt;
+  return orientation_;
+}
+
+void QtPrinting::ChooseOrientation(std::optional<QPageLayout::Orientation> orientation) {
+  if (!orientation && !orientationChosen_)
+    return; // nothing to undo: the server need not be asked
+  Load();
+  if (!printer_ || current_.isEmpty())
+    return;
+  orientation_ = orientation.value_or(QPageLayout::Portrait);
+  orientationChosen_ = orientation.has_value();
+  printer_->setPageOrientation(orientation_);
 }
 
 void QtPrinting::RequirePrinter() {
@@ -402,6 +374,12 @@ void QtPrinting::RunJob(const QString &title, int pages,
   }
   ApplyDefaultResolution();
   const QMarginsF rest = UseMediumMargins();
+  // One calibration for the whole job, along the axes its pages lie on: a
+  // change made while it prints applies to the next job, never to half of
+  // this one.
+  const QString queue = QueueOf(current_);
+  const PageScale scale = ScaleOnPage(calibration_ ? calibration_(queue) : Calibration{},
+                                      printer_->pageLayout().orientation());
 
   // The pages go into a file of ours first: only a finished job is sent.
   // Removed on an interrupt too: registered as it is made, and forgotten
@@ -433,7 +411,7 @@ void QtPrinting::RunJob(const QString &title, int pages,
       for (int index = 0; index < pages; ++index) {
         if (index > 0 && !printer_->newPage())
           throw OutputError(QStringLiteral("%1 ページ目を始められません").arg(index + 1));
-        drawPage(painter, rest, dpiX, dpiY, index);
+        drawPage(painter, rest, dpiX, dpiY, scale, index);
       }
     } catch (const std::exception &e) {
       // Qt cannot abort a job of its CUPS engine; the pages are only dropped
@@ -451,90 +429,16 @@ void QtPrinting::RunJob(const QString &title, int pages,
   if (spool.size() <= 0)
     throw OutputError(QStringLiteral("印刷データを書き込めませんでした"));
 
-  const QString queue = QueueOf(current_);
   lastJobId_ = cups::SubmitJob(queue, spool.fileName(), title,
                                JobOptionsOf(*printer_, pages));
-  WatchJob(lastJobId_, pages);
-}
-
-void QtPrinting::WatchJob(int jobId, int pages) {
-  const QString queue = QueueOf(current_);
-  QElapsedTimer clock;
-  clock.start();
-  for (;;) {
-    const cups::JobStatus job = cups::QueryJob(jobId);
-    switch (job.state) {
-    case cups::JobState::Completed:
-      // The filters count the pages they pass on; a job that completes with
-      // none (every page dropped, a filter that wrote nothing) printed
-      // nothing. Only a raw queue, which counts nothing, is taken at its word.
-      if (job.impressions == 0 && job.sheets <= 0 && cups::QueryQueue(queue).countsPages)
-        throw OutputError(
-            QStringLiteral("プリンタ %1 の印刷ジョブ %2 は完了しましたが、印刷されたページがありません（%3）")
-                .arg(queue)
-                .arg(jobId)
-                .arg(Describe(job)));
-      // Of a job of several pages, fewer counted than were sent is a poster
-      // with pages missing.
-      if (job.impressions > 0 && job.impressions < pages &&
-          cups::QueryQueue(queue).countsPages)
-        throw OutputError(
-            QStringLiteral("プリンタ %1 の印刷ジョブ %2 は完了しましたが、%3 ページのうち %4 ページしか印刷されていません（%5）")
-                .arg(queue)
-                .arg(jobId)
-                .arg(pages)
-                .arg(job.impressions)
-                .arg(Describe(job)));
-      return;
-    case cups::JobState::Held:
-      // Not a failure: the queue has the page and prints it once released.
-      if (heldNotice_)
-        heldNotice_(QStringLiteral("プリンタ %1 の印刷ジョブ %2 は保留されています（%3）。"
-                                   "印刷するには lp -i %2 -H resume、取り消すには cancel %2")
-                        .arg(queue)
-                        .arg(jobId)
-                        .arg(Describe(job)));
-      return;
-    case cups::JobState::Unknown: // already gone from the server's history
-      return;
-    case cups::JobState::Stopped:
-    case cups::JobState::Canceled:
-    case cups::JobState::Aborted: {
-      if (job.state == cups::JobState::Stopped)
-        cups::CancelJob(queue, jobId);
-      const QString detail = Describe(job);
-      throw OutputError(QStringLiteral("プリンタ %1 の印刷ジョブ %2 は印刷されませんでした（%3）")
-                            .arg(queue)
-                            .arg(jobId)
-                            .arg(detail));
-    }
-    case cups::JobState::Pending:
-    case cups::JobState::Processing: {
-      const cups::QueueStatus printer = cups::QueryQueue(queue);
-      if (printer.stopped) {
-        cups::CancelJob(queue, jobId);
-        throw OutputError(
-            QStringLiteral("プリンタ %1 は停止しています。印刷ジョブ %2 は取り消しました（%3）")
-                .arg(queue)
-                .arg(jobId)
-                .arg(printer.message));
-      }
-      break;
-    }
-    }
-    if (clock.elapsed() >= watchMs_) {
-      // Not a failure (a busy or slow printer still prints it), but not
-      // printed either: whoever started the job may want to know.
-      if (waitingNotice_)
-        waitingNotice_(
-            QStringLiteral("プリンタ %1 の印刷ジョブ %2 はまだ終わっていません（%3）")
-                .arg(queue)
-                .arg(jobId)
-                .arg(Describe(job)));
-      return;
-    }
-    Pause(kPollMs);
-  }
+  // From here the job is the print service's: an interrupt no longer stops
+  // it, so whoever interrupts is told what is still coming and how to stop it.
+  const InterruptNotice sent(
+      NativeForMessage(QStringLiteral("tavolin: プリンタ %1 の印刷ジョブ %2 は送信済みです。"
+                                      "取り消すには cancel %2\n")
+                           .arg(queue)
+                           .arg(lastJobId_)));
+  WatchJob(queue, lastJobId_, pages, watchMs_, {waitingNotice_, heldNotice_});
 }
 
 } // namespace tavolin

@@ -60,19 +60,24 @@ public:
   // (none when there is no default).
   void SetCurrentIndex(int index) override;
 
-  // Prints one page on the current printer and returns once the print
-  // service has taken the job: it has completed, or it is still queued or
-  // printing when the watch time runs out. Meanwhile the application's
-  // events are handled, and a second job started from them fails with
-  // "印刷中". Failures before the page is drawn:
+  // Prints one page on the current printer, in the given orientation for
+  // this job only (else in the printer's own), and returns once the print
+  // service has taken the job: it has completed, it waits (held, or its
+  // queue stopped), or it is still queued or printing when the watch time
+  // runs out (jobwatch.h). Meanwhile the application's events are handled,
+  // and a second job started from them fails with "印刷中". Failures before
+  // the page is drawn:
   //   "印刷サーバー S に接続できません（理由）"  the server did not answer;
   //   "デフォルト プリンタが存在しません"    no current printer;
   //   "選択したプリンタは有効ではありません"  the printer cannot be opened.
   // A failure while drawing discards the page and is thrown; so are a job the
-  // queue refuses, a job that is aborted, cancelled or stopped, a stopped
-  // printer (the job is then cancelled so that nothing comes out later), and
-  // a job that completes with no page printed (on a queue that counts pages).
-  void PrintOnePage(const QString &title, const PageDrawer &drawPage) override;
+  // queue refuses, a job that is aborted or cancelled, and a job that
+  // completes with no page printed (on a queue that counts pages). An
+  // interrupt once the job is handed over leaves it to the service and says
+  // on stderr which job it is and how to cancel it.
+  using PrinterDevice::PrintOnePage;
+  void PrintOnePage(const QString &title, std::optional<QPageLayout::Orientation> orientation,
+                    const PageDrawer &drawPage) override;
 
   // The same for a job of several pages, in the given orientation for this
   // job only (the printer keeps its own). The job's options name its pages
@@ -85,6 +90,8 @@ public:
   // area), upright; the orientation counts as chosen once a confirmed
   // print dialog changed it.
   PrinterPaper CurrentPaper() override;
+  std::optional<QPageLayout::Orientation> ChosenOrientation() const override;
+  void ChooseOrientation(std::optional<QPageLayout::Orientation> orientation) override;
 
   // For the print set-up dialog: the current printer with its settings. A
   // QPrintDialog run on it changes them in place when confirmed; then
@@ -102,7 +109,8 @@ public:
   // printer or prints to a file.
   bool AdoptPrinter(const QPrinter &configured);
 
-  // Makes the installed printer of that exact name current with its own
+  // Makes the installed printer of that whole name (as the print service
+  // compares names, ignoring the case of A to Z) current with its own
   // default page size; false, and nothing changes, when there is none.
   bool SelectPrinter(const QString &name);
 
@@ -116,15 +124,18 @@ public:
     waitingNotice_ = std::move(notice);
   }
 
-  // Called with a one-line message when the queue holds the job (it prints
-  // once released): the message names the queue, the job and how to release
-  // or cancel it. PrintOnePage then returns normally. Without a notice the
-  // held job goes unmentioned.
+  // Called with a one-line message when the job waits for someone to act:
+  // the queue holds it, or the queue has stopped (the job prints once the
+  // queue is started again). The message names the queue, the job, the
+  // service's reason and how to let the job go on or cancel it.
+  // PrintOnePage then returns normally, the job left as it is. Without a
+  // notice the waiting job goes unmentioned.
   void SetHeldNotice(std::function<void(const QString &)> notice) {
     heldNotice_ = std::move(notice);
   }
-  // Where each page finds the calibration of the queue it goes to
-  // (calibration.h); pages are printed as they are while none is set.
+  // Where a job finds the calibration of the queue it goes to
+  // (calibration.h), asked once at the start of each job; pages are printed
+  // as they are while none is set.
   void SetCalibration(CalibrationLookup lookup) { calibration_ = std::move(lookup); }
   const CalibrationLookup &CalibrationSource() const { return calibration_; }
 
@@ -150,13 +161,14 @@ private:
   QMarginsF UseMediumMargins();
   // A job's page: the painter on it, the margins left over from Qt's whole
   // points (see UseMediumMargins), the resolution, the page's index.
+  // The calibration's scales along the page's axes, the same for every page.
   using JobPainter = std::function<void(QPainter &painter, const QMarginsF &rest,
-                                        int dpiX, int dpiY, int index)>;
+                                        int dpiX, int dpiY, const PageScale &scale,
+                                        int index)>;
   // Opens, draws page by page, spools and hands over a job (PrintOnePage).
   void RunJob(const QString &title, int pages,
               std::optional<QPageLayout::Orientation> orientation,
               const JobPainter &drawPage);
-  void WatchJob(int jobId, int pages);
 
   bool loaded_ = false;
   QString serverFailure_; // the message when the server did not answer
