@@ -836,7 +836,7 @@ TEST_F(PrintingTest, APosterPrintsEveryPageAtTrueSize) {
     PrintSheet(s, StyleArgumentsOf(s), nullptr, 96, printing.get());
     // The job's orientation was the job's own: the printer stays upright.
     EXPECT_EQ(printing->CurrentPrinter().pageLayout().orientation(), QPageLayout::Portrait);
-    const PosterLayout layout = LayOutPrintedPoster(s, printing->CurrentPaper());
+    const PosterLayout layout = LayOutPrintedPoster(s, StyleArgumentsOf(s), printing->CurrentPaper());
     ASSERT_EQ(layout.PageCount(), c.pages);
     EXPECT_EQ(layout.orientation == QPageLayout::Landscape, c.landscape);
     const int job = printing->LastJobId();

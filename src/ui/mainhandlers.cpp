@@ -6,6 +6,7 @@
 #include "fontdialog.h"
 #include "helpwindow.h"
 #include "mainform.h"
+#include "pagecount.h"
 #include "marksize.h"
 #include "output/raster/textfont.h"
 #include "printersetup.h"
@@ -137,7 +138,11 @@ void TMainForm::btnExecuteClick() {
     TMainForm *form;
     ~Repaint() { form->UpdatePreview(); }
   } repaint{this};
-  CreateCommand(settings, ui_->Image1->Picture(), context_);
+  // A poster of more pages than the bound is made only once the user has
+  // accepted that count.
+  CreateAcceptingPages(this, settings, [this](const SheetSettings &accepted) {
+    CreateCommand(accepted, ui_->Image1->Picture(), context_);
+  });
 }
 
 void TMainForm::N2Click() {

@@ -3,8 +3,10 @@
 #include "output/outputerror.h"
 #include "output/printing/printeroutput.h"
 #include "settings/sheetsettings.h"
+#include "settings/stylearguments.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <cmath>
 
 namespace tavolin {
@@ -26,7 +28,10 @@ void ShowPageCount(QLabel &label, const SheetSettings &s, PrinterDevice *printer
   try {
     if (!printer)
       throw OutputError(QStringLiteral("デフォルト プリンタが存在しません"));
-    const PosterLayout layout = LayOutPrintedPoster(s, printer->CurrentPaper());
+    if (const std::optional<QString> fault = StyleFault(s))
+      throw OutputError(*fault);
+    const PosterLayout layout =
+        LayOutPrintedPoster(s, StyleArgumentsOf(s), printer->CurrentPaper());
     label.setText(QStringLiteral("%1 ページ").arg(layout.PageCount()));
     label.setToolTip(
         QStringLiteral("横 %1 × 縦 %2 ページ、用紙 %3 × %4 mm（%5）、のりしろ %6 mm、"
@@ -38,12 +43,39 @@ void ShowPageCount(QLabel &label, const SheetSettings &s, PrinterDevice *printer
             .arg(layout.orientation == QPageLayout::Landscape ? QStringLiteral("横向き")
                                                               : QStringLiteral("縦向き"))
             .arg(Millimetres(layout.request.overlapMm))
-            .arg(Millimetres(layout.sheetMm.width()))
-            .arg(Millimetres(layout.sheetMm.height())));
+            .arg(Millimetres(layout.inkMm.width()))
+            .arg(Millimetres(layout.inkMm.height())));
+  } catch (const PosterPageBoundError &e) {
+    label.setText(QStringLiteral("%1 ページ").arg(e.Pages()));
+    label.setToolTip(QStringLiteral("用紙 %1 で %2 ページ: 上限を超えるため、作成するときに確かめます")
+                         .arg(e.Paper())
+                         .arg(e.Pages()));
   } catch (const OutputError &e) {
     label.setText(QStringLiteral("? ページ"));
     label.setToolTip(e.Message());
   }
+}
+
+bool CreateAcceptingPages(QWidget *parent, SheetSettings settings,
+                          const std::function<void(const SheetSettings &)> &create) {
+  try {
+    create(settings);
+    return true;
+  } catch (const PosterPageBoundError &e) {
+    const QString question =
+        QStringLiteral("ポスターは用紙 %1 で %2 ページになります。%2 ページを%3しますか？")
+            .arg(e.Paper())
+            .arg(e.Pages())
+            .arg(settings.OutPutTab == OutputTarget::Printer ? QStringLiteral("印刷")
+                                                             : QStringLiteral("書き出"));
+    if (QMessageBox::question(parent, QStringLiteral("Tavolin"), question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+      return false;
+    settings.Poster.maxPages = e.Pages();
+  }
+  create(settings);
+  return true;
 }
 
 } // namespace tavolin

@@ -4,6 +4,7 @@
 #include "output/files/atomicfile.h"
 #include "output/outputerror.h"
 #include "output/poster/poster.h"
+#include "output/poster/posterrequest.h"
 #include "settings/scaling.h"
 
 #include <QIODevice>
@@ -90,16 +91,13 @@ std::optional<QString> PosterPaperFault(const SheetSettings &s) {
 
 void WritePosterPdf(const SheetSettings &s, const StyleArguments &style) {
   const PaperSize &paper = *s.Poster.paper;
-  PosterRequest request;
-  request.columns = s.wmfXSize;
-  request.rows = s.WMFYSize;
-  request.hundredthsPitch = HundredthsPitch(s.wmfSize, s.cmbWMFunit);
-  request.overlapMm = s.Poster.overlapMm;
   const QMarginsF margins(kPosterFileMarginMm, kPosterFileMarginMm,
                           kPosterFileMarginMm, kPosterFileMarginMm);
   // Refused before the file is touched.
   const PosterLayout layout =
-      LayOutPoster(request, PosterPaper{paper.sizeMm, margins}, PosterOrientation::FewerPages);
+      LayOutPoster(PosterRequestOf(s, style, PosterTarget::File),
+                   PosterPaper{paper.sizeMm, margins, QSizeF(1, 1), paper.text},
+                   PosterOrientation::FewerPages);
 
   AtomicFile file(s.wmfFileName);
   FileDevice device(file);
