@@ -71,11 +71,13 @@ TEST(PosterLayout, PagesCoverTheHexesNotTheFrame) {
     EXPECT_NEAR(ink.height(), corners.height(), 1e-9) << c << "x" << r;
     EXPECT_EQ(ink.topLeft(), QPointF(0, 0));
   }
-  // Ink beyond the hexes widens the extent on its own side.
+  // Ink beyond the hexes widens the extent on its own side, up to the
+  // frame, where the sheet ends.
   PosterRequest wide = Sheet(8, 10, 25);
   wide.inkBeyondMm = QMarginsF(1, 2, 3, 4);
-  EXPECT_EQ(PosterInkExtent(wide),
-            PosterInkExtent(Sheet(8, 10, 25)).adjusted(-1, -2, 3, 4));
+  EXPECT_EQ(PosterInkExtent(wide), PosterInkExtent(Sheet(8, 10, 25)).adjusted(0, 0, 3, 4));
+  wide.inkBeyondMm = QMarginsF(0, 0, 100, 100);
+  EXPECT_EQ(PosterInkExtent(wide), QRectF(QPointF(0, 0), PosterSheetSize(wide)));
 }
 
 // Every sheet of 1..100 x 1..100 hexes of 25 mm on A4 takes the fewest

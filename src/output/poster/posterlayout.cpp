@@ -97,9 +97,13 @@ QRectF PosterInkExtent(const PosterRequest &r) {
   const long double p = r.hundredthsPitch;
   const OutlineSize outline = FlatTopOutline(r.columns, r.rows, Tan30() * p * 3 / 2 * kMmPerHundredth,
                                              p * kMmPerHundredth);
+  // The sheet ends at its frame, as its one-page files do: what stands out
+  // beyond it is not part of the sheet.
+  const QRectF frame(QPointF(0, 0), PosterSheetSize(r));
   const QMarginsF &b = r.inkBeyondMm;
   return QRectF(-b.left(), -b.top(), double(outline.width) + b.left() + b.right(),
-                double(outline.height) + b.top() + b.bottom());
+                double(outline.height) + b.top() + b.bottom())
+      .intersected(frame);
 }
 
 PosterPageBoundError::PosterPageBoundError(std::int64_t pages, const QString &paper,

@@ -82,8 +82,7 @@ struct PosterPage {
   int row = 0;    // its place, from 0
   int column = 0;
   // The part of the sheet it shows, in millimetres from the sheet's
-  // top-left corner (the first page starts where the ink starts, which
-  // may lie a little before it).
+  // top-left corner.
   QRectF sheetMm;
   // Where that part's top-left corner lies, in millimetres from the paper's
   // top-left corner (the tile's top-left corner).
@@ -120,7 +119,8 @@ struct PosterLayout {
 QSizeF PosterSheetSize(const PosterRequest &request);
 
 // The sheet's ink in millimetres from its top-left corner: its hexes'
-// outline widened by request.inkBeyondMm.
+// outline widened by request.inkBeyondMm, within the sheet's frame (the
+// pages' outer edges show a little beyond it, see posterpages.h).
 QRectF PosterInkExtent(const PosterRequest &request);
 
 // The page count the request lays out to on the paper, refused because it is
