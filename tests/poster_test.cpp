@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLocale>
 #include <algorithm>
 #include <QPageSize>
 #include <QPainter>
@@ -196,15 +197,15 @@ TEST(PosterLayout, PagesInReadingOrderShareTheirStripsExactly) {
       EXPECT_EQ(p.seamRight, p.column < l.across - 1);
       EXPECT_EQ(p.seamTop, p.row > 0);
       EXPECT_EQ(p.seamBottom, p.row < l.down - 1);
-      // Whole tiles but for the last row and column, which end the sheet.
+      // Whole tiles but for the last row and column, which end the ink.
       if (p.seamRight)
         EXPECT_DOUBLE_EQ(p.sheetMm.width(), l.tileMm.width());
       else
-        EXPECT_NEAR(p.sheetMm.right(), l.sheetMm.width(), 1e-9);
+        EXPECT_NEAR(p.sheetMm.right(), l.inkMm.right(), 1e-9);
       if (p.seamBottom)
         EXPECT_DOUBLE_EQ(p.sheetMm.height(), l.tileMm.height());
       else
-        EXPECT_NEAR(p.sheetMm.bottom(), l.sheetMm.height(), 1e-9);
+        EXPECT_NEAR(p.sheetMm.bottom(), l.inkMm.bottom(), 1e-9);
       // The neighbour to the right and the one below start exactly the
       // overlap before this page ends, level with it.
       if (p.seamRight) {
@@ -251,9 +252,12 @@ TEST(PosterLayout, RefusesWhatCannotBeLaidOut) {
           << c.name << ": " << e.Message().toStdString();
     }
   }
-  // Just below the tile's width is fine.
-  EXPECT_NO_THROW(LayOutPoster(Sheet(12, 10, 25, 41.9), {QSizeF(60, 80), QMarginsF(5, 5, 5, 5)},
-                               PosterOrientation::Portrait));
+  // A step of 1 mm is the least: the overlap may be 1 mm narrower than the
+  // tile, not less.
+  const PosterPaper small{QSizeF(60, 80), QMarginsF(5, 5, 5, 5)};
+  EXPECT_NO_THROW(LayOutPoster(Sheet(1, 1, 25, 41), small, PosterOrientation::Portrait));
+  EXPECT_THROW(LayOutPoster(Sheet(1, 1, 25, 41.01), small, PosterOrientation::Portrait),
+               OutputError);
 }
 
 TEST(PosterLayout, CountsAreBoundedBeforeTheyAreMade) {
