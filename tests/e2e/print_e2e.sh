@@ -169,25 +169,20 @@ fi
 # Above 100 pages a poster is refused unless its count is accepted, and a
 # column count beyond 320 is refused, before any job: exit 1, one line,
 # nothing printed.
-rm -f "$file"
-(cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 12 10 \
-  >"$tmp/stdout" 2>"$tmp/stderr") || { echo "print_e2e: the poster failed:" >&2; cat "$tmp/stderr" >&2; exit 1; }
-for _ in $(seq 300); do
-  [ -s "$file" ] && [ -z "$(lpstat -W not-completed -o "$queue" 2>/dev/null)" ] && break
-  sleep 0.1
+for poster in "12 10 2" "40 30 15"; do
+  read -r columns rows want <<<"$poster"
+  rm -f "$file"
+  (cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 "$columns" "$rows" \
+    >"$tmp/stdout" 2>"$tmp/stderr") ||
+    { echo "print_e2e: the $columns x $rows poster failed:" >&2; cat "$tmp/stderr" >&2; exit 1; }
+  for _ in $(seq 300); do
+    [ -s "$file" ] && [ -z "$(lpstat -W not-completed -o "$queue" 2>/dev/null)" ] && break
+    sleep 0.1
+  done
+  pages=$(grep -ac '^%%Page: ' "$file" || true)
+  [ "$pages" -eq "$want" ] ||
+    { echo "print_e2e: the $columns x $rows poster came out as $pages pages, not $want" >&2; exit 1; }
 done
-pages=$(grep -ac '^%%Page: ' "$file" || true)
-[ "$pages" -eq 2 ] || { echo "print_e2e: the poster came out as $pages pages, not 2" >&2; exit 1; }
-
-rm -f "$file"
-(cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 40 30 \
-  >"$tmp/stdout" 2>"$tmp/stderr") || { echo "print_e2e: the 40 x 30 poster failed:" >&2; cat "$tmp/stderr" >&2; exit 1; }
-for _ in $(seq 300); do
-  [ -s "$file" ] && [ -z "$(lpstat -W not-completed -o "$queue" 2>/dev/null)" ] && break
-  sleep 0.1
-done
-pages=$(grep -ac '^%%Page: ' "$file" || true)
-[ "$pages" -eq 15 ] || { echo "print_e2e: the 40 x 30 poster came out as $pages pages, not 15" >&2; exit 1; }
 
 rm -f "$file"
 status=0
