@@ -9,6 +9,7 @@
 #include "output/poster/cullingsurface.h"
 #include "output/poster/poster.h"
 #include "output/poster/posterpdf.h"
+#include "output/poster/posterrequest.h"
 #include "output/printing/paintersurface.h"
 #include "output/raster/textfont.h"
 #include "settings/scaling.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLocale>
 #include <algorithm>
 #include <QPageSize>
 #include <QPainter>
@@ -37,9 +39,80 @@ PosterRequest Sheet(int columns, int rows, double pitchMm, double overlapMm = 10
   return r;
 }
 
+// The box of every corner of every hex the renderer draws, found by
+// walking the hexes one by one: flat-topped, column j from j to j + 4/3
+// column pitches, the odd columns half a row lower.
+QRectF HexCorners(int columns, int rows, double rowMm) {
+  const double colMm = rowMm * std::sqrt(3.0) / 2;
+  double right = 0, bottom = 0;
+  for (int j = 0; j < std::max(columns, 1); ++j)
+    for (int i = 0; i < std::max(rows, 1); ++i) {
+      const double top = (i + (j % 2 ? 0.5 : 0)) * rowMm;
+      right = std::max(right, (j + 4.0 / 3) * colMm);
+      bottom = std::max(bottom, top + rowMm);
+    }
+  return QRectF(0, 0, right, bottom);
+}
+
+// The fewest pages of `tile`, stepping by `tile - overlap`, whose union
+// covers `length`: tried one by one.
+int FewestPages(double length, double tile, double overlap) {
+  int n = 1;
+  while (tile + (n - 1) * (tile - overlap) < length - 1e-9)
+    ++n;
+  return n;
+}
+
+TEST(PosterLayout, PagesCoverTheHexesNotTheFrame) {
+  // The hexes' outline is the box of their corners; the frame is larger.
+  for (const auto &[c, r] : {std::pair{1, 1}, {2, 1}, {1, 5}, {8, 10}, {33, 7}}) {
+    const QRectF ink = PosterInkExtent(Sheet(c, r, 25));
+    const QRectF corners = HexCorners(c, r, 25);
+    EXPECT_NEAR(ink.width(), corners.width(), 1e-9) << c << "x" << r;
+    EXPECT_NEAR(ink.height(), corners.height(), 1e-9) << c << "x" << r;
+    EXPECT_EQ(ink.topLeft(), QPointF(0, 0));
+  }
+  // Ink beyond the hexes widens the extent on its own side, up to the
+  // frame, where the sheet ends.
+  PosterRequest wide = Sheet(8, 10, 25);
+  wide.inkBeyondMm = QMarginsF(1, 2, 3, 4);
+  EXPECT_EQ(PosterInkExtent(wide), PosterInkExtent(Sheet(8, 10, 25)).adjusted(0, 0, 3, 4));
+  wide.inkBeyondMm = QMarginsF(0, 0, 100, 100);
+  EXPECT_EQ(PosterInkExtent(wide), QRectF(QPointF(0, 0), PosterSheetSize(wide)));
+}
+
+// Every sheet of 1..100 x 1..100 hexes of 25 mm on A4 takes the fewest
+// pages that cover its hexes in the better orientation, and no more.
+TEST(PosterLayout, EverySheetTakesTheFewestPages) {
+  int frameWouldTakeMore = 0;
+  for (int c = 1; c <= 100; ++c)
+    for (int r = 1; r <= 100; ++r) {
+      const PosterLayout l = LayOutPoster(Sheet(c, r, 25), kA4File, PosterOrientation::FewerPages);
+      const QRectF hexes = HexCorners(c, r, 25);
+      const int upright = FewestPages(hexes.width(), 192, 10) * FewestPages(hexes.height(), 279, 10);
+      const int lying = FewestPages(hexes.width(), 279, 10) * FewestPages(hexes.height(), 192, 10);
+      ASSERT_EQ(l.PageCount(), std::min(upright, lying)) << c << "x" << r;
+      ASSERT_EQ(l.orientation, lying < upright ? QPageLayout::Landscape : QPageLayout::Portrait)
+          << c << "x" << r;
+      // The last page of each row and column still shows hexes: it starts
+      // before the ink ends.
+      const PosterPage last = l.Page(l.PageCount() - 1);
+      ASSERT_LT(last.sheetMm.left(), hexes.right()) << c << "x" << r;
+      ASSERT_LT(last.sheetMm.top(), hexes.bottom()) << c << "x" << r;
+      const QSizeF frame = PosterSheetSize(Sheet(c, r, 25));
+      const int byFrame =
+          std::min(FewestPages(frame.width(), 192, 10) * FewestPages(frame.height(), 279, 10),
+                   FewestPages(frame.width(), 279, 10) * FewestPages(frame.height(), 192, 10));
+      frameWouldTakeMore += byFrame > l.PageCount();
+    }
+  // Covering the frame took extra pages for about one sheet in six.
+  EXPECT_GT(frameWouldTakeMore, 1000);
+}
+
 TEST(PosterLayout, PageCountsAndOrientation) {
   // A4 with 5 mm margins and the 4 mm band: a tile of 192 x 279 mm upright,
-  // 279 x 192 mm lying; a 25 mm sheet of 12 x 10 is 281.5 x 275 mm.
+  // 279 x 192 mm lying. A 25 mm sheet of 12 x 10 hexes spans 267.0 x 262.5 mm.
+  const PosterPaper letter{QSizeF(215.9, 279.4), QMarginsF(3.175, 3.175, 3.175, 3.175)};
   const struct {
     const char *name;
     PosterRequest request;
@@ -48,54 +121,50 @@ TEST(PosterLayout, PageCountsAndOrientation) {
     QPageLayout::Orientation got;
     int across, down;
   } cases[] = {
-      {"upright needs fewer", Sheet(12, 10, 25), kA4File, PosterOrientation::FewerPages,
+      {"a tie is upright", Sheet(12, 10, 25), kA4File, PosterOrientation::FewerPages,
        QPageLayout::Portrait, 2, 1},
       {"lying when asked", Sheet(12, 10, 25), kA4File, PosterOrientation::Landscape,
-       QPageLayout::Landscape, 2, 2},
-      // 454.7 x 150 mm: three upright pages, two lying ones.
+       QPageLayout::Landscape, 1, 2},
+      // 440.2 x 137.5 mm: three upright pages, two lying ones.
       {"lying needs fewer", Sheet(20, 5, 25), kA4File, PosterOrientation::FewerPages,
        QPageLayout::Landscape, 2, 1},
       {"upright when asked", Sheet(20, 5, 25), kA4File, PosterOrientation::Portrait,
        QPageLayout::Portrait, 3, 1},
-      {"one page either way: upright", Sheet(3, 3, 25), kA4File,
-       PosterOrientation::FewerPages, QPageLayout::Portrait, 1, 1},
+      // 180.4 x 262.5 mm: its frame (194.9 x 275 mm) would not fit.
+      {"8 x 10 on one page", Sheet(8, 10, 25), kA4File, PosterOrientation::FewerPages,
+       QPageLayout::Portrait, 1, 1},
       {"0 x 0 is one hex", Sheet(0, 0, 25), kA4File, PosterOrientation::FewerPages,
        QPageLayout::Portrait, 1, 1},
-      // 6949.9 x 8025 mm: 39 x 30 upright, 26 x 45 lying; a tie is upright.
-      {"the largest sheet", Sheet(320, 320, 25), kA4File, PosterOrientation::FewerPages,
-       QPageLayout::Portrait, 39, 30},
+      // 1890.9 x 2187.5 mm: 11 x 9 upright, 7 x 12 lying.
+      {"87 x 87", Sheet(87, 87, 25), kA4File, PosterOrientation::FewerPages,
+       QPageLayout::Landscape, 7, 12},
+      // 873.3 x 762.5 mm on Letter with eighth-inch margins: its frame took 5 x 4.
+      {"Letter 40 x 30", Sheet(40, 30, 25), letter, PosterOrientation::FewerPages,
+       QPageLayout::Portrait, 5, 3},
       {"no overlap", Sheet(12, 10, 25, 0), kA4File, PosterOrientation::Portrait,
        QPageLayout::Portrait, 2, 1},
       {"widest overlap", Sheet(12, 10, 25, 50), kA4File, PosterOrientation::Portrait,
        QPageLayout::Portrait, 2, 1},
-      // 887.7 x 775 mm on A3: 4 x 2 upright, 3 x 3 lying.
+      // 873.3 x 762.5 mm on A3: 4 x 2 upright, 3 x 3 lying.
       {"A3", Sheet(40, 30, 25), {QSizeF(297, 420), QMarginsF(5, 5, 5, 5)},
        PosterOrientation::FewerPages, QPageLayout::Portrait, 4, 2},
-
   };
   for (const auto &c : cases) {
     const PosterLayout l = LayOutPoster(c.request, c.paper, c.asked);
     EXPECT_EQ(l.orientation, c.got) << c.name;
     EXPECT_EQ(l.across, c.across) << c.name;
     EXPECT_EQ(l.down, c.down) << c.name;
-    // The pages cover the sheet, and one page fewer would not.
+    // The pages cover the ink, and one page fewer would not.
     const QSizeF t = l.tileMm.size();
-    EXPECT_GE((l.across - 1) * l.stepMm.width() + t.width(), l.sheetMm.width() - 1e-9) << c.name;
-    EXPECT_GE((l.down - 1) * l.stepMm.height() + t.height(), l.sheetMm.height() - 1e-9) << c.name;
+    EXPECT_GE((l.across - 1) * l.stepMm.width() + t.width(), l.inkMm.width() - 1e-9) << c.name;
+    EXPECT_GE((l.down - 1) * l.stepMm.height() + t.height(), l.inkMm.height() - 1e-9) << c.name;
     if (l.across > 1) {
-      EXPECT_LT((l.across - 2) * l.stepMm.width() + t.width(), l.sheetMm.width()) << c.name;
+      EXPECT_LT((l.across - 2) * l.stepMm.width() + t.width(), l.inkMm.width()) << c.name;
     }
     if (l.down > 1) {
-      EXPECT_LT((l.down - 2) * l.stepMm.height() + t.height(), l.sheetMm.height()) << c.name;
+      EXPECT_LT((l.down - 2) * l.stepMm.height() + t.height(), l.inkMm.height()) << c.name;
     }
   }
-}
-
-TEST(PosterLayout, SheetSizeIsTheMetafileFrames) {
-  // (columns + 1) column pitches by (rows + 1) row pitches.
-  const QSizeF s = PosterSheetSize(Sheet(12, 10, 25));
-  EXPECT_NEAR(s.width(), 13 * 25 * std::tan(M_PI / 6) * 1.5, 1e-9);
-  EXPECT_NEAR(s.height(), 11 * 25.0, 1e-9);
 }
 
 TEST(PosterLayout, TileAndMarginsOnTheSheetsSide) {
@@ -128,15 +197,15 @@ TEST(PosterLayout, PagesInReadingOrderShareTheirStripsExactly) {
       EXPECT_EQ(p.seamRight, p.column < l.across - 1);
       EXPECT_EQ(p.seamTop, p.row > 0);
       EXPECT_EQ(p.seamBottom, p.row < l.down - 1);
-      // Whole tiles but for the last row and column, which end the sheet.
+      // Whole tiles but for the last row and column, which end the ink.
       if (p.seamRight)
         EXPECT_DOUBLE_EQ(p.sheetMm.width(), l.tileMm.width());
       else
-        EXPECT_NEAR(p.sheetMm.right(), l.sheetMm.width(), 1e-9);
+        EXPECT_NEAR(p.sheetMm.right(), l.inkMm.right(), 1e-9);
       if (p.seamBottom)
         EXPECT_DOUBLE_EQ(p.sheetMm.height(), l.tileMm.height());
       else
-        EXPECT_NEAR(p.sheetMm.bottom(), l.sheetMm.height(), 1e-9);
+        EXPECT_NEAR(p.sheetMm.bottom(), l.inkMm.bottom(), 1e-9);
       // The neighbour to the right and the one below start exactly the
       // overlap before this page ends, level with it.
       if (p.seamRight) {
@@ -183,9 +252,114 @@ TEST(PosterLayout, RefusesWhatCannotBeLaidOut) {
           << c.name << ": " << e.Message().toStdString();
     }
   }
-  // Just below the tile's width is fine.
-  EXPECT_NO_THROW(LayOutPoster(Sheet(12, 10, 25, 41.9), {QSizeF(60, 80), QMarginsF(5, 5, 5, 5)},
-                               PosterOrientation::Portrait));
+  // A step of 1 mm is the least: the overlap may be 1 mm narrower than the
+  // tile, not less.
+  const PosterPaper small{QSizeF(60, 80), QMarginsF(5, 5, 5, 5)};
+  EXPECT_NO_THROW(LayOutPoster(Sheet(1, 1, 25, 41), small, PosterOrientation::Portrait));
+  EXPECT_THROW(LayOutPoster(Sheet(1, 1, 25, 41.01), small, PosterOrientation::Portrait),
+               OutputError);
+}
+
+TEST(PosterLayout, CountsAreBoundedBeforeTheyAreMade) {
+  // Refused with the count, and the count accepted by name.
+  PosterRequest big = Sheet(100, 100, 25);
+  big.maxPages = 100;
+  try {
+    LayOutPoster(big, kA4File, PosterOrientation::FewerPages);
+    ADD_FAILURE() << "laid out above the bound";
+  } catch (const PosterPageBoundError &e) {
+    EXPECT_GT(e.Pages(), 100);
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("--max-pages=%1").arg(e.Pages())))
+        << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("210 × 297 mm"))) << e.Message().toStdString();
+    big.maxPages = e.Pages();
+    EXPECT_EQ(LayOutPoster(big, kA4File, PosterOrientation::FewerPages).PageCount(), e.Pages());
+  }
+  // Counts far past an int, from a pitch typo or a tiny step on a small
+  // paper, are refused whatever the bound, without overflowing.
+  const PosterPaper small{QSizeF(50, 50), QMarginsF(5, 5, 5, 5)}; // a tile of 32 mm
+  const struct {
+    const char *name;
+    PosterRequest request;
+    PosterPaper paper;
+    const char *says;
+  } cases[] = {
+      {"a 0.01 mm step", Sheet(320, 320, 25, 31.99), small, "1 mm 未満"},
+      {"a 1 mm step of 320 x 320", Sheet(320, 320, 25, 31), small, "100000"},
+      {"a pitch of 2500 mm", Sheet(320, 320, 2500, 10), kA4File, "100000"},
+      {"the most columns and rows", Sheet(std::numeric_limits<int>::max(),
+                                          std::numeric_limits<int>::max(), 25, 0),
+       kA4File, "100000"},
+  };
+  for (auto c : cases) {
+    c.request.maxPages = kMostPosterPages;
+    try {
+      LayOutPoster(c.request, c.paper, PosterOrientation::FewerPages);
+      ADD_FAILURE() << c.name << ": laid out";
+    } catch (const PosterPageBoundError &e) {
+      ADD_FAILURE() << c.name << ": could be accepted: " << e.Message().toStdString();
+    } catch (const OutputError &e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.says)))
+          << c.name << ": " << e.Message().toStdString();
+    }
+  }
+}
+
+// A calibrated printer stretches each page about the printable area's
+// top-left corner. Laid out for it, every page's ink (grid, marks, label)
+// lands inside the printable area once stretched, for the most either
+// measurement may be off, both ways round and in both orientations; and
+// the pages still step so that neighbours overlap by the chosen amount.
+TEST(PosterLayout, CalibratedPagesStayOnThePrintableArea) {
+  constexpr int kDpi = 127, kPerMm = 5;
+  const QMarginsF margins(4, 5, 6, 7);
+  StyleArguments style;
+  style.NumberPos = kNumbersCentre;
+  style.XType = QStringLiteral("01,02...");
+  style.YType = QStringLiteral("01,02...");
+  for (const QSizeF measured : {QSizeF(135, 135), QSizeF(165, 165), QSizeF(151.5, 148.5),
+                                QSizeF(135, 165)})
+    for (const PosterOrientation asked : {PosterOrientation::Portrait, PosterOrientation::Landscape}) {
+      const QSizeF scale(150 / measured.width(), 150 / measured.height());
+      const PosterPaper paper{QSizeF(210, 297), margins, scale};
+      const PosterLayout l = LayOutPoster(Sheet(30, 30, 25), paper, asked);
+      const bool lying = l.orientation == QPageLayout::Landscape;
+      // The page's own axes: lying, its width is the printer's down axis.
+      const double sx = lying ? scale.height() : scale.width();
+      const double sy = lying ? scale.width() : scale.height();
+      const QPageLayout device(QPageSize(QPageSize::A4), l.orientation, l.marginsMm,
+                               QPageLayout::Millimeter);
+      const QRectF printable = device.paintRect(QPageLayout::Millimeter);
+      for (int index : {0, l.PageCount() - 1}) {
+        QImage page(int(l.paperMm.width()) * kPerMm, int(l.paperMm.height()) * kPerMm,
+                    QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.translate(printable.topLeft() * kPerMm);
+        painter.scale(sx, sy);
+        DrawPosterPage(painter, device, kDpi, kDpi, l, style, index, PosterThinnest::ScreenPixel);
+        painter.end();
+        const QRect inside((printable.topLeft() * kPerMm).toPoint(),
+                           (printable.bottomRight() * kPerMm).toPoint());
+        int outside = 0, ink = 0;
+        for (int y = 0; y < page.height(); ++y)
+          for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 160) {
+              ++ink;
+              outside += !inside.adjusted(-1, -1, 1, 1).contains(x, y);
+            }
+        EXPECT_GT(ink, 1000);
+        EXPECT_EQ(outside, 0) << measured.width() << "/" << measured.height() << " page "
+                              << index << (lying ? " lying" : " upright");
+      }
+      // The band and the tile fill the printable area as stretched.
+      EXPECT_NEAR((l.tileMm.right() + kPosterBandMm - printable.left()) * sx,
+                  printable.width(), 1e-9);
+      EXPECT_NEAR((l.tileMm.bottom() + kPosterBandMm - printable.top()) * sy,
+                  printable.height(), 1e-9);
+      EXPECT_NEAR(l.tileMm.width() - l.stepMm.width(), 10, 1e-9);
+      EXPECT_NEAR(l.tileMm.height() - l.stepMm.height(), 10, 1e-9);
+    }
 }
 
 // Column windows of one row range draw, together, exactly the operations of
@@ -333,6 +507,8 @@ TEST(PosterOptions, GoodWordsAndTheCopiedLine) {
       {{"--paper=a5"}, 10, "A5", 148, 210},
       {{"--paper=610x914mm"}, 10, "610x914mm", 610, 914},
       {{"--paper=297.5X420.25MM"}, 10, "297.5x420.25mm", 297.5, 420.25},
+      {{"--overlap=12.345"}, 12.345, "", 0, 0},
+      {{"--overlap=7", "--overlap=8.5"}, 8.5, "", 0, 0},
   };
   for (const auto &c : cases) {
     SheetSettings s;
@@ -356,7 +532,9 @@ TEST(PosterOptions, GoodWordsAndTheCopiedLine) {
 
 TEST(PosterOptions, BadWordsAreRefused) {
   for (const char *word :
-       {"--overlap=50.5", "--overlap=-1", "--overlap=1e1", "--overlap=", "--overlap=10mm",
+       {"--overlap=10,5", "--overlap=1.", "--overlap=.5", "--max-pages=0",
+        "--max-pages=100001", "--max-pages=-5", "--max-pages=1e3", "--max-pages=",
+        "--overlap=50.5", "--overlap=-1", "--overlap=1e1", "--overlap=", "--overlap=10mm",
         "--overlap= 5", "--overlap", "--paper=B5", "--paper=A4 ", "--paper=210x297",
         "--paper=40x300mm", "--paper=210x5001mm", "--paper=0x0mm", "--paper=-210x297mm",
         "--paper=210*297mm"}) {
@@ -366,6 +544,59 @@ TEST(PosterOptions, BadWordsAreRefused) {
     EXPECT_TRUE(message->contains(QString::fromUtf8(word))) << word;
     EXPECT_EQ(s, SheetSettings{}) << word;
   }
+}
+
+// An overlap takes the decimal separator of the user's locale, as a
+// measured length does, besides '.'; the page bound reads back as given.
+TEST(PosterOptions, LocaleSeparatorAndPageBound) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  SheetSettings s;
+  const std::optional<QString> german =
+      ReadNamedOptions(QStringList{"--overlap=10,5"} + PdfLine(), s);
+  QLocale::setDefault(before);
+  ASSERT_EQ(german, std::nullopt);
+  EXPECT_EQ(s.Poster.overlapMm, 10.5);
+
+  SheetSettings bound;
+  ASSERT_EQ(ReadNamedOptions(QStringList{"--max-pages=2500"} + PdfLine(), bound), std::nullopt);
+  EXPECT_EQ(bound.Poster.maxPages, 2500);
+  EXPECT_TRUE(NamedOptionWords(bound).contains(QStringLiteral("--max-pages=2500")));
+}
+
+// Named options read but not used as written are said.
+TEST(PosterOptions, NotesOnOptionsThatDoNothing) {
+  const auto notes = [](const QStringList &words, bool poster) {
+    SheetSettings s;
+    s.OutPutTab = OutputTarget::Printer;
+    s.PrtXSize = poster ? 12 : 0;
+    s.PrtYSize = 0;
+    return NamedOptionNotes(words + PdfLine(), s);
+  };
+  const struct {
+    QStringList words;
+    bool poster;
+    QStringList says; // a piece of each note, in order
+  } cases[] = {
+      {{"--overlap=5"}, true, {}},
+      {{"--overlap=5"}, false, {"ポスター"}},
+      {{"--max-pages=500"}, false, {"ポスター"}},
+      {{"--paper=A4", "--paper=A3"}, true, {"--paper が 2 回"}},
+      {{"--overlap=5", "--line-width=1mm", "--overlap=6", "--overlap=7"}, false,
+       {"--overlap が 2 回", "ポスター"}},
+      {{"--line-color=#ff0000"}, false, {}},
+  };
+  for (const auto &c : cases) {
+    const QStringList got = notes(c.words, c.poster);
+    ASSERT_EQ(got.size(), c.says.size()) << c.words.join(' ').toStdString();
+    for (qsizetype i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(got[i].contains(c.says[i])) << got[i].toStdString();
+  }
+  // A PDF with a paper is a poster too.
+  SheetSettings pdf;
+  pdf.OutPutTab = OutputTarget::Metafile;
+  pdf.Poster.paper = ParsePaperSize(QStringLiteral("A4"));
+  EXPECT_TRUE(NamedOptionNotes(QStringList{"--overlap=5"} + PdfLine(), pdf).isEmpty());
 }
 
 TEST(PosterOptions, APaperIsOnlyForAPdfFile) {

@@ -858,11 +858,11 @@ TEST_F(PrintingTest, APosterPrintsEveryPageAtTrueSize) {
     int pages;
     bool landscape;
   } cases[] = {
-      {"tavolin-test", 12, 10, 2, false},   // 281 x 275 mm: 2 x 1 upright
+      {"tavolin-test", 12, 10, 2, false},   // 267 x 262.5 mm: 2 x 1 upright
       {"tavolin-range2", 12, 10, 2, false}, // page-ranges-default=2
       // page-set even, page 2, landscape; its A4 keeps 1/2 inch top and
-      // bottom, so the rows need a second page too
-      {"tavolin-pdf", 12, 10, 4, false},
+      // bottom, a tile 263.6 mm high, which the hexes' rows still fit
+      {"tavolin-pdf", 12, 10, 2, false},
       {"tavolin-test", 22, 5, 2, true},     // 498 x 150 mm: 2 on its side, 3 upright
   };
   for (const auto &c : cases) {
@@ -876,7 +876,7 @@ TEST_F(PrintingTest, APosterPrintsEveryPageAtTrueSize) {
     PrintSheet(s, StyleArgumentsOf(s), nullptr, 96, printing.get());
     // The job's orientation was the job's own: the printer stays upright.
     EXPECT_EQ(printing->CurrentPrinter().pageLayout().orientation(), QPageLayout::Portrait);
-    const PosterLayout layout = LayOutPrintedPoster(s, printing->CurrentPaper());
+    const PosterLayout layout = LayOutPrintedPoster(s, StyleArgumentsOf(s), printing->CurrentPaper());
     ASSERT_EQ(layout.PageCount(), c.pages);
     EXPECT_EQ(layout.orientation == QPageLayout::Landscape, c.landscape);
     const int job = printing->LastJobId();
@@ -1266,7 +1266,7 @@ TEST_F(PrintingTest, CalibrationCorrectsThePrintersOwnAxesWhicheverWayThePageLie
   s.PrtXSize = 10;
   s.PrtYSize = 15;
   PrintSheet(s, StyleArgumentsOf(s), nullptr, 96, printing.get());
-  const PosterLayout layout = LayOutPrintedPoster(s, printing->CurrentPaper());
+  const PosterLayout layout = LayOutPrintedPoster(s, StyleArgumentsOf(s), printing->CurrentPaper());
   ASSERT_EQ(layout.orientation, QPageLayout::Landscape);
   const PageScale scale = ScaleOnPage(measured, QPageLayout::Landscape);
   std::vector<Page> pages = RenderPages(kWideQueue);

@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include "cmdline/commandline.h"
+#include "cmdline/namedoptions.h"
 #include "output/commands.h"
 #include "output/outputerror.h"
 #include "settings/nativetext.h"
@@ -26,6 +27,8 @@ int RunBatch(const QStringList &args, PrinterList &printers,
   // What the line said but was not taken as written goes to stderr first;
   // the run goes on with what was used.
   PrintNotes(ApplyCommandLine(args, settings, printers, LocaleDecimalSeparator()));
+  for (const QString &note : NamedOptionNotes(args, settings))
+    Report(note);
   // The printers are asked for only when the page goes to one (the reader
   // asks when a printer is named): making a file never waits for the print
   // server. Without a printer named, the current one stays.

@@ -44,15 +44,31 @@ bool ReadFirstNumber(const QString &value, std::optional<int> &into) {
   return n.has_value();
 }
 
-// A length in millimetres as typed: digits with at most two decimals.
+// A length in millimetres as typed: digits with an optional fraction behind
+// '.' or the locale's decimal separator, as measured lengths are typed.
 bool ReadOverlap(const QString &value, double &into) {
-  static const QRegularExpression kNumber(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,2})?$"));
+  static const QRegularExpression kNumber(QStringLiteral("^[0-9]{1,3}([.,][0-9]+)?$"));
+  const QChar separator = LocaleDecimalSeparator();
+  if (!kNumber.match(value).hasMatch() ||
+      (value.contains(u',') && separator != u','))
+    return false;
+  const std::optional<long double> v = ParseDecimal(QString(value).replace(u'.', separator),
+                                                    separator);
+  if (!v || *v < kOverlapMinMm || *v > kOverlapMaxMm)
+    return false;
+  into = double(*v);
+  return true;
+}
+
+// A whole number of pages, 1 to the most any poster may take.
+bool ReadMaxPages(const QString &value, std::optional<std::int64_t> &into) {
+  static const QRegularExpression kNumber(QStringLiteral("^[0-9]{1,9}$"));
   if (!kNumber.match(value).hasMatch())
     return false;
-  const double v = value.toDouble();
-  if (v < kOverlapMinMm || v > kOverlapMaxMm)
+  const std::int64_t n = value.toLongLong();
+  if (n < 1 || n > kMostPosterPages)
     return false;
-  into = v;
+  into = n;
   return true;
 }
 
@@ -98,7 +114,7 @@ const std::array<KnownOption, 10> kOptions = {{
      [](const SheetSettings &s) {
        return s.Style.firstRow ? QString::number(*s.Style.firstRow) : QString();
      }},
-    {"overlap", "MM（0～50）",
+    {"overlap", "MM（0～50、小数点は . か地域の記号）",
      [](const QString &v, SheetSettings &s) { return ReadOverlap(v, s.Poster.overlapMm); },
      [](const SheetSettings &s) {
        return s.Poster.overlapMm == kOverlapDefaultMm
@@ -132,6 +148,11 @@ const std::array<KnownOption, 10> kOptions = {{
        default:
          return QString();
        }
+     }},
+    {"max-pages", "N（1～100000）",
+     [](const QString &v, SheetSettings &s) { return ReadMaxPages(v, s.Poster.maxPages); },
+     [](const SheetSettings &s) {
+       return s.Poster.maxPages ? QString::number(*s.Poster.maxPages) : QString();
      }},
 }};
 
@@ -176,6 +197,32 @@ std::optional<QString> ReadNamedOptions(const QStringList &args,
   }
   settings = read;
   return std::nullopt;
+}
+
+QStringList NamedOptionNotes(const QStringList &args, const SheetSettings &s) {
+  QStringList notes;
+  QStringList seen;
+  bool posterOption = false;
+  const qsizetype count = NamedOptionCount(args);
+  for (qsizetype i = 0; i < count; ++i) {
+    const QString &word = args[i];
+    const QString name = word.mid(kPrefix.size()).section(u'=', 0, 0);
+    if (name == u"overlap" || name == u"max-pages")
+      posterOption = true;
+    if (seen.contains(name) && !notes.contains(name))
+      notes << name;
+    seen << name;
+  }
+  for (QString &name : notes)
+    name = QStringLiteral("オプション --%1 が 2 回以上あります。最後の値を使います").arg(name);
+  const bool poster =
+      (s.OutPutTab == OutputTarget::Printer && (s.PrtXSize != 0 || s.PrtYSize != 0)) ||
+      (s.OutPutTab == OutputTarget::Metafile && s.Poster.paper);
+  if (posterOption && !poster)
+    notes << QStringLiteral("--overlap と --max-pages はポスター（プリンタの列数か行数が 0 "
+                            "でないとき、または --paper 付きの PDF）にだけ使います。"
+                            "この出力には使いません");
+  return notes;
 }
 
 QStringList NamedOptionWords(const SheetSettings &settings) {

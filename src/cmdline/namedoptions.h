@@ -28,6 +28,11 @@ QStringList PositionalArguments(const QStringList &args);
 std::optional<QString> ReadNamedOptions(const QStringList &args,
                                         SheetSettings &settings);
 
+// Notes on named options that are read but not used as written: a name
+// given more than once (the last wins), and the poster's options on a line
+// that makes no poster. `settings` are those the whole line gives.
+QStringList NamedOptionNotes(const QStringList &args, const SheetSettings &settings);
+
 // The named options of the settings that differ from the defaults, one word
 // each, in the order of the table; reading them back gives the same values.
 QStringList NamedOptionWords(const SheetSettings &settings);

@@ -7,6 +7,7 @@
 #include "fontdialog.h"
 #include "helpwindow.h"
 #include "mainform.h"
+#include "pagecount.h"
 #include "marksize.h"
 #include "output/outputerror.h"
 #include "output/poster/posterpdf.h"
@@ -147,14 +148,21 @@ void TMainForm::btnExecuteClick() {
   const SheetSettings settings = ReadSettings();
   CheckFileName(settings);
   CheckLook(settings);
+  SheetSettings made = settings;
   {
     struct Repaint {
       TMainForm *form;
       ~Repaint() { form->UpdatePreview(); }
     } repaint{this};
-    CreateCommand(settings, ui_->Image1->Picture(), context_);
+    // A poster of more pages than the bound is made only once the user has
+    // accepted that count.
+    if (!CreateAcceptingPages(this, settings, [this, &made](const SheetSettings &accepted) {
+          made = accepted;
+          CreateCommand(accepted, ui_->Image1->Picture(), context_);
+        }))
+      return;
   }
-  ShowMade(settings);
+  ShowMade(made);
 }
 
 void TMainForm::CheckLook(const SheetSettings &settings) const {
@@ -186,7 +194,9 @@ void TMainForm::ShowMade(const SheetSettings &s) {
     break;
   case OutputTarget::Printer: {
     const int pages = IsPrintedPoster(s) && context_.printer
-                          ? LayOutPrintedPoster(s, context_.printer->CurrentPaper()).PageCount()
+                          ? LayOutPrintedPoster(s, StyleArgumentsOf(s),
+                                                context_.printer->CurrentPaper())
+                                .PageCount()
                           : 1;
     const auto *printing = dynamic_cast<const QtPrinting *>(context_.printer);
     text = PrintedText(printers_.Names().value(printers_.CurrentIndex()),

@@ -4,8 +4,10 @@
 #include "output/poster/posterpdf.h"
 #include "output/printing/printeroutput.h"
 #include "settings/sheetsettings.h"
+#include "settings/stylearguments.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <cmath>
 
 namespace tavolin {
@@ -28,8 +30,15 @@ void ShowLayout(QLabel &label, const PosterLayout &layout) {
           .arg(layout.orientation == QPageLayout::Landscape ? QStringLiteral("横向き")
                                                             : QStringLiteral("縦向き"))
           .arg(Millimetres(layout.request.overlapMm))
-          .arg(Millimetres(layout.sheetMm.width()))
-          .arg(Millimetres(layout.sheetMm.height())));
+          .arg(Millimetres(layout.inkMm.width()))
+          .arg(Millimetres(layout.inkMm.height())));
+}
+
+void ShowBound(QLabel &label, const PosterPageBoundError &bound) {
+  label.setText(QStringLiteral("%1 ページ").arg(bound.Pages()));
+  label.setToolTip(QStringLiteral("用紙 %1 で %2 ページ: 上限を超えるため、作成するときに確かめます")
+                       .arg(bound.Paper())
+                       .arg(bound.Pages()));
 }
 
 void ShowFault(QLabel &label, const OutputError &fault) {
@@ -48,7 +57,11 @@ void ShowPageCount(QLabel &label, const SheetSettings &s, PrinterDevice *printer
   try {
     if (!printer)
       throw OutputError(QStringLiteral("デフォルト プリンタが存在しません"));
-    ShowLayout(label, LayOutPrintedPoster(s, printer->CurrentPaper()));
+    if (const std::optional<QString> fault = StyleFault(s))
+      throw OutputError(*fault);
+    ShowLayout(label, LayOutPrintedPoster(s, StyleArgumentsOf(s), printer->CurrentPaper()));
+  } catch (const PosterPageBoundError &e) {
+    ShowBound(label, e);
   } catch (const OutputError &e) {
     ShowFault(label, e);
   }
@@ -61,10 +74,36 @@ void ShowPdfPageCount(QLabel &label, const SheetSettings &s) {
     return;
   }
   try {
+    if (const std::optional<QString> fault = StyleFault(s))
+      throw OutputError(*fault);
     ShowLayout(label, LayOutPosterPdf(s));
+  } catch (const PosterPageBoundError &e) {
+    ShowBound(label, e);
   } catch (const OutputError &e) {
     ShowFault(label, e);
   }
+}
+
+bool CreateAcceptingPages(QWidget *parent, SheetSettings settings,
+                          const std::function<void(const SheetSettings &)> &create) {
+  try {
+    create(settings);
+    return true;
+  } catch (const PosterPageBoundError &e) {
+    const QString question =
+        QStringLiteral("ポスターは用紙 %1 で %2 ページになります。%2 ページを%3しますか？")
+            .arg(e.Paper())
+            .arg(e.Pages())
+            .arg(settings.OutPutTab == OutputTarget::Printer ? QStringLiteral("印刷")
+                                                             : QStringLiteral("書き出"));
+    if (QMessageBox::question(parent, QStringLiteral("Tavolin"), question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+      return false;
+    settings.Poster.maxPages = e.Pages();
+  }
+  create(settings);
+  return true;
 }
 
 } // namespace tavolin

@@ -273,6 +273,21 @@ row "unknown paper" 1 "^tavolin: オプション --paper=B5 の値" same:keep.pd
   -- --paper=B5 "${S[@]}" WMF keep.pdf 25 12 10
 row "overlap as wide as the paper takes" 1 "^tavolin: 重なり 45 mm が" same:keep.pdf lines:1 \
   -- --paper=60x80mm --overlap=45 "${S[@]}" WMF keep.pdf 25 12 10
+# Page counts: above the bound a poster needs the count accepted by name; a
+# step below 1 mm, or a count past any sane number, is refused outright.
+row "poster above the page bound" 1 "^tavolin: ポスターは [0-9]+ ページ（用紙 A4 .*--max-pages=[0-9]+" \
+  same:keep.pdf lines:1 -- --paper=A4 "${S[@]}" WMF keep.pdf 2500 12 10
+row "poster of a step below 1 mm" 1 "^tavolin: 重なり 31.99 mm が.*1 mm 未満" same:keep.pdf lines:1 \
+  -- --paper=50x50mm --overlap=31.99 "${S[@]}" WMF keep.pdf 25 320 320
+row "poster of tens of millions of pages" 1 "^tavolin: ポスターは [0-9]+ ページ.*100000 ページを超えます" \
+  same:keep.pdf lines:1 -- --paper=50x50mm --overlap=31 --max-pages=100000 "${S[@]}" WMF keep.pdf 25 320 320
+row "page bound out of range" 1 "^tavolin: オプション --max-pages=0 の値" same:keep.pdf lines:1 \
+  -- --paper=A4 --max-pages=0 "${S[@]}" WMF keep.pdf 25 12 10
+# Options that do nothing as given are said, and the run goes on.
+row "overlap without a poster" 0 "^tavolin: --overlap と --max-pages はポスター" pdf:plain.pdf lines:1 \
+  -- --overlap=12.345 "${S[@]}" WMF plain.pdf 25 3 3
+row "option given twice" 0 "^tavolin: オプション --paper が 2 回以上あります" pdf:twice.pdf lines:1 \
+  -- --paper=A3 --paper=A4 "${S[@]}" WMF twice.pdf 25 12 10
 row "poster larger than the file-size limit" 1 "^tavolin: ファイル keep\.pdf を作成できません（.+）" same:keep.pdf lines:1 \
   -- @fsize=64 --paper=A4 "${S[@]}" WMF keep.pdf 25 60 60
 

@@ -163,18 +163,36 @@ if lpstat -p "$empty" >/dev/null 2>&1; then
     { echo "print_e2e: the empty job was not reported on one line" >&2; exit 1; }
 fi
 
-# Columns and rows: a poster of 281 x 275 mm takes 2 x 2 Letter pages (either
-# way up), all in one job; a column count beyond 320 is refused before any
-# job: exit 1, one line naming the argument, nothing printed.
-rm -f "$file"
-(cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 12 10 \
-  >"$tmp/stdout" 2>"$tmp/stderr") || { echo "print_e2e: the poster failed:" >&2; cat "$tmp/stderr" >&2; exit 1; }
-for _ in $(seq 300); do
-  [ -s "$file" ] && [ -z "$(lpstat -W not-completed -o "$queue" 2>/dev/null)" ] && break
-  sleep 0.1
+# Columns and rows: the pages cover the hexes, not the sheet's frame. 12 x 10
+# hexes (267 x 262.5 mm) take 2 Letter pages upright, all in one job (the
+# frame, 281 x 275 mm, took 2 x 2), and 40 x 30 take 15 (the frame took 20).
+# Above 100 pages a poster is refused unless its count is accepted, and a
+# column count beyond 320 is refused, before any job: exit 1, one line,
+# nothing printed.
+for poster in "12 10 2" "40 30 15"; do
+  read -r columns rows want <<<"$poster"
+  rm -f "$file"
+  (cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 "$columns" "$rows" \
+    >"$tmp/stdout" 2>"$tmp/stderr") ||
+    { echo "print_e2e: the $columns x $rows poster failed:" >&2; cat "$tmp/stderr" >&2; exit 1; }
+  for _ in $(seq 300); do
+    [ -s "$file" ] && [ -z "$(lpstat -W not-completed -o "$queue" 2>/dev/null)" ] && break
+    sleep 0.1
+  done
+  pages=$(grep -ac '^%%Page: ' "$file" || true)
+  [ "$pages" -eq "$want" ] ||
+    { echo "print_e2e: the $columns x $rows poster came out as $pages pages, not $want" >&2; exit 1; }
 done
-pages=$(grep -ac '^%%Page: ' "$file" || true)
-[ "$pages" -eq 4 ] || { echo "print_e2e: the poster came out as $pages pages, not 4" >&2; exit 1; }
+
+rm -f "$file"
+status=0
+(cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 100 100 \
+  >"$tmp/stdout" 2>"$tmp/stderr") || status=$?
+[ "$status" -eq 1 ] && [ "$(wc -l <"$tmp/stderr")" -eq 1 ] &&
+  grep -q '^tavolin: ポスターは 120 ページ（用紙 .*--max-pages=120' "$tmp/stderr" ||
+  { echo "print_e2e: a poster of 120 pages was not refused on one line:" >&2; cat "$tmp/stderr" >&2; exit 1; }
+sleep 1
+[ ! -e "$file" ] || { echo "print_e2e: the refused poster was printed" >&2; exit 1; }
 
 rm -f "$file"
 status=0

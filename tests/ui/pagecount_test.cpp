@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace tavolin::test {
@@ -77,9 +78,13 @@ TEST_F(PageCountTest, CountsThePagesOfTheOrientationThatNeedsFewer) {
     int columns, rows;
     const char *count;
   } rows[] = {
-      {12, 10, "2 ページ"}, // 281 x 275 mm: 2 x 1 upright, 2 x 2 on its side
-      {25, 10, "4 ページ"}, // 563 x 275 mm: 4 x 1 upright, 3 x 2 on its side
-      {12, 0, "2 ページ"},  // a 0 beside a number draws one, as the metafile does
+      // The hexes, not the frame: 267 x 262.5 mm, 2 x 1 upright, 1 x 2 on
+      // its side.
+      {12, 10, "2 ページ"},
+      {25, 10, "3 ページ"}, // 548.5 x 262.5 mm: 3 x 1 upright, 3 x 2 on its side
+      // A 0 beside a number draws one row, as the metafile does: 267 x 37.5
+      // mm, one page on its side.
+      {12, 0, "1 ページ"},
       {0, 0, "1 ページ"},
   };
   for (const auto &row : rows) {
@@ -100,10 +105,10 @@ TEST_F(PageCountTest, CreatePrintsTheCountedPagesInTheOrientationChosen) {
   EXPECT_EQ(printer.turned, QPageLayout::Portrait);
   EXPECT_EQ(printer.onePageJobs, 0);
 
-  // Turned in the print dialog: the same sheet takes 2 x 2 pages.
+  // Turned in the print dialog: 13 x 10 takes 2 x 2 pages, against 2 x 1
+  // upright.
   printer.paper->chosen = QPageLayout::Landscape;
-  W<SpinEdit>("PrtSize")->setValue(26); // a change of the pitch recounts
-  W<SpinEdit>("PrtSize")->setValue(25);
+  W<SpinEdit>("PrtXSize")->setValue(13); // a change of the columns recounts
   EXPECT_EQ(Count(), "4 ページ");
   W<QPushButton>("btnExecute")->click();
   EXPECT_EQ(printer.pages, 4);
@@ -177,9 +182,30 @@ TEST_F(PageCountTest, PreviewShowsWhereThePagesFallOnTheSheet) {
   Set(12, 10); // 2 x 1 pages: two parts, overlapping
   W<QPushButton>("btnPreview")->click();
   EXPECT_EQ(SeamEdgesAcross(form->PreviewPicture()), 4);
-  Set(25, 10); // 4 x 1
+  Set(25, 10); // 3 x 1
   W<QPushButton>("btnPreview")->click();
-  EXPECT_EQ(SeamEdgesAcross(form->PreviewPicture()), 8);
+  EXPECT_EQ(SeamEdgesAcross(form->PreviewPicture()), 6);
+  EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
+}
+
+// 100 x 100 hexes of 25 mm take 12 x 10 pages of A4, above the printer's
+// bound of 100: the count shows, and Create prints only once the user has
+// said yes to a question that names the count and the paper.
+TEST_F(PageCountTest, APosterAboveTheBoundIsPrintedOnlyWhenAccepted) {
+  OpenWith();
+  Set(100, 100);
+  EXPECT_EQ(Count(), "120 ページ");
+  for (const bool yes : {false, true}) {
+    QString asked;
+    AnswerModal<QMessageBox>([&asked, yes](QMessageBox *box) {
+      asked = box->text();
+      box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    W<QPushButton>("btnExecute")->click();
+    EXPECT_TRUE(asked.contains("120 ページ") && asked.contains("210 × 297 mm"))
+        << asked.toStdString();
+    EXPECT_EQ(printer.pages, yes ? 120 : 0);
+  }
   EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
 }
 

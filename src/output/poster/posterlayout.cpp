@@ -1,6 +1,6 @@
 #include "posterlayout.h"
 
-#include "output/outputerror.h"
+#include "hex/sheetoutline.h"
 #include "settings/scaling.h"
 
 #include <algorithm>
@@ -12,70 +12,118 @@ namespace {
 
 // Lengths closer than this are the same: a sheet that fills its last page
 // to within a millionth of a millimetre needs no page more.
-constexpr double kSlackMm = 1e-6;
+constexpr long double kSlackMm = 1e-6L;
+constexpr long double kMmPerHundredth = 0.254L;
 
 QString Mm(double v) { return QString::number(v, 'g', 6); }
 
-// Pages needed to cover `sheet` with tiles of `tile` stepping by `step`.
-int PagesFor(double sheet, double tile, double step) {
-  if (sheet <= tile + kSlackMm)
+QString Count(long double pages) { return QString::number(double(pages), 'f', 0); }
+
+// Pages needed to cover `extent` with tiles of `tile` stepping by `step`;
+// as a real number, so that no count is too large to hold.
+long double PagesFor(long double extent, long double tile, long double step) {
+  if (extent <= tile + kSlackMm)
     return 1;
-  return 1 + int(std::ceil((sheet - tile) / step - kSlackMm));
+  return 1 + std::ceil((extent - tile) / step - kSlackMm);
 }
 
 struct Fit {
+  bool landscape = false;
   QSizeF paper;
   QMarginsF margins;
   QRectF tile;
-  int across = 0;
-  int down = 0;
-  bool fits = false; // the overlap is smaller than the tile both ways
+  QSizeF step;
+  long double across = 0;
+  long double down = 0;
+  bool fits = false; // the step is at least kPosterLeastStepMm both ways
+
+  long double Pages() const { return across * down; }
 };
 
-Fit FitOn(const QSizeF &sheet, const PosterPaper &paper, bool landscape,
+Fit FitOn(const QRectF &ink, const PosterPaper &paper, bool landscape,
           double overlap) {
   Fit f;
+  f.landscape = landscape;
   const QMarginsF &m = paper.marginsMm;
+  // The page's own axes: lying, its width runs along the upright paper's
+  // height, and the printer's stretch along it is that of the height.
+  double scaleX = paper.scale.width(), scaleY = paper.scale.height();
   if (landscape) {
     f.paper = QSizeF(paper.sizeMm.height(), paper.sizeMm.width());
     const double across = std::max(m.top(), m.bottom());
     const double down = std::max(m.left(), m.right());
     f.margins = QMarginsF(across, down, across, down);
+    std::swap(scaleX, scaleY);
   } else {
     f.paper = paper.sizeMm;
     f.margins = m;
   }
-  const QMarginsF inner = f.margins + QMarginsF(kPosterBandMm, kPosterBandMm,
-                                                kPosterBandMm, kPosterBandMm);
-  f.tile = QRectF(QPointF(0, 0), f.paper).marginsRemoved(inner);
-  f.fits = f.tile.width() > overlap && f.tile.height() > overlap;
+  // The printable area as the drawing sees it: the stretch about its
+  // top-left corner takes it back onto the paper's.
+  const double printableW =
+      (f.paper.width() - f.margins.left() - f.margins.right()) / scaleX;
+  const double printableH =
+      (f.paper.height() - f.margins.top() - f.margins.bottom()) / scaleY;
+  f.tile = QRectF(f.margins.left() + kPosterBandMm, f.margins.top() + kPosterBandMm,
+                  printableW - 2 * kPosterBandMm, printableH - 2 * kPosterBandMm);
+  f.step = QSizeF(f.tile.width() - overlap, f.tile.height() - overlap);
+  f.fits = f.step.width() >= kPosterLeastStepMm && f.step.height() >= kPosterLeastStepMm;
   if (f.fits) {
-    f.across = PagesFor(sheet.width(), f.tile.width(), f.tile.width() - overlap);
-    f.down = PagesFor(sheet.height(), f.tile.height(), f.tile.height() - overlap);
+    f.across = PagesFor(ink.width(), f.tile.width(), f.step.width());
+    f.down = PagesFor(ink.height(), f.tile.height(), f.step.height());
   }
   return f;
+}
+
+QString PaperText(const PosterPaper &paper, bool landscape) {
+  const QString size = paper.name.isEmpty()
+                           ? QStringLiteral("%1 × %2 mm").arg(Mm(paper.sizeMm.width()),
+                                                              Mm(paper.sizeMm.height()))
+                           : paper.name;
+  return size + (landscape ? QStringLiteral(" 横向き") : QStringLiteral(" 縦向き"));
 }
 
 } // namespace
 
 QSizeF PosterSheetSize(const PosterRequest &r) {
   const long double p = r.hundredthsPitch;
-  const long double mmPerHundredth = 0.254L;
-  const long double rowPitch = p * mmPerHundredth;
-  const long double colPitch = Tan30() * p * 3 / 2 * mmPerHundredth;
-  return QSizeF(double((std::max(r.columns, 0) + 1) * colPitch),
-                double((std::max(r.rows, 0) + 1) * rowPitch));
+  const long double rowPitch = p * kMmPerHundredth;
+  const long double colPitch = Tan30() * p * 3 / 2 * kMmPerHundredth;
+  const long double columns = std::max(r.columns, 0), rows = std::max(r.rows, 0);
+  return QSizeF(double((columns + 1) * colPitch), double((rows + 1) * rowPitch));
 }
+
+QRectF PosterInkExtent(const PosterRequest &r) {
+  const long double p = r.hundredthsPitch;
+  const OutlineSize outline = FlatTopOutline(r.columns, r.rows, Tan30() * p * 3 / 2 * kMmPerHundredth,
+                                             p * kMmPerHundredth);
+  // The sheet ends at its frame, as its one-page files do: what stands out
+  // beyond it is not part of the sheet.
+  const QRectF frame(QPointF(0, 0), PosterSheetSize(r));
+  const QMarginsF &b = r.inkBeyondMm;
+  return QRectF(-b.left(), -b.top(), double(outline.width) + b.left() + b.right(),
+                double(outline.height) + b.top() + b.bottom())
+      .intersected(frame);
+}
+
+PosterPageBoundError::PosterPageBoundError(std::int64_t pages, const QString &paper,
+                                           std::int64_t bound)
+    : OutputError(QStringLiteral("ポスターは %1 ページ（用紙 %2）になり、%3 ページを超えます。"
+                                 "このまま出力するには --max-pages=%1 を指定してください")
+                      .arg(pages)
+                      .arg(paper)
+                      .arg(bound)),
+      pages_(pages), paper_(paper) {}
 
 PosterPage PosterLayout::Page(int index) const {
   PosterPage p;
   p.index = index;
   p.row = index / across;
   p.column = index % across;
-  const double x = p.column * stepMm.width();
-  const double y = p.row * stepMm.height();
-  p.sheetMm = QRectF(x, y, std::min(tileMm.width(), sheetMm.width() - x),
-                     std::min(tileMm.height(), sheetMm.height() - y));
+  const double x = inkMm.left() + p.column * stepMm.width();
+  const double y = inkMm.top() + p.row * stepMm.height();
+  p.sheetMm = QRectF(x, y, std::min(tileMm.width(), inkMm.right() - x),
+                     std::min(tileMm.height(), inkMm.bottom() - y));
   p.paperMm = tileMm.topLeft();
   p.seamLeft = p.column > 0;
   p.seamTop = p.row > 0;
@@ -90,9 +138,16 @@ PosterLayout LayOutPoster(const PosterRequest &request, const PosterPaper &paper
   if (!(overlap >= kOverlapMinMm && overlap <= kOverlapMaxMm))
     throw OutputError(QStringLiteral("重なり %1 mm が %2～%3 mm の範囲にありません")
                           .arg(Mm(overlap), Mm(kOverlapMinMm), Mm(kOverlapMaxMm)));
-  const QSizeF sheet = PosterSheetSize(request);
-  const Fit upright = FitOn(sheet, paper, false, overlap);
-  const Fit lying = FitOn(sheet, paper, true, overlap);
+  if (!(paper.scale.width() > 0 && paper.scale.height() > 0 &&
+        std::isfinite(paper.scale.width()) && std::isfinite(paper.scale.height())))
+    throw OutputError(QStringLiteral("用紙の倍率 %1 × %2 が正しくありません")
+                          .arg(Mm(paper.scale.width()), Mm(paper.scale.height())));
+  const QRectF ink = PosterInkExtent(request);
+  if (!(ink.width() > 0 && ink.height() > 0 && std::isfinite(ink.width()) &&
+        std::isfinite(ink.height())))
+    throw OutputError(QStringLiteral("ポスターのシートの大きさが正しくありません"));
+  const Fit upright = FitOn(ink, paper, false, overlap);
+  const Fit lying = FitOn(ink, paper, true, overlap);
 
   const Fit *chosen = nullptr;
   switch (orientation) {
@@ -103,12 +158,8 @@ PosterLayout LayOutPoster(const PosterRequest &request, const PosterPaper &paper
     chosen = &lying;
     break;
   case PosterOrientation::FewerPages:
-    // Lying, the paper keeps the larger margins, so it never fits an
-    // overlap that upright does not.
-    chosen = upright.fits && lying.fits &&
-                     lying.across * lying.down < upright.across * upright.down
-                 ? &lying
-                 : &upright;
+    chosen = lying.fits && (!upright.fits || lying.Pages() < upright.Pages()) ? &lying
+                                                                              : &upright;
     break;
   }
   const Fit &f = *chosen;
@@ -118,19 +169,32 @@ PosterLayout LayOutPoster(const PosterRequest &request, const PosterPaper &paper
             .arg(Mm(f.paper.width()), Mm(f.paper.height())));
   if (!f.fits)
     throw OutputError(
-        QStringLiteral("重なり %1 mm が、ページに描ける範囲 %2 × %3 mm に対して大きすぎます")
-            .arg(Mm(overlap), Mm(f.tile.width()), Mm(f.tile.height())));
+        QStringLiteral("重なり %1 mm が、ページに描ける範囲 %2 × %3 mm に対して大きすぎます"
+                       "（ページの送りが %4 mm 未満になります）")
+            .arg(Mm(overlap), Mm(f.tile.width()), Mm(f.tile.height()),
+                 Mm(kPosterLeastStepMm)));
+  // Bounded before any count is made a whole number.
+  const long double pages = f.Pages();
+  if (pages > kMostPosterPages)
+    throw OutputError(QStringLiteral("ポスターは %1 ページ（用紙 %2）になり、出力できる %3 "
+                                     "ページを超えます。ピッチ、列数、行数を確かめてください")
+                          .arg(Count(pages), PaperText(paper, f.landscape))
+                          .arg(kMostPosterPages));
+  if (pages > request.maxPages)
+    throw PosterPageBoundError(std::int64_t(pages), PaperText(paper, f.landscape),
+                               request.maxPages);
 
   PosterLayout layout;
   layout.request = request;
-  layout.sheetMm = sheet;
-  layout.orientation = &f == &lying ? QPageLayout::Landscape : QPageLayout::Portrait;
+  layout.sheetMm = PosterSheetSize(request);
+  layout.inkMm = ink;
+  layout.orientation = f.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
   layout.paperMm = f.paper;
   layout.marginsMm = f.margins;
   layout.tileMm = f.tile;
-  layout.stepMm = QSizeF(f.tile.width() - overlap, f.tile.height() - overlap);
-  layout.across = f.across;
-  layout.down = f.down;
+  layout.stepMm = f.step;
+  layout.across = int(f.across);
+  layout.down = int(f.down);
   return layout;
 }
 

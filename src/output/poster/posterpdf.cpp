@@ -4,6 +4,7 @@
 #include "output/files/atomicfile.h"
 #include "output/outputerror.h"
 #include "output/poster/poster.h"
+#include "output/poster/posterrequest.h"
 #include "output/vector/pdfdate.h"
 #include "settings/scaling.h"
 
@@ -101,22 +102,22 @@ bool IsPdfPoster(const SheetSettings &s) {
          MetafileFormatOf(s.wmfFileName) == MetafileFormat::Pdf;
 }
 
-PosterLayout LayOutPosterPdf(const SheetSettings &s) {
-  PosterRequest request;
-  request.columns = s.wmfXSize;
-  request.rows = s.WMFYSize;
-  request.hundredthsPitch = HundredthsPitch(s.wmfSize, s.cmbWMFunit);
-  request.overlapMm = s.Poster.overlapMm;
+PosterLayout LayOutPosterPdf(const SheetSettings &s, const StyleArguments &style) {
+  const PaperSize &paper = *s.Poster.paper;
   const QMarginsF margins(kPosterFileMarginMm, kPosterFileMarginMm,
                           kPosterFileMarginMm, kPosterFileMarginMm);
-  return LayOutPoster(request, PosterPaper{s.Poster.paper->sizeMm, margins},
+  return LayOutPoster(PosterRequestOf(s, style, PosterTarget::File),
+                      PosterPaper{paper.sizeMm, margins, QSizeF(1, 1), paper.text},
                       PosterOrientation::FewerPages);
 }
 
+PosterLayout LayOutPosterPdf(const SheetSettings &s) {
+  return LayOutPosterPdf(s, StyleArgumentsOf(s));
+}
+
 void WritePosterPdf(const SheetSettings &s, const StyleArguments &style) {
-  const PaperSize &paper = *s.Poster.paper;
   // Refused before the file is touched.
-  const PosterLayout layout = LayOutPosterPdf(s);
+  const PosterLayout layout = LayOutPosterPdf(s, style);
 
   AtomicFile file(s.wmfFileName);
   FileDevice device(file);

@@ -23,7 +23,10 @@ bool IsPdfPoster(const SheetSettings &settings);
 
 // The metafile target's sheet laid out on the paper settings.Poster.paper,
 // which must be set, with margins of kPosterFileMarginMm, in the orientation
-// that needs fewer pages. Throws OutputError as LayOutPoster does.
+// that needs fewer pages, its pages covering the ink of the sheet drawn in
+// `style` (by default the settings' own). Throws OutputError as LayOutPoster
+// does.
+PosterLayout LayOutPosterPdf(const SheetSettings &settings, const StyleArguments &style);
 PosterLayout LayOutPosterPdf(const SheetSettings &settings);
 
 // Device units of a poster PDF page, per inch: fine enough that every

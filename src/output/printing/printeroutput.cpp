@@ -3,6 +3,7 @@
 #include "hex/recordedpicture.h"
 #include "output/commands.h"
 #include "output/poster/poster.h"
+#include "output/poster/posterrequest.h"
 #include "output/printing/posterpreview.h"
 #include "output/outputerror.h"
 #include "output/raster/rastersurface.h"
@@ -28,16 +29,6 @@ void ShowOnPreview(const StyleArguments &style, const Pitches &pitches,
             preview.height(), unitsPerInch);
   RasterSurface onPreview(preview, screenDpi);
   picture.ReplayOnto(onPreview);
-}
-
-// The printer's sheet: its columns, rows and pitch, with the overlap.
-PosterRequest PrintedPosterRequest(const SheetSettings &s) {
-  PosterRequest request;
-  request.columns = s.PrtXSize;
-  request.rows = s.PrtYSize;
-  request.hundredthsPitch = HundredthsPitch(s.PrtSize, s.cmbPrtUnit);
-  request.overlapMm = s.Poster.overlapMm;
-  return request;
 }
 
 } // namespace
@@ -71,12 +62,14 @@ std::optional<QPageLayout::Orientation> ChosenOrientation(const SheetSettings &s
   return paper.chosen;
 }
 
-PosterLayout LayOutPrintedPoster(const SheetSettings &s, const PrinterPaper &paper) {
+PosterLayout LayOutPrintedPoster(const SheetSettings &s, const StyleArguments &style,
+                                 const PrinterPaper &paper) {
   PosterOrientation orientation = PosterOrientation::FewerPages;
   if (const auto chosen = ChosenOrientation(s, paper))
     orientation = *chosen == QPageLayout::Landscape ? PosterOrientation::Landscape
                                                     : PosterOrientation::Portrait;
-  return LayOutPoster(PrintedPosterRequest(s), paper.paper, orientation);
+  return LayOutPoster(PosterRequestOf(s, style, PosterTarget::Printer), paper.paper,
+                      orientation);
 }
 
 void PrintSheet(const SheetSettings &s, const StyleArguments &style,
@@ -92,7 +85,7 @@ void PrintSheet(const SheetSettings &s, const StyleArguments &style,
   if (poster) {
     // Laid out before the job begins: a layout that cannot be made prints
     // nothing.
-    const PosterLayout layout = LayOutPrintedPoster(s, printer->CurrentPaper());
+    const PosterLayout layout = LayOutPrintedPoster(s, style, printer->CurrentPaper());
     printer->PrintPages(QString::fromLatin1(kApplicationTitle), layout.PageCount(),
                         layout.orientation,
                         [&](QPainter &painter, const QPageLayout &page, int dpiX,
@@ -117,7 +110,7 @@ void PrintSheet(const SheetSettings &s, const StyleArguments &style,
 void DrawPrinterPreview(const SheetSettings &s, const StyleArguments &style,
                         QImage &preview, int screenDpi, PrinterDevice *printer) {
   if (IsPrintedPoster(s) && printer) {
-    DrawPosterPreview(LayOutPrintedPoster(s, printer->CurrentPaper()), style, preview,
+    DrawPosterPreview(LayOutPrintedPoster(s, style, printer->CurrentPaper()), style, preview,
                       screenDpi);
     return;
   }

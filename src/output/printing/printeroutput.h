@@ -29,8 +29,10 @@ std::optional<QPageLayout::Orientation> ChosenOrientation(const SheetSettings &s
 
 // The poster of the printer's columns, rows, pitch and overlap laid out on
 // the printer's paper: in the chosen orientation (above), else in the one
-// that needs fewer pages. Throws OutputError as LayOutPoster does.
-PosterLayout LayOutPrintedPoster(const SheetSettings &settings, const PrinterPaper &paper);
+// that needs fewer pages; the style gives the ink the pages cover, the
+// paper's scale the printer's calibration. Throws as LayOutPoster does.
+PosterLayout LayOutPrintedPoster(const SheetSettings &settings, const StyleArguments &style,
+                                 const PrinterPaper &paper);
 
 // The Create command's branch: screen picture (when there is a preview),
 // then the printed page, or the poster's pages. Throws OutputError; without

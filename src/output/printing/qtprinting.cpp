@@ -339,7 +339,14 @@ PrinterPaper QtPrinting::CurrentPaper() {
   if (const std::optional<cups::Medium> medium =
           cups::MediumOf(QueueOf(current_), layout.pageSize().key()))
     margins = QMarginsF(medium->left, medium->top, medium->right, medium->bottom) * kMmPerPoint;
-  PrinterPaper paper{PosterPaper{size, margins}, std::nullopt};
+  PrinterPaper paper{PosterPaper{size, margins, QSizeF(1, 1), layout.pageSize().name()},
+                     std::nullopt};
+  // The poster is laid out on the printable area as the calibration leaves
+  // it, in the printer's own axes.
+  if (calibration_) {
+    const Calibration c = calibration_(QueueOf(current_));
+    paper.paper.scale = QSizeF(c.ScaleX(), c.ScaleY());
+  }
   if (orientationChosen_)
     paper.chosen = layout.orientation();
   return paper;
