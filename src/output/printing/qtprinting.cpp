@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace tavolin {
 
@@ -294,7 +295,8 @@ void QtPrinting::PrintPages(const QString &title, int pages,
            Calibrate(painter, scale, area.width(), area.height());
            drawPage(painter, printer_->pageLayout(), dpiX, dpiY, index);
            painter.restore();
-         });
+         },
+         std::exchange(paperCalibration_, std::nullopt));
 }
 
 std::optional<QPageLayout::Orientation> QtPrinting::ChosenOrientation() const {
@@ -343,9 +345,10 @@ PrinterPaper QtPrinting::CurrentPaper() {
                      std::nullopt};
   // The poster is laid out on the printable area as the calibration leaves
   // it, in the printer's own axes.
+  paperCalibration_.reset();
   if (calibration_) {
-    const Calibration c = calibration_(QueueOf(current_));
-    paper.paper.scale = QSizeF(c.ScaleX(), c.ScaleY());
+    paperCalibration_ = calibration_(QueueOf(current_));
+    paper.paper.scale = QSizeF(paperCalibration_->ScaleX(), paperCalibration_->ScaleY());
   }
   if (orientationChosen_)
     paper.chosen = layout.orientation();
@@ -354,7 +357,8 @@ PrinterPaper QtPrinting::CurrentPaper() {
 
 void QtPrinting::RunJob(const QString &title, int pages,
                         std::optional<QPageLayout::Orientation> orientation,
-                        const JobPainter &drawPage) {
+                        const JobPainter &drawPage,
+                        std::optional<Calibration> calibration) {
   if (busy_)
     throw OutputError(kPrinting);
   RequirePrinter();
@@ -385,8 +389,9 @@ void QtPrinting::RunJob(const QString &title, int pages,
   // change made while it prints applies to the next job, never to half of
   // this one.
   const QString queue = QueueOf(current_);
-  const PageScale scale = ScaleOnPage(calibration_ ? calibration_(queue) : Calibration{},
-                                      printer_->pageLayout().orientation());
+  if (!calibration)
+    calibration = calibration_ ? calibration_(queue) : Calibration{};
+  const PageScale scale = ScaleOnPage(*calibration, printer_->pageLayout().orientation());
 
   // The pages go into a file of ours first: only a finished job is sent.
   // Removed on an interrupt too: registered as it is made, and forgotten

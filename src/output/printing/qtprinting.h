@@ -166,9 +166,12 @@ private:
                                         int dpiX, int dpiY, const PageScale &scale,
                                         int index)>;
   // Opens, draws page by page, spools and hands over a job (PrintOnePage).
+  // The job is stretched by `calibration`, else by the queue's calibration
+  // read once as the job starts.
   void RunJob(const QString &title, int pages,
               std::optional<QPageLayout::Orientation> orientation,
-              const JobPainter &drawPage);
+              const JobPainter &drawPage,
+              std::optional<Calibration> calibration = std::nullopt);
 
   bool loaded_ = false;
   QString serverFailure_; // the message when the server did not answer
@@ -186,6 +189,10 @@ private:
   std::function<void(const QString &)> waitingNotice_;
   std::function<void(const QString &)> heldNotice_;
   CalibrationLookup calibration_;
+  // The calibration the last CurrentPaper() laid the paper out for: the
+  // poster printed next on that layout is stretched by the same, so that
+  // one job reads the calibration once.
+  std::optional<Calibration> paperCalibration_;
 };
 
 } // namespace tavolin
