@@ -57,7 +57,7 @@ std::vector<QImage> RenderedPages(const QTemporaryDir &dir, const QString &name,
   f.close();
   QProcess gs;
   gs.start(QStringLiteral("gs"), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
-                                   "-r96", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                                   "-r300", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
                                    "-o", out, in});
   if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
     return {};
@@ -93,6 +93,19 @@ double Difference(const QImage &a, const QImage &b) {
       differ += std::abs(int(p[x]) - int(q[x])) > 64;
   }
   return double(differ) / (qint64(a.width()) * a.height());
+}
+
+// The least Difference of the two with one moved by up to a pixel either
+// way, over the part both cover: Qt's engine draws a page from the exact
+// paper's top, but writes the paper rounded to whole points, so its drawing
+// may lie a fraction of a pixel off the other's.
+double AlignedDifference(const QImage &a, const QImage &b) {
+  double least = 1;
+  const int w = std::min(a.width(), b.width()) - 2, h = std::min(a.height(), b.height()) - 2;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      least = std::min(least, Difference(a.copy(1, 1, w, h), b.copy(1 + dx, 1 + dy, w, h)));
+  return least;
 }
 
 // Every object the cross-reference table names starts where it says.
@@ -189,8 +202,7 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
 
 // A poster PDF is written by this writer, page by page; printed, the same
 // pages are drawn by Qt's painter. Both must show the same marks, labels
-// and clipped part of the sheet on every page. Qt's page is the paper
-// rounded to whole points, so the common part of the two is compared.
+// and clipped part of the sheet on every page.
 TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
   if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
     GTEST_SKIP() << "gs is not installed";
@@ -261,11 +273,12 @@ TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
     ASSERT_EQ(ours.size(), std::size_t(c.pages)) << c.name;
     for (int i = 0; i < c.pages; ++i) {
       const QSize common = byQt[i].size().boundedTo(ours[i].size());
-      EXPECT_LE((byQt[i].size() - common).width() + (byQt[i].size() - common).height(), 2)
-          << c.name;
+      for (const QImage *page : {&byQt[i], &ours[i]})
+        EXPECT_LE(std::max(page->width() - common.width(), page->height() - common.height()), 3)
+            << c.name << ": pages of the same paper";
       const QImage a = byQt[i].copy(QRect(QPoint(), common));
       const QImage b = ours[i].copy(QRect(QPoint(), common));
-      EXPECT_LT(Difference(a, b), 0.01) << c.name << ", page " << i + 1;
+      EXPECT_LT(AlignedDifference(a, b), 0.01) << c.name << ", page " << i + 1;
       EXPECT_NEAR(double(Ink(b)) / double(Ink(a)), 1.0, 0.05) << c.name << ", page " << i + 1;
     }
   }
