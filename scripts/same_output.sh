@@ -7,10 +7,12 @@
 #
 # Files whose bytes differ are compared by what they show, and each says so:
 # a PNG by its decoded pixels ("same pixels", which must be exact), a PDF
-# by rendering every page with Ghostscript at 150 dpi ("renders alike": at
-# most 1% of the pixels differ by more than a quarter of the range, which
-# glyph edges placed by other operators do, and the ink is within 2%). Any
-# other format must be byte for byte the same.
+# by rendering every page with Ghostscript at 300 dpi ("renders alike": at
+# most 0.1% of the pixels differ by more than a quarter of the range from
+# every pixel within one pixel of them in the other page, so that glyph
+# edges placed by other operators, or a drawing a fraction of a point off on
+# paper rounded to whole points, do not count, and the ink is within 2%).
+# Any other format must be byte for byte the same.
 #
 # Usage: scripts/same_output.sh OLD NEW [FOLDER]
 #   OLD, NEW  the two programs (e.g. a build of main and build/src/app/tavolin)
@@ -85,7 +87,8 @@ compare() { # name target ext options args size
   png | pdf)
     verdict=$(python3 - "$ext" "$a" "$b" "$folder" <<'EOF'
 import glob, os, subprocess, sys
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageFilter
+Image.MAX_IMAGE_PIXELS = None  # the big sheets' pages at 300 dpi
 ext, a, b, folder = sys.argv[1:5]
 if ext == 'png':
     x, y = Image.open(a), Image.open(b)
@@ -95,7 +98,7 @@ if ext == 'png':
 def pages(path, name):
     for old in glob.glob(os.path.join(folder, name + '-*.png')):
         os.remove(old)
-    subprocess.run(['gs', '-q', '-dSAFER', '-dBATCH', '-dNOPAUSE', '-sDEVICE=pnggray', '-r150',
+    subprocess.run(['gs', '-q', '-dSAFER', '-dBATCH', '-dNOPAUSE', '-sDEVICE=pnggray', '-r300',
                     '-dTextAlphaBits=1', '-dGraphicsAlphaBits=1',
                     '-o', os.path.join(folder, name + '-%03d.png'), path], check=True)
     return [Image.open(p) for p in sorted(glob.glob(os.path.join(folder, name + '-*.png')))]
@@ -111,12 +114,16 @@ for p, q in zip(old, new):
         sys.exit(0)
     w, h = min(p.width, q.width), min(p.height, q.height)
     p, q = p.crop((0, 0, w, h)), q.crop((0, 0, w, h))
-    share = sum(ImageChops.difference(p, q).histogram()[65:]) / (w * h)
+    def off(x, y):  # pixels of x unlike every pixel of y within one pixel
+        lo, hi = y.filter(ImageFilter.MinFilter(3)), y.filter(ImageFilter.MaxFilter(3))
+        return (sum(ImageChops.subtract(lo, x).histogram()[65:]) +
+                sum(ImageChops.subtract(x, hi).histogram()[65:]))
+    share = max(off(p, q), off(q, p)) / (w * h)
     ink_p = sum(p.histogram()[:128]) or 1
     ink_q = sum(q.histogram()[:128])
     worst_share = max(worst_share, share)
     worst_ink = max(worst_ink, abs(ink_q / ink_p - 1))
-alike = worst_share <= 0.01 and worst_ink <= 0.02
+alike = worst_share <= 0.001 and worst_ink <= 0.02
 print(('renders alike' if alike else 'renders DIFFERENTLY') +
       f' ({len(old)} pages; at most {worst_share:.3%} of pixels differ, ink within {worst_ink:.2%})')
 EOF
