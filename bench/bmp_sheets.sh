@@ -14,7 +14,7 @@
 #            sheets need 4.1 GB free there while they run
 #   RUNS     runs of each sheet (default 3); the table gives the medians
 #   SHEET    names from: small a0 big dense dense-numbered small-png a0-png
-#            big-png big-font (default: all)
+#            mid-png big-png big-font (default: all)
 #
 # For each sheet it prints the program's wall time, its peak resident memory,
 # the plain write's wall time and the ratio of the two times, and checks that
@@ -23,7 +23,10 @@
 # processor the program may run on (nproc; taskset changes it), at most 4.
 # A "-png" sheet is the sheet of that name written as PNG; its comparison is
 # the BMP of the same sheet, run right after it (in the plain_s column), and
-# the file is checked for the PNG signature and its width and height.
+# the file is checked for the PNG signature and its width and height, and
+# with pngcheck (Debian package pngcheck) where it is installed, which
+# inflates the whole image data and checks every chunk's CRC. Every PNG's
+# peak memory is held to 256 MB, whatever its size.
 # The "big-font" sheet numbers its hexes in a 1000-point font, whose
 # characters (some 1333 pixels high) each cover far more than a hex; its
 # goal is a time, under 2 s, rather than a ratio.
@@ -68,6 +71,7 @@ sheets=(
   "dense-numbered|T T XY C 01 01 - 1 50|4|32000|32000|2"
   "small-png|T T XY D 01 01 - 0 0|32|640|480|-"
   "a0-png|T T XY D 01 01 - 3 50|590|19866|28087|1"
+  "mid-png|T T XY C 01 01 - 0 0|32|16000|16000|1"
   "big-png|T T XY C 01 01 - 0 0|32|32000|32000|1"
   "big-font|T T XY C 01 01 - 1 50|200|3000|3000|-|ＭＳ Ｐゴシック|1000"
 )
@@ -96,6 +100,9 @@ check_png() {
   [ "$(od -An -tx1 -N8 "$file" | tr -d ' ')" = 89504e470d0a1a0a ] || { echo "not a PNG file" >&2; return 1; }
   [ "$(od -An -tu1 -j16 -N8 "$file" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')" = "$w $h" ] ||
     { echo "dimensions" >&2; return 1; }
+  if command -v pngcheck >/dev/null; then
+    pngcheck -q "$file" >&2 || { echo "pngcheck refuses the file" >&2; return 1; }
+  fi
 }
 
 # What the machine is doing: its load and its busiest processes.

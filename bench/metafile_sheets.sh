@@ -10,8 +10,10 @@
 #   FOLDER   where the files go (default: a new folder under /var/tmp); each
 #            file is deleted right after its measurement (the EMF is 644 MB)
 #   RUNS     runs of each sheet (default 3); the table gives the medians
-#   SHEET    names from: emf wmf pdf svg (default: all); pdf and svg bring
-#            the emf along, measured in turn with them
+#   SHEET    names from: emf wmf pdf svg pdf5 (default: all); pdf, svg and
+#            pdf5 bring the EMF of their sheet along, measured in turn with
+#            them; pdf5 is an ordinary big sheet: 320 x 320 hexes at 5 mm,
+#            numbers at the centre and filled circles
 #
 # For each sheet it prints the program's wall time, its peak resident memory
 # (the PDF's and SVG's goal: under 256 MB), the file's size, the time it is
@@ -38,9 +40,11 @@ command -v /usr/bin/time >/dev/null || {
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 separator=$(printf '%1000s' '' | tr ' ' '-')
-# name | file name | target ratio | held to
-sheets=("emf|sheet.emf|1.5|plain" "wmf|sheet.wmf|1.5|plain" "pdf|sheet.pdf|2.0|emf"
-  "svg|sheet.svg|2.0|emf")
+# name | file name | target ratio | held to | arguments 2 to 10 | pitch in mm
+long="T T XY C 01 01 SEPARATOR 3 50"
+sheets=("emf|sheet.emf|1.5|plain|$long|25" "wmf|sheet.wmf|1.5|plain|$long|25"
+  "pdf|sheet.pdf|2.0|emf|$long|25" "svg|sheet.svg|2.0|emf|$long|25"
+  "pdf5|sheet.pdf|2.0|emf|T T XY C 01 01 - 1 50|5")
 wanted=("$@")
 
 le32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
@@ -61,14 +65,14 @@ check_size() {
   esac
 }
 
-# Runs the batch command for one file; sets elapsed and peak (KB) and
-# checks the file, then deletes it.
+# Runs the batch command for one file of the sheet in $settings at $pitch;
+# sets elapsed and peak (KB) and checks the file, then deletes it.
 measure() {
   local out=$1 kind=$2 start end
   sync
   start=$(now)
-  /usr/bin/time -f %M -o "$folder/rss" "$tavolin" /EXEC T T XY C 01 01 "$separator" 3 50 \
-    WMF "$out" 25 320 320
+  /usr/bin/time -f %M -o "$folder/rss" "$tavolin" /EXEC "${settings[@]}" WMF "$out" \
+    "$pitch" 320 320
   end=$(now)
   check_size "$out" "$kind"
   bytes=$(stat -c %s "$out")
@@ -79,14 +83,18 @@ measure() {
 
 printf '%-6s %5s %10s %9s %11s %10s %7s %7s\n' sheet runs time_s peak_MB bytes held_s ratio target
 for entry in "${sheets[@]}"; do
-  IFS='|' read -r name file target heldto <<<"$entry"
+  IFS='|' read -r name file target heldto args pitch <<<"$entry"
+  read -ra settings <<<"$args"
+  # "-" stands for the empty separator.
+  [ "${settings[6]}" = - ] && settings[6]=""
+  [ "${settings[6]}" = SEPARATOR ] && settings[6]=$separator
   if [ ${#wanted[@]} -gt 0 ] && [[ " ${wanted[*]} " != *" $name "* ]]; then
     continue
   fi
   out=$folder/$file plain=$folder/plain.bin
   times=() rss=() helds=()
   for ((run = 0; run < runs; ++run)); do
-    measure "$out" "$name"
+    measure "$out" "${file##*.}"
     times+=("$elapsed")
     rss+=("$peak")
     if [ "$heldto" = emf ]; then

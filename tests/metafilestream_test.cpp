@@ -13,6 +13,7 @@
 #include "output/metafile/wmffile.h"
 #include "output/printing/paintersurface.h"
 #include "output/vector/pdffile.h"
+#include "output/vector/streamedpdf.h"
 #include "output/vector/svgfile.h"
 #include "output/outputerror.h"
 #include "output/raster/rastersurface.h"
@@ -101,6 +102,7 @@ std::vector<Sheet> Sheets() {
 // The recording path: the whole sheet recorded, then replayed and built.
 struct Recorded {
   QByteArray emf, wmf, pdf, svg;
+  QByteArray streamedPdf; // as the writer of all but small sheets makes it
   QImage preview;
 };
 
@@ -161,6 +163,8 @@ Recorded ByRecording(const SheetSettings &s) {
   out.emf = BuildEmf(grounded, frame);
   out.wmf = BuildWmf(grounded, frame);
   out.pdf = PdfOfRecording(picture, frame, s.Style);
+  WriteStreamedPdf([&](const char *data, qint64 size) { out.streamedPdf.append(data, size); },
+                   [&](Surface &surface) { picture.ReplayOnto(surface); }, frame, s.Style);
   QTemporaryDir dir;
   const QString svg = dir.filePath(QStringLiteral("sheet.svg"));
   WriteSvgFile(svg, [&](Surface &surface) { picture.ReplayOnto(surface); }, frame, s.Style);
@@ -195,7 +199,11 @@ TEST(MetafileStream, FilesAndPreviewAreThoseOfTheRecording) {
     DrawMetafile(sheet.settings, style, nullptr, kDpi, true);
     const QByteArray pdf = ReadAll(sheet.settings.wmfFileName);
     ASSERT_TRUE(pdf.contains("/CreationDate (D:")) << sheet.name;
-    EXPECT_TRUE(WithoutDate(pdf) == WithoutDate(recorded.pdf)) << sheet.name;
+    // Qt's writer adds a producer of its own; the file of all but small
+    // sheets is the streamed writer's.
+    const bool streamed = pdf.contains("/Producer (Tavolin)");
+    EXPECT_TRUE(WithoutDate(pdf) == WithoutDate(streamed ? recorded.streamedPdf : recorded.pdf))
+        << sheet.name << (streamed ? " (streamed)" : "");
   }
 }
 

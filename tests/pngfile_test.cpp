@@ -148,6 +148,116 @@ TEST(PngFile, BandsAreCheckedAgainstTheWritersKind) {
   EXPECT_THROW(levelBits.WriteBand(levels), std::logic_error);
 }
 
+// The image data is compressed in pieces, on several threads, each with the
+// rows before it (across bands too) as its dictionary: bands of uneven
+// height, each of several pieces, must decode to exactly the pixels given,
+// for every kind of pixel and however many threads compress. The pixels are
+// a pattern that repeats from row to row with noise in it, so that a wrong
+// dictionary or a wrongly joined checksum changes what a reader sees.
+TEST(PngFile, PiecesOnSeveralThreadsDecodeToThePixelsGiven) {
+  struct Kind {
+    const char *name;
+    PngPixels pixels;
+    QImage::Format format;
+  };
+  const Kind kinds[] = {
+      {"black and white", PngPixels::BlackWhite, QImage::Format_RGB32},
+      {"grey levels", PngPixels::Grey, QImage::Format_Grayscale8},
+      {"grey", PngPixels::Grey, QImage::Format_RGB32},
+      {"colour", PngPixels::Rgb, QImage::Format_RGB32},
+      {"grey with alpha", PngPixels::GreyAlpha, QImage::Format_ARGB32_Premultiplied},
+      {"colour with alpha", PngPixels::Rgba, QImage::Format_ARGB32_Premultiplied},
+  };
+  constexpr int kWidth = 3001;
+  const int bands[] = {700, 1, 500, 199}; // rows of each band
+  int height = 0;
+  for (const int rows : bands)
+    height += rows;
+  // A pixel of the kind, from a value: grey or colour, opaque or not.
+  const auto pixelOf = [](PngPixels kind, std::uint32_t v) -> QRgb {
+    const int level = int(v & 0xFF), a = int((v >> 8) & 0xFF) | 1;
+    switch (kind) {
+    case PngPixels::BlackWhite:
+      return (v & 1) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    case PngPixels::Grey:
+      return qRgb(level, level, level);
+    case PngPixels::Rgb:
+      return qRgb(level, int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    case PngPixels::GreyAlpha:
+      return qPremultiply(qRgba(level, level, level, a));
+    default:
+      return qPremultiply(qRgba(level, int((v >> 16) & 0xFF), int(v >> 24), a));
+    }
+  };
+  const auto valueAt = [](int x, int y) {
+    std::uint32_t v = std::uint32_t(x % 97) * 2654435761u; // repeats along the rows
+    if ((x + 3 * y) % 13 == 0)
+      v ^= std::uint32_t(y) * 40503u + std::uint32_t(x); // and some noise
+    return v;
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Kind &k : kinds) {
+    for (const int threads : {1, 3}) {
+      const std::string name = std::string(k.name) + ", threads " + std::to_string(threads);
+      const QString path = dir.filePath("pieces.png");
+      PngWriter writer(path, kWidth, height, k.pixels, threads);
+      int top = 0;
+      for (const int rows : bands) {
+        QImage band(kWidth, rows, k.format);
+        for (int y = 0; y < rows; ++y)
+          for (int x = 0; x < kWidth; ++x) {
+            const QRgb p = pixelOf(k.pixels, valueAt(x, top + y));
+            if (k.format == QImage::Format_Grayscale8)
+              band.scanLine(y)[x] = uchar(qBlue(p));
+            else
+              reinterpret_cast<QRgb *>(band.scanLine(y))[x] = p;
+          }
+        writer.WriteBand(band);
+        top += rows;
+      }
+      writer.Finish();
+
+      const QByteArray png = ReadAll(path);
+      // A chunk for each piece: a band holds as many whole rows as fit in
+      // kPieceBytes of image data, a filter byte before each row.
+      const int bits = k.pixels == PngPixels::BlackWhite ? 1 : 8;
+      const int channels = k.pixels == PngPixels::Rgb     ? 3
+                           : k.pixels == PngPixels::Rgba  ? 4
+                           : k.pixels == PngPixels::GreyAlpha ? 2
+                                                          : 1;
+      const std::size_t rowBytes = (std::size_t(kWidth) * bits * channels + 7) / 8 + 1;
+      const int perPiece = int(PngWriter::kPieceBytes / rowBytes);
+      int pieces = 0;
+      for (const int rows : bands)
+        pieces += (rows + perPiece - 1) / perPiece;
+      int idat = 0;
+      for (const Chunk &c : Chunks(png))
+        idat += c.type == "IDAT";
+      EXPECT_EQ(idat, pieces) << name;
+      const QImage read = QImage::fromData(png, "PNG");
+      ASSERT_EQ(read.size(), QSize(kWidth, height)) << name;
+      const QImage got = read.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      int wrong = 0;
+      for (int y = 0; y < height && wrong < 5; ++y)
+        for (int x = 0; x < kWidth && wrong < 5; ++x) {
+          const QRgb want = pixelOf(k.pixels, valueAt(x, y));
+          const QRgb have = reinterpret_cast<const QRgb *>(got.constScanLine(y))[x];
+          // Premultiplied pixels go through straight channels and back: a
+          // level may round differently, but only by one.
+          const bool same =
+              std::abs(qRed(want) - qRed(have)) <= 1 && std::abs(qGreen(want) - qGreen(have)) <= 1 &&
+              std::abs(qBlue(want) - qBlue(have)) <= 1 && qAlpha(want) == qAlpha(have);
+          if (!same) {
+            ADD_FAILURE() << name << ": pixel " << x << "," << y << " is " << std::hex << have
+                          << ", not " << want;
+            ++wrong;
+          }
+        }
+    }
+  }
+}
+
 // A PNG that is not completed leaves an existing file as it was, and a
 // name in a missing folder fails with the file-creation message.
 TEST(PngFile, FailuresLeaveExistingFilesAlone) {

@@ -2,23 +2,30 @@
 // Qt's engine draws of the same sheet, in a file whose every object the
 // cross-reference table finds.
 
+#include "cmdline/namedoptions.h"
 #include "hex/hexgrid.h"
 #include "hex/operationsurface.h"
 #include "output/metafile/metafiledrawing.h"
 #include "output/outputerror.h"
+#include "output/poster/poster.h"
+#include "output/poster/posterpdf.h"
 #include "output/raster/textfont.h"
 #include "output/vector/pdffile.h"
 #include "output/vector/pdfoutputdevice.h"
 #include "output/vector/streamedpdf.h"
+#include "settings/scaling.h"
 #include "settings/stylearguments.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace tavolin {
 namespace {
@@ -38,6 +45,27 @@ QImage Rendered(const QTemporaryDir &dir, const QString &name, const QByteArray 
   if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
     return QImage();
   return QImage(out).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// Every page of the file, rendered; none when Ghostscript fails.
+std::vector<QImage> RenderedPages(const QTemporaryDir &dir, const QString &name,
+                                  const QByteArray &pdf) {
+  const QString in = dir.filePath(name + ".pdf"), out = dir.filePath(name + "-%d.png");
+  QFile f(in);
+  if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size())
+    return {};
+  f.close();
+  QProcess gs;
+  gs.start(QStringLiteral("gs"), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
+                                   "-r300", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                                   "-o", out, in});
+  if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+    return {};
+  std::vector<QImage> pages;
+  for (int i = 1; QFile::exists(dir.filePath(name + "-" + QString::number(i) + ".png")); ++i)
+    pages.push_back(QImage(dir.filePath(name + "-" + QString::number(i) + ".png"))
+                        .convertToFormat(QImage::Format_Grayscale8));
+  return pages;
 }
 
 // The pixels darker than the middle grey.
@@ -65,6 +93,19 @@ double Difference(const QImage &a, const QImage &b) {
       differ += std::abs(int(p[x]) - int(q[x])) > 64;
   }
   return double(differ) / (qint64(a.width()) * a.height());
+}
+
+// The least Difference of the two with one moved by up to a pixel either
+// way, over the part both cover: Qt's engine draws a page from the exact
+// paper's top, but writes the paper rounded to whole points, so its drawing
+// may lie a fraction of a pixel off the other's.
+double AlignedDifference(const QImage &a, const QImage &b) {
+  double least = 1;
+  const int w = std::min(a.width(), b.width()) - 2, h = std::min(a.height(), b.height()) - 2;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      least = std::min(least, Difference(a.copy(1, 1, w, h), b.copy(1 + dx, 1 + dy, w, h)));
+  return least;
 }
 
 // Every object the cross-reference table names starts where it says.
@@ -156,6 +197,90 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
     EXPECT_EQ(a.size(), b.size()) << c.name;
     EXPECT_LT(Difference(a, b), 0.01) << c.name;
     EXPECT_NEAR(double(Ink(b)) / double(Ink(a)), 1.0, 0.05) << c.name;
+  }
+}
+
+// A poster PDF is written by this writer, page by page; printed, the same
+// pages are drawn by Qt's painter. Both must show the same marks, labels
+// and clipped part of the sheet on every page.
+TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+    GTEST_SKIP() << "gs is not installed";
+  struct Case {
+    const char *name;
+    QStringList look;
+    int place, markType, columns, rows, pitchMm;
+    QString separator;
+    int pages;
+  };
+  const Case cases[] = {
+      {"numbers below, filled circles, colours on a ground",
+       {"--line-color=#3060c0", "--text-color=#c03030c0", "--background=#fff0d0"}, 0, 0, 9, 8,
+       25, "-", 4},
+      {"a long separator at the centre, stars, wide lines", {"--line-width=0.6mm"}, 2, 2, 7, 12,
+       15, QString(60, u'='), 2},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Case &c : cases) {
+    SheetSettings s;
+    ASSERT_EQ(ReadNamedOptions(c.look + QStringList{"--paper=A5"}, s), std::nullopt) << c.name;
+    s.OutPutTab = OutputTarget::Metafile;
+    s.chkUseNum = true;
+    s.cmbUDFlg = c.place;
+    s.chkStar = true;
+    s.cmbStarType = c.markType;
+    s.StarUpDown = 500;
+    s.cmbSep = c.separator;
+    s.wmfSize = c.pitchMm;
+    s.wmfXSize = c.columns;
+    s.WMFYSize = c.rows;
+    s.wmfFileName = dir.filePath("streamed.pdf");
+    const StyleArguments style = StyleArgumentsOf(s);
+    WritePosterPdf(s, style);
+    QFile file(s.wmfFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray streamed = file.readAll();
+    ExpectWholeFile(streamed, c.name);
+
+    PosterRequest request;
+    request.columns = s.wmfXSize;
+    request.rows = s.WMFYSize;
+    request.hundredthsPitch = HundredthsPitch(s.wmfSize, s.cmbWMFunit);
+    request.overlapMm = s.Poster.overlapMm;
+    const PosterLayout layout = LayOutPoster(
+        request,
+        PosterPaper{s.Poster.paper->sizeMm,
+                    QMarginsF(kPosterFileMarginMm, kPosterFileMarginMm, kPosterFileMarginMm,
+                              kPosterFileMarginMm)},
+        PosterOrientation::FewerPages);
+    ASSERT_EQ(layout.PageCount(), c.pages) << c.name;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+      QPdfWriter writer(&buffer);
+      writer.setResolution(kPosterPdfDpi);
+      writer.setPageLayout(QPageLayout(QPageSize(s.Poster.paper->sizeMm, QPageSize::Millimeter),
+                                       layout.orientation, QMarginsF(0, 0, 0, 0)));
+      QPainter painter(&writer);
+      DrawPoster(writer, painter, layout, style, PosterThinnest::ScreenPixel);
+    }
+
+    const QString index = QString::number(&c - cases);
+    const std::vector<QImage> byQt = RenderedPages(dir, "qt" + index, buffer.data());
+    const std::vector<QImage> ours = RenderedPages(dir, "ours" + index, streamed);
+    ASSERT_EQ(byQt.size(), std::size_t(c.pages)) << c.name;
+    ASSERT_EQ(ours.size(), std::size_t(c.pages)) << c.name;
+    for (int i = 0; i < c.pages; ++i) {
+      const QSize common = byQt[i].size().boundedTo(ours[i].size());
+      for (const QImage *page : {&byQt[i], &ours[i]})
+        EXPECT_LE(std::max(page->width() - common.width(), page->height() - common.height()), 3)
+            << c.name << ": pages of the same paper";
+      const QImage a = byQt[i].copy(QRect(QPoint(), common));
+      const QImage b = ours[i].copy(QRect(QPoint(), common));
+      EXPECT_LT(AlignedDifference(a, b), 0.01) << c.name << ", page " << i + 1;
+      EXPECT_NEAR(double(Ink(b)) / double(Ink(a)), 1.0, 0.05) << c.name << ", page " << i + 1;
+    }
   }
 }
 

@@ -243,15 +243,18 @@ row "largest PDF in bounded memory" 0 "" pdf:huge.pdf \
 row "largest SVG in bounded memory" 0 "" svg:huge.svg \
   -- @vmem=250000 /EXEC T T XY C 01 01 "$long" 3 50 WMF huge.svg 25 320 320
 rm -f huge.pdf huge.svg
-# Qt's PDF engine, which draws every sheet without long labels, holds the
-# page in memory until it ends: running out there (the largest sheet of
-# filled circles passes the limit that a small sheet fits) is a message like
-# any other, in one line, and the file that was there stays.
+# Running out of memory while a PDF is drawn, a poster's pages included, is
+# a message like any other, in one line, and the file that was there stays
+# (the largest sheet of filled circles, and the largest poster of long
+# labels, need more than the limit of these rows; a small sheet fits a
+# little more).
 row "plain PDF" 0 "" pdf:sheet.pdf -- "${S[@]}" WMF sheet.pdf 25 3 3
 row "small PDF within the limit" 0 "" pdf:small.pdf -- @vmem=150000 "${S[@]}" WMF small.pdf 25 3 3
 cp sheet.pdf keep.pdf
 row "PDF out of memory" 1 "^tavolin: メモリが不足しています" same:keep.pdf lines:1 \
-  -- @vmem=150000 /EXEC T F XY C 01 01 - 1 50 WMF keep.pdf 25 320 320
+  -- @vmem=120000 /EXEC T F XY C 01 01 - 1 50 WMF keep.pdf 25 320 320
+row "poster PDF out of memory" 1 "^tavolin: メモリが不足しています" same:keep.pdf lines:1 \
+  -- @vmem=120000 --paper=A3 /EXEC T T XY C 01 01 "$long" 3 50 WMF keep.pdf 2 320 320
 
 # Posters: --paper is for a PDF file alone; a bad overlap or paper, or a
 # paper too small for the overlap, is refused before any file is touched.

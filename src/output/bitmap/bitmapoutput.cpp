@@ -52,7 +52,8 @@ void CreateBitmapFile(const SheetSettings &s, const StyleArguments &style,
   // Drawn and written a band at a time: the file is that of one drawing into
   // the whole bitmap, but no size of sheet needs the whole bitmap's memory.
   if (BitmapFormatOf(s.BMPFileName) == BitmapFormat::Png) {
-    PngWriter writer(s.BMPFileName, s.BMPXSize, s.BMPYSize, PngPixelsOf(style));
+    PngWriter writer(s.BMPFileName, s.BMPXSize, s.BMPYSize, PngPixelsOf(style),
+                     DrawingThreads());
     DrawInto(writer, s, style, screenDpi);
   } else {
     BmpWriter writer(s.BMPFileName, s.BMPXSize, s.BMPYSize);

@@ -10,6 +10,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tavolin {
 
@@ -50,12 +51,42 @@ QColor ToColor(Rgb c) {
   return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, OpacityOf(c));
 }
 
+class PainterCanvas : public PosterCanvas {
+public:
+  PainterCanvas(QPainter &painter, int dpiY) : painter_(painter), dpiY_(dpiY) {}
+  void Save() override { painter_.save(); }
+  void Restore() override {
+    surface_.reset();
+    painter_.restore();
+  }
+  void Clip(const QRectF &box) override { painter_.setClipRect(box); }
+  void Translate(const QPointF &by) override { painter_.translate(by); }
+  void Fill(const QRectF &box, Rgb color) override { painter_.fillRect(box, ToColor(color)); }
+  void Stroke(const QPointF &from, const QPointF &to, double width) override {
+    painter_.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap));
+    painter_.drawLine(from, to);
+  }
+  Surface &Drawing(PosterThinnest thinnest) override {
+    surface_.reset();
+    surface_ = std::make_unique<PainterSurface>(
+        painter_, dpiY_,
+        thinnest == PosterThinnest::DeviceDot ? PainterSurface::ThinnestLine::DeviceDot
+                                              : PainterSurface::ThinnestLine::OnePixel);
+    return *surface_;
+  }
+
+private:
+  QPainter &painter_;
+  int dpiY_;
+  std::unique_ptr<PainterSurface> surface_;
+};
+
 // How many columns a label may reach beyond its own hex: the widest label is
 // taken to be that of the sheet's last hex, as numbers grow with the index.
 // A label wider than two pages (a separator of hundreds of characters) is
 // drawn on the pages next to its own hex but not on those further off: every
 // page would otherwise draw the labels of a whole row of pages.
-int LabelReachColumns(PainterSurface &surface, const StyleArguments &a,
+int LabelReachColumns(Surface &surface, const StyleArguments &a,
                       const PosterLayout &layout, double colPitch, double colMm) {
   if (a.NumberPos == kNoNumbers)
     return 0;
@@ -69,7 +100,7 @@ int LabelReachColumns(PainterSurface &surface, const StyleArguments &a,
   return int(std::min(reach, std::ceil(layout.tileMm.width() / colMm)));
 }
 
-void DrawSheetPart(QPainter &painter, const PaperToDevice &to, int dpiX,
+void DrawSheetPart(PosterCanvas &canvas, const PaperToDevice &to, int dpiX,
                    int dpiY, const PosterLayout &layout,
                    const StyleArguments &a, const PosterPage &page,
                    PosterThinnest thinnest) {
@@ -80,21 +111,18 @@ void DrawSheetPart(QPainter &painter, const PaperToDevice &to, int dpiX,
                                    page.seamTop ? 0 : -kOuterSlackMm,
                                    page.seamRight ? 0 : kOuterSlackMm,
                                    page.seamBottom ? 0 : kOuterSlackMm);
-  painter.save();
-  painter.setClipRect(to.Rect(clipMm));
+  canvas.Save();
+  canvas.Clip(to.Rect(clipMm));
 
   if (!a.Style.transparent && a.Style.background != kWhite)
-    painter.fillRect(to.Rect(drawnMm), ToColor(a.Style.background));
+    canvas.Fill(to.Rect(drawnMm), a.Style.background);
 
   // Every page draws the sheet in the sheet's own coordinates and only
   // moves them onto its paper, so that every page rounds each point alike.
   const QPointF shift = to.At(page.paperMm - page.sheetMm.topLeft());
-  painter.translate(shift);
+  canvas.Translate(shift);
 
-  PainterSurface surface(painter, dpiY,
-                         thinnest == PosterThinnest::DeviceDot
-                             ? PainterSurface::ThinnestLine::DeviceDot
-                             : PainterSurface::ThinnestLine::OnePixel);
+  Surface &surface = canvas.Drawing(thinnest);
   GridLook look = a.LookAt(dpiY);
   if (thinnest == PosterThinnest::ScreenPixel && a.Style.lineWidth.IsThinnest())
     look.lineWidth = dpiY / kNominalPixelsPerInch;
@@ -119,27 +147,26 @@ void DrawSheetPart(QPainter &painter, const PaperToDevice &to, int dpiX,
                     a.NumberFont, a.NumberPos, a.YXOrder, a.XType, a.YType,
                     a.Separator, a.ColBase, a.RowBase, a.MarkKind, a.MarkRatio,
                     a.HexPenStyle, look);
-  painter.restore();
+  canvas.Restore();
 }
 
 // Strokes across the band at both edges of each overlap strip: where the
 // neighbour's drawn area ends on this page, and where this page's ends.
-void DrawCutMarks(QPainter &painter, const PaperToDevice &to,
+void DrawCutMarks(PosterCanvas &canvas, const PaperToDevice &to,
                   const PosterLayout &layout, const PosterPage &page) {
   const double overlap = layout.request.overlapMm;
   const QRectF d(page.paperMm, page.sheetMm.size());
-  painter.save();
-  QPen pen(Qt::black, kMarkWidthMm * to.perMmX, Qt::SolidLine, Qt::FlatCap);
-  painter.setPen(pen);
+  canvas.Save();
+  const double width = kMarkWidthMm * to.perMmX;
   const auto across = [&](double x) { // a seam line x = const
     const double up = d.top() - kMarkGapMm, down = d.bottom() + kMarkGapMm;
-    painter.drawLine(to.At({x, up - kMarkLengthMm}), to.At({x, up}));
-    painter.drawLine(to.At({x, down}), to.At({x, down + kMarkLengthMm}));
+    canvas.Stroke(to.At({x, up - kMarkLengthMm}), to.At({x, up}), width);
+    canvas.Stroke(to.At({x, down}), to.At({x, down + kMarkLengthMm}), width);
   };
   const auto along = [&](double y) { // a seam line y = const
     const double left = d.left() - kMarkGapMm, right = d.right() + kMarkGapMm;
-    painter.drawLine(to.At({left - kMarkLengthMm, y}), to.At({left, y}));
-    painter.drawLine(to.At({right, y}), to.At({right + kMarkLengthMm, y}));
+    canvas.Stroke(to.At({left - kMarkLengthMm, y}), to.At({left, y}), width);
+    canvas.Stroke(to.At({right, y}), to.At({right + kMarkLengthMm, y}), width);
   };
   const auto pair = [&](const auto &draw, double edge, double inner) {
     draw(edge);
@@ -154,15 +181,15 @@ void DrawCutMarks(QPainter &painter, const PaperToDevice &to,
     pair(along, d.top(), d.top() + overlap);
   if (page.seamBottom)
     pair(along, d.bottom(), d.bottom() - overlap);
-  painter.restore();
+  canvas.Restore();
 }
 
 // Below the middle of the drawn area, clear of the cut marks, which stand
 // at the drawn area's corners and at most the overlap away from them.
-void DrawLabel(QPainter &painter, const PaperToDevice &to, int dpiY,
-               const PosterLayout &layout, const StyleArguments &a, int index) {
-  painter.save();
-  PainterSurface surface(painter, dpiY);
+void DrawLabel(PosterCanvas &canvas, const PaperToDevice &to, const PosterLayout &layout,
+               const StyleArguments &a, int index) {
+  canvas.Save();
+  Surface &surface = canvas.Drawing(PosterThinnest::DeviceDot);
   FontSpec font = a.NumberFont;
   font.size = kLabelPoints;
   font.bold = font.italic = false;
@@ -175,7 +202,7 @@ void DrawLabel(QPainter &painter, const PaperToDevice &to, int dpiY,
                             layout.tileMm.bottom() + kLabelGapMm});
   surface.TextOut(int(std::lround(at.x() - surface.TextWidth(text) / 2.0)),
                   int(std::lround(at.y())), text);
-  painter.restore();
+  canvas.Restore();
 }
 
 } // namespace
@@ -191,16 +218,23 @@ QString PosterPageLabel(const PosterLayout &layout, int index) {
       .arg(layout.PageCount());
 }
 
+void DrawPosterPage(PosterCanvas &canvas, const QPointF &originMm, int dpiX, int dpiY,
+                    const PosterLayout &layout, const StyleArguments &style, int index,
+                    PosterThinnest thinnest) {
+  const PaperToDevice to{originMm, dpiX / kMmPerInch, dpiY / kMmPerInch};
+  const PosterPage page = layout.Page(index);
+  DrawSheetPart(canvas, to, dpiX, dpiY, layout, style, page, thinnest);
+  DrawCutMarks(canvas, to, layout, page);
+  DrawLabel(canvas, to, layout, style, index);
+}
+
 void DrawPosterPage(QPainter &painter, const QPageLayout &deviceLayout, int dpiX,
                     int dpiY, const PosterLayout &layout,
                     const StyleArguments &style, int index,
                     PosterThinnest thinnest) {
-  const PaperToDevice to{deviceLayout.paintRect(QPageLayout::Millimeter).topLeft(),
-                         dpiX / kMmPerInch, dpiY / kMmPerInch};
-  const PosterPage page = layout.Page(index);
-  DrawSheetPart(painter, to, dpiX, dpiY, layout, style, page, thinnest);
-  DrawCutMarks(painter, to, layout, page);
-  DrawLabel(painter, to, dpiY, layout, style, index);
+  PainterCanvas canvas(painter, dpiY);
+  DrawPosterPage(canvas, deviceLayout.paintRect(QPageLayout::Millimeter).topLeft(), dpiX,
+                 dpiY, layout, style, index, thinnest);
 }
 
 void DrawPoster(QPagedPaintDevice &device, QPainter &painter,

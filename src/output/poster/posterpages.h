@@ -23,6 +23,32 @@ namespace tavolin {
 // the width it has in the metafile and the one-page PDF.
 enum class PosterThinnest { DeviceDot, ScreenPixel };
 
+// What a poster page is drawn onto: a page in device units, y downwards,
+// from the painter's origin (the paint rectangle's top-left corner).
+class PosterCanvas {
+public:
+  virtual ~PosterCanvas() = default;
+  // Save and Restore come in pairs; Clip and Translate hold until the
+  // Restore of the Save before them.
+  virtual void Save() = 0;
+  virtual void Restore() = 0;
+  virtual void Clip(const QRectF &box) = 0;
+  virtual void Translate(const QPointF &by) = 0;
+  virtual void Fill(const QRectF &box, Rgb color) = 0;
+  // A black stroke `width` units wide, with flat ends.
+  virtual void Stroke(const QPointF &from, const QPointF &to, double width) = 0;
+  // The surface that draws with the canvas's present clip and translation,
+  // fonts sized for the canvas's vertical resolution; valid until the next
+  // call of Drawing or Restore.
+  virtual Surface &Drawing(PosterThinnest thinnest) = 0;
+};
+
+// Draws page `index` of the layout onto the canvas, whose origin lies at
+// originMm on the paper, at dpiX x dpiY device units per inch.
+void DrawPosterPage(PosterCanvas &canvas, const QPointF &originMm, int dpiX, int dpiY,
+                    const PosterLayout &layout, const StyleArguments &style, int index,
+                    PosterThinnest thinnest);
+
 // Draws page `index` of the layout onto the painter's current page. The
 // painter must be active on a device whose page is the layout's paper in
 // the layout's orientation; `deviceLayout` is that device's page layout,

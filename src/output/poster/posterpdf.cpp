@@ -5,13 +5,13 @@
 #include "output/outputerror.h"
 #include "output/poster/poster.h"
 #include "output/poster/posterrequest.h"
-#include "output/vector/pdfdate.h"
 #include "settings/scaling.h"
 
-#include <QIODevice>
+#include "output/poster/posterpages.h"
+#include "output/vector/pdfcontentsurface.h"
+#include "output/vector/streamedpdf.h"
+
 #include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 
 #include <optional>
 
@@ -19,73 +19,31 @@ namespace tavolin {
 
 namespace {
 
-// The PDF writer's output: its many small writes gathered into pieces of
-// kPiece bytes on their way to the file. A failed write cannot be thrown
-// through the writer, so it is kept and the writer told; it is reported
-// when the writer has finished.
-class FileDevice : public QIODevice {
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// A poster page drawn into the page's content of the file.
+class ContentCanvas : public PosterCanvas {
 public:
-  explicit FileDevice(AtomicFile &file) : file_(file) {
-    pending_.reserve(kPiece);
-    open(QIODevice::WriteOnly);
+  explicit ContentCanvas(PdfContentSurface &content) : content_(content) {}
+  void Save() override { content_.Save(); }
+  void Restore() override { content_.Restore(); }
+  void Clip(const QRectF &box) override {
+    content_.Clip(box.x(), box.y(), box.width(), box.height());
   }
-  bool isSequential() const override { return true; }
-
-  // Writes what is pending; returns the first failure of any write.
-  const std::optional<OutputError> &Finish() {
-    head_.Finish();
-    Pass();
-    return failure_;
+  void Translate(const QPointF &by) override { content_.Translate(by.x(), by.y()); }
+  void Fill(const QRectF &box, Rgb color) override {
+    content_.FillBox(color, box.x(), box.y(), box.width(), box.height());
   }
-  // Whether the last bytes written end the file as a PDF must end.
-  bool EndsWithEofMarker() const { return tail_.trimmed().endsWith("%%EOF"); }
-
-protected:
-  qint64 readData(char *, qint64) override { return -1; }
-  qint64 writeData(const char *data, qint64 size) override {
-    if (failure_)
-      return -1;
-    head_.Write(data, size);
-    return failure_ ? -1 : size;
+  void Stroke(const QPointF &from, const QPointF &to, double width) override {
+    content_.Stroke(from.x(), from.y(), to.x(), to.y(), width);
   }
+  // Lines of pen width 0 are one device unit, as on any PDF of a sheet;
+  // the sheet's thinnest lines come with their width given (DrawPosterPage).
+  Surface &Drawing(PosterThinnest) override { return content_; }
 
 private:
-  void Take(const char *data, qint64 size) {
-    pending_.append(data, size);
-    tail_.append(data, size);
-    if (tail_.size() > kTail)
-      tail_.remove(0, tail_.size() - kTail);
-    if (pending_.size() >= kPiece)
-      Pass();
-  }
-
-  void Pass() {
-    if (failure_ || pending_.isEmpty())
-      return;
-    try {
-      file_.Write(pending_);
-    } catch (const OutputError &e) {
-      failure_ = e;
-    }
-    pending_.resize(0); // keeps its capacity
-  }
-
-  static constexpr qsizetype kPiece = 1 << 16;
-  static constexpr qsizetype kTail = 64;
-  AtomicFile &file_;
-  std::optional<OutputError> failure_;
-  QByteArray pending_;
-  QByteArray tail_;
-  // The creation date, set as the bytes pass.
-  PdfHeadDate head_{[this](const char *data, qint64 size) { Take(data, size); }};
+  PdfContentSurface &content_;
 };
-
-QPageSize PageSizeOf(const PaperSize &paper) {
-  // The named papers as Qt knows them, so that a viewer names them too.
-  const QString name = paper.text.endsWith(QLatin1String("mm")) ? QString() : paper.text;
-  return QPageSize(paper.sizeMm, QPageSize::Millimeter, name,
-                   name.isEmpty() ? QPageSize::ExactMatch : QPageSize::FuzzyMatch);
-}
 
 } // namespace
 
@@ -119,34 +77,34 @@ void WritePosterPdf(const SheetSettings &s, const StyleArguments &style) {
   // Refused before the file is touched.
   const PosterLayout layout = LayOutPosterPdf(s, style);
 
+  QSizeF pageMm = s.Poster.paper->sizeMm;
+  if (layout.orientation == QPageLayout::Landscape)
+    pageMm.transpose();
   AtomicFile file(s.wmfFileName);
-  FileDevice device(file);
-  const auto fail = [&](const QString &reason) {
-    throw FileCreateError(s.wmfFileName, reason);
-  };
-  {
-    QPdfWriter writer(&device);
-    writer.setCreator(QStringLiteral("Tavolin"));
-    writer.setResolution(kPosterPdfDpi);
-    writer.setPageLayout(QPageLayout(PageSizeOf(paper), layout.orientation,
-                                     QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&writer))
-      fail(QStringLiteral("PDFのページを作成できません"));
+  bool fileFailed = false; // the file's own failures name it already
+  const auto toFile = [&](const char *data, qint64 size) {
     try {
-      DrawPoster(writer, painter, layout, style, PosterThinnest::ScreenPixel);
-    } catch (const OutputError &e) {
-      painter.end();
-      fail(e.Message());
+      file.Write(data, size);
+    } catch (...) {
+      fileFailed = true;
+      throw;
     }
-    if (!painter.end() && !device.Finish())
-      fail(QStringLiteral("PDFのページを作成できません"));
+  };
+  try {
+    // Page by page, each page's content compressed as it is drawn. Out of
+    // memory, std::bad_alloc leaves here with nothing held open: the file
+    // is discarded and the one it was to replace kept.
+    WriteStreamedPdfPages(toFile, layout.PageCount(), pageMm * kPointsPerMm, kPosterPdfDpi,
+                          [&](int index, PdfContentSurface &content) {
+                            ContentCanvas canvas(content);
+                            DrawPosterPage(canvas, QPointF(0, 0), kPosterPdfDpi, kPosterPdfDpi,
+                                           layout, style, index, PosterThinnest::ScreenPixel);
+                          });
+  } catch (const OutputError &e) {
+    if (fileFailed)
+      throw;
+    throw FileCreateError(s.wmfFileName, e.Message());
   }
-  if (const std::optional<OutputError> &failure = device.Finish())
-    throw *failure;
-  // Qt reports no failure to write the file's tail.
-  if (!device.EndsWithEofMarker())
-    fail(QStringLiteral("PDFのページを作成できません"));
   file.Commit();
 }
 

@@ -64,7 +64,19 @@ int Thousandths(int opacity) { return int(std::lround(opacity * 1000.0 / 255.0))
 } // namespace
 
 PdfContentSurface::PdfContentSurface(Sink sink, PdfFonts &fonts, int dpi, double heightPt)
-    : sink_(std::move(sink)), fonts_(fonts) {
+    : sink_(std::move(sink)), fonts_(fonts), opacities_(own_.opacities), runs_(own_.runs) {
+  Begin(dpi, heightPt);
+}
+
+PdfContentSurface::PdfContentSurface(Sink sink, PdfFonts &fonts, int dpi, double heightPt,
+                                     Resources &shared)
+    : sink_(std::move(sink)), fonts_(fonts), opacities_(shared.opacities),
+      runs_(shared.runs) {
+  Begin(dpi, heightPt);
+}
+
+// The drawing's units and direction on the page.
+void PdfContentSurface::Begin(int dpi, double heightPt) {
   const double scale = 72.0 / dpi;
   out_ += "q\n";
   Numbers(out_, {scale, 0, 0, -scale, 0, heightPt}, "cm");
@@ -190,6 +202,56 @@ void PdfContentSurface::FillPage(Rgb color, int width, int height) {
   Filling(color);
   Opacity(opacity_.first, Thousandths(OpacityOf(color)));
   Numbers(out_, {0, 0, double(width), double(height)}, "re f");
+}
+
+void PdfContentSurface::FillBox(Rgb color, double x, double y, double width, double height) {
+  Filling(color);
+  Opacity(opacity_.first, Thousandths(OpacityOf(color)));
+  Numbers(out_, {x, y, width, height}, "re f");
+}
+
+void PdfContentSurface::Save() {
+  out_ += "q\n";
+  saved_.push_back({strokeRgb_, fillRgb_, lineWidth_, capJoin_, opacity_, textFont_});
+}
+
+void PdfContentSurface::Restore() {
+  out_ += "Q\n";
+  // The content stream's state is again what it was at Save.
+  const SavedState &state = saved_.back();
+  strokeRgb_ = state.strokeRgb;
+  fillRgb_ = state.fillRgb;
+  lineWidth_ = state.lineWidth;
+  capJoin_ = state.capJoin;
+  opacity_ = state.opacity;
+  textFont_ = state.textFont;
+  saved_.pop_back();
+}
+
+void PdfContentSurface::Clip(double x, double y, double width, double height) {
+  Numbers(out_, {x, y, width, height}, "re W n");
+}
+
+void PdfContentSurface::Translate(double dx, double dy) {
+  Numbers(out_, {1, 0, 0, 1, dx, dy}, "cm");
+}
+
+void PdfContentSurface::Stroke(double x1, double y1, double x2, double y2, double width) {
+  if (width != lineWidth_) {
+    Numbers(out_, {width}, "w");
+    lineWidth_ = width;
+  }
+  if (capJoin_ != 0) {
+    out_ += "0 J 0 j\n";
+    capJoin_ = 0;
+  }
+  if (strokeRgb_ != 0) {
+    out_ += "0 0 0 RG\n";
+    strokeRgb_ = 0;
+  }
+  Opacity(1000, opacity_.second);
+  Numbers(out_, {x1, y1}, "m");
+  Numbers(out_, {x2, y2}, "l S");
 }
 
 void PdfContentSurface::TextOut(int x, int y, const QString &text) {

@@ -25,14 +25,34 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace tavolin {
 
 class PdfContentSurface : public Surface {
 public:
   using Sink = std::function<void(const QByteArray &)>;
+  static constexpr int kRunForm = 8;
+  struct Run {
+    int font;
+    quint32 glyph;
+    int count;
+    bool operator<(const Run &o) const {
+      return std::tie(font, glyph, count) < std::tie(o.font, o.glyph, o.count);
+    }
+  };
+  // What the pages of one file name in their shared resources: the
+  // opacities used, stroke and fill in thousandths, by their state's name
+  // (/GSn), and the runs drawn as forms, by their name's number (/Rn).
+  struct Resources {
+    std::map<std::pair<int, int>, int> opacities;
+    std::map<Run, int> runs;
+  };
   // heightPt: the page's height in points, where the drawing's top lies.
+  // The surface's own resources, or those shared by the file's pages.
   PdfContentSurface(Sink sink, PdfFonts &fonts, int dpi, double heightPt);
+  PdfContentSurface(Sink sink, PdfFonts &fonts, int dpi, double heightPt,
+                    Resources &shared);
   PdfContentSurface(const PdfContentSurface &) = delete;
   PdfContentSurface &operator=(const PdfContentSurface &) = delete;
 
@@ -55,6 +75,20 @@ public:
 
   // Fills the whole frame with a colour, as the page's ground.
   void FillPage(Rgb color, int width, int height);
+  // Fills a box given in fractions of units, whatever the brush.
+  void FillBox(Rgb color, double x, double y, double width, double height);
+
+  // The graphics state saved and restored as a pair: what Clip and
+  // Translate set holds until the matching Restore.
+  void Save();
+  void Restore();
+  // Restricts drawing to the box.
+  void Clip(double x, double y, double width, double height);
+  // Moves what is drawn after by (dx, dy) units.
+  void Translate(double dx, double dy);
+  // A straight black stroke `width` units wide with flat ends, between two
+  // points given in fractions of units, whatever the pen.
+  void Stroke(double x1, double y1, double x2, double y2, double width);
   // Ends the content and hands the rest to the sink.
   void Finish();
 
@@ -62,19 +96,11 @@ public:
   // resource name (/GSn).
   const std::map<std::pair<int, int>, int> &Opacities() const { return opacities_; }
 
-  static constexpr int kRunForm = 8;
-  struct Run {
-    int font;
-    quint32 glyph;
-    int count;
-    bool operator<(const Run &o) const {
-      return std::tie(font, glyph, count) < std::tie(o.font, o.glyph, o.count);
-    }
-  };
   // The runs drawn as forms, by their resource name's number (/Rn).
   const std::map<Run, int> &Runs() const { return runs_; }
 
 private:
+  void Begin(int dpi, double heightPt);
   void Flow();
   void Stroking(); // sets the pen's state
   void Filling(Rgb color);
@@ -99,8 +125,18 @@ private:
   int capJoin_ = -1; // 0 flat and miter, 1 round
   std::pair<int, int> opacity_{1000, 1000};
   int textFont_ = -1; // the text font set, -1 for none
-  std::map<std::pair<int, int>, int> opacities_;
-  std::map<Run, int> runs_;
+  // What the content stream had set at each Save not yet restored.
+  struct SavedState {
+    qint64 strokeRgb, fillRgb;
+    double lineWidth;
+    int capJoin;
+    std::pair<int, int> opacity;
+    int textFont;
+  };
+  std::vector<SavedState> saved_;
+  Resources own_;
+  std::map<std::pair<int, int>, int> &opacities_;
+  std::map<Run, int> &runs_;
 };
 
 } // namespace tavolin

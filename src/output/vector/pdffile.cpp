@@ -37,9 +37,12 @@ public:
 
 // What Qt's engine keeps in memory for a page, roughly, by drawing: it
 // holds the page's whole content until the page ends, and then needs as
-// much again. A sheet whose content would pass the budget goes to the
-// streamed writer instead; every ordinary sheet stays far below it.
-constexpr qint64 kQtPageBudget = 48 << 20;
+// much again. Only a page that stays below kSmallPage goes through Qt's
+// engine: a sheet of up to a few thousand hexes, which either writer makes
+// in a few milliseconds, keeps the file it has always had. Anything bigger
+// takes the streamed writer, which is several times faster on a big sheet
+// and holds neither the page nor its second copy.
+constexpr qint64 kSmallPage = 1 << 20;
 
 class PageWeight : public Surface {
 public:
@@ -63,13 +66,13 @@ public:
 private:
   void Add(qint64 bytes) {
     bytes_ += bytes;
-    if (bytes_ > kQtPageBudget)
+    if (bytes_ > kSmallPage)
       throw TooHeavy{};
   }
   qint64 bytes_ = 0;
 };
 
-bool TooHeavyForQt(const SheetDrawing &draw) {
+bool BeyondSmall(const SheetDrawing &draw) {
   PageWeight weight;
   try {
     draw(weight);
@@ -115,7 +118,7 @@ void WritePdf(const PdfSink &sink, const SheetDrawing &sheet, const MetafileFram
     ForwardingSurface measured(measurer, target);
     sheet(measured);
   };
-  if (TooHeavyForQt(sheet)) {
+  if (BeyondSmall(sheet)) {
     WriteStreamedPdf(sink, draw, frame, background);
     return;
   }

@@ -4,11 +4,12 @@
 // vectors in the drawing's own units (pixels of a screen of S pixels per
 // inch), so that the sheet keeps its true size on screen and paper.
 //
-// The sheet is drawn straight onto the page of Qt's engine, and the file
-// goes out as the engine writes it (PdfOutputDevice), never held whole. A
-// sheet whose page Qt's engine could not hold in bounded memory (long
-// labels on a large sheet) is written by the streamed writer instead
-// (streamedpdf.h): the drawing is weighed first, without its text measured.
+// A small sheet (up to a few thousand hexes) is drawn straight onto the
+// page of Qt's engine, and the file goes out as the engine writes it
+// (PdfOutputDevice), never held whole. Every bigger sheet is written by the
+// streamed writer (streamedpdf.h), which is faster and, unlike Qt's engine,
+// does not hold the page: the drawing is weighed first, without its text
+// measured.
 // Text is measured as the sheet's metafile measures it (RunMeasurer).
 //
 // Lines of pen width 0 are one drawing unit wide (1/S inch, 0.75 pt at 96

@@ -9,40 +9,22 @@
 
 namespace tavolin {
 
-void WriteStreamedPdf(const std::function<void(const char *, qint64)> &sink,
-                      const SheetDrawing &draw, const MetafileFrame &frame,
-                      const SheetStyle &background) {
-  PdfObjects file(sink);
-  const int info = file.Reserve(), catalog = file.Reserve(), pages = file.Reserve(),
-            page = file.Reserve(), contents = file.Reserve(), resources = file.Reserve();
-  const auto ref = [](int object) { return QByteArray::number(object) + " 0 R"; };
-  file.Write(info, "<< /Creator (Tavolin) /Producer (Tavolin) /CreationDate (" +
-                       PdfDateText(PdfCreationTime()) + ") >>");
-  file.Write(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");
-  file.Write(pages, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
-  const double heightPt = frame.heightHmm * kPointsPerHmm;
-  file.Write(page, "<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 " +
-                       PdfNumber(frame.widthHmm * kPointsPerHmm) + ' ' + PdfNumber(heightPt) +
-                       "] /Contents " + ref(contents) + " /Resources " + ref(resources) + " >>");
+namespace {
 
-  PdfFonts fonts(frame.dpi);
-  const std::unique_ptr<PdfObjects::Stream> content = file.BeginStream(contents, QByteArray());
-  PdfContentSurface surface([&](const QByteArray &piece) { content->Add(piece); }, fonts,
-                            frame.dpi, heightPt);
-  if (!background.transparent && background.background != kWhite)
-    surface.FillPage(background.background, frame.width, frame.height);
-  draw(surface);
-  surface.Finish();
-  content->End();
+QByteArray Ref(int object) { return QByteArray::number(object) + " 0 R"; }
 
+// The resources every page names: the fonts, a form for each run of one
+// glyph and a graphics state for each opacity the pages used.
+void WriteResources(PdfObjects &file, int resources, PdfFonts &fonts,
+                    const PdfContentSurface::Resources &used) {
   const std::vector<int> fontObjects = fonts.WriteFonts(file);
   QByteArray fontResources = "/Font <<";
   for (std::size_t i = 0; i < fontObjects.size(); ++i)
-    fontResources += ' ' + PdfFonts::Resource(int(i)) + ' ' + ref(fontObjects[i]);
+    fontResources += ' ' + PdfFonts::Resource(int(i)) + ' ' + Ref(fontObjects[i]);
   fontResources += " >>";
   // A run of one glyph: the text at the form's origin, on the baseline.
   QByteArray res = "<< " + fontResources + " /XObject <<";
-  for (const auto &[run, number] : surface.Runs()) {
+  for (const auto &[run, number] : used.runs) {
     const int form = file.Reserve();
     const QByteArray size = fonts.Size(run.font);
     const QByteArray code = PdfFonts::Code(run.glyph);
@@ -60,15 +42,60 @@ void WriteStreamedPdf(const std::function<void(const char *, qint64)> &sink,
                          PdfNumber(-2 * em) + ' ' + PdfNumber(width + 2 * em) + ' ' + PdfNumber(2 * em) +
                          "] /Resources << " + fontResources + " >>",
                      text);
-    res += " /R" + QByteArray::number(number) + ' ' + ref(form);
+    res += " /R" + QByteArray::number(number) + ' ' + Ref(form);
   }
   res += " >> /ExtGState <<";
-  for (const auto &[opacity, number] : surface.Opacities())
+  for (const auto &[opacity, number] : used.opacities)
     res += " /GS" + QByteArray::number(number) + " << /CA " + PdfNumber(opacity.first / 1000.0) +
            " /ca " + PdfNumber(opacity.second / 1000.0) + " >>";
   res += " >> >>";
   file.Write(resources, res);
+}
+
+} // namespace
+
+void WriteStreamedPdfPages(const std::function<void(const char *, qint64)> &sink,
+                           int pages, const QSizeF &sizePt, int dpi,
+                           const std::function<void(int, PdfContentSurface &)> &drawPage) {
+  PdfObjects file(sink);
+  const int info = file.Reserve(), catalog = file.Reserve(), pageTree = file.Reserve(),
+            resources = file.Reserve();
+  file.Write(info, "<< /Creator (Tavolin) /Producer (Tavolin) /CreationDate (" +
+                       PdfDateText(PdfCreationTime()) + ") >>");
+  file.Write(catalog, "<< /Type /Catalog /Pages " + Ref(pageTree) + " >>");
+
+  PdfFonts fonts(dpi);
+  PdfContentSurface::Resources used;
+  QByteArray kids;
+  for (int index = 0; index < pages; ++index) {
+    const int page = file.Reserve(), contents = file.Reserve();
+    file.Write(page, "<< /Type /Page /Parent " + Ref(pageTree) + " /MediaBox [0 0 " +
+                         PdfNumber(sizePt.width()) + ' ' + PdfNumber(sizePt.height()) +
+                         "] /Contents " + Ref(contents) + " /Resources " + Ref(resources) +
+                         " >>");
+    kids += (index > 0 ? " " : "") + Ref(page);
+    const std::unique_ptr<PdfObjects::Stream> content = file.BeginStream(contents, QByteArray());
+    PdfContentSurface surface([&](const QByteArray &piece) { content->Add(piece); }, fonts, dpi,
+                              sizePt.height(), used);
+    drawPage(index, surface);
+    surface.Finish();
+    content->End();
+  }
+  file.Write(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                           QByteArray::number(pages) + " >>");
+  WriteResources(file, resources, fonts, used);
   file.Finish(catalog, info);
+}
+
+void WriteStreamedPdf(const std::function<void(const char *, qint64)> &sink,
+                      const SheetDrawing &draw, const MetafileFrame &frame,
+                      const SheetStyle &background) {
+  const QSizeF sizePt(frame.widthHmm * kPointsPerHmm, frame.heightHmm * kPointsPerHmm);
+  WriteStreamedPdfPages(sink, 1, sizePt, frame.dpi, [&](int, PdfContentSurface &surface) {
+    if (!background.transparent && background.background != kWhite)
+      surface.FillPage(background.background, frame.width, frame.height);
+    draw(surface);
+  });
 }
 
 } // namespace tavolin
