@@ -8,7 +8,9 @@
 // joins; an ellipse's outline runs through the centres of its box's outer
 // pixels; a clear pen or brush draws nothing; text is real text in the
 // number font (pdffonts.h), its character cell's top-left corner at (x, y),
-// each character at its running advance, so that it ends at TextWidth.
+// each glyph where the font's layout puts it (PdfFonts::Layout): most text
+// a character at a time at its running advance, so that it ends at
+// TextWidth; shaped text (Arabic, marks) as Qt shapes it.
 //
 // Operators go to the sink in pieces as they grow; graphics state is
 // written only when a drawing needs it changed. A run of kRunForm or more
@@ -83,7 +85,6 @@ private:
   Sink sink_;
   PdfFonts &fonts_;
   QByteArray out_;
-  std::string run_; // the glyphs of the string being made
   Rgb penColor_ = kBlack;
   int penWidth_ = 0;
   double truePen_ = 0;
