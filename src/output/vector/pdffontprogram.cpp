@@ -60,6 +60,12 @@ std::optional<QByteArray> PdfFontProgram::Subset(const std::set<quint32> &glyphs
   for (const quint32 g : glyphs)
     hb_set_add(set, g);
   hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+  // A PDF draws glyphs by number, horizontally: it needs no layout tables,
+  // and no vertical metrics, which run as long as the glyph numbers.
+  hb_set_t *dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+  for (const char *tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "vhea",
+                          "vmtx", "VORG", "DSIG"})
+    hb_set_add(dropped, HB_TAG(tag[0], tag[1], tag[2], tag[3]));
   hb_face_t *subset = hb_subset_or_fail(face_, input);
   hb_subset_input_destroy(input);
   if (!subset)
