@@ -27,7 +27,7 @@ QString FallbackLanguage(char32_t c) {
   return QString();
 }
 
-std::optional<QRawFont> ScalableFallback(char32_t c, const QString &family, qreal pixelSize) {
+std::optional<ScalableFace> ScalableFallback(char32_t c, const QString &family, qreal pixelSize) {
   const auto destroyPattern = [](FcPattern *p) { FcPatternDestroy(p); };
   std::unique_ptr<FcPattern, decltype(destroyPattern)> pattern(FcPatternCreate(), destroyPattern);
   std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> chars(FcCharSetCreate(),
@@ -87,7 +87,7 @@ std::optional<QRawFont> ScalableFallback(char32_t c, const QString &family, qrea
       continue;
     if (PdfFontProgram(raw).Kind() == PdfFontProgram::Outlines::None)
       continue;
-    return raw;
+    return ScalableFace{raw, QString::fromUtf8(reinterpret_cast<const char *>(file))};
   }
   return std::nullopt;
 }

@@ -15,7 +15,12 @@ namespace tavolin {
 // character's coverage alone decides.
 QString FallbackLanguage(char32_t c);
 
+struct ScalableFace {
+  QRawFont raw;
+  QString file; // the face's file, for the note that names it
+};
+
 // nullopt when no such face has the character.
-std::optional<QRawFont> ScalableFallback(char32_t c, const QString &family, qreal pixelSize);
+std::optional<ScalableFace> ScalableFallback(char32_t c, const QString &family, qreal pixelSize);
 
 } // namespace tavolin

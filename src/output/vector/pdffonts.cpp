@@ -155,6 +155,14 @@ int PdfFonts::FontOf(const QRawFont &raw) {
   for (const auto &[face, font] : faces_)
     if (face == raw)
       return font;
+  // The same face loaded again (from its file, for a fallback) is one font.
+  const QByteArray head = raw.fontTable("head");
+  for (const auto &[face, font] : faces_)
+    if (font >= 0 && face.pixelSize() == raw.pixelSize() && face.familyName() == raw.familyName() &&
+        face.styleName() == raw.styleName() && face.fontTable("head") == head) {
+      faces_.emplace_back(raw, font);
+      return font;
+    }
   auto program = std::make_unique<PdfFontProgram>(raw);
   if (program->Kind() == PdfFontProgram::Outlines::None) {
     faces_.emplace_back(raw, -1);
@@ -164,7 +172,7 @@ int PdfFonts::FontOf(const QRawFont &raw) {
   f->raw = raw;
   f->program = std::move(program);
   // The face's own style: its OS/2 selection flags, else its header's.
-  const QByteArray os2 = raw.fontTable("OS/2"), head = raw.fontTable("head");
+  const QByteArray os2 = raw.fontTable("OS/2");
   bool bold = false, italic = false;
   if (os2.size() >= 64) {
     const int selection = (uchar(os2[62]) << 8) | uchar(os2[63]);
@@ -191,21 +199,22 @@ PdfFonts::Glyph PdfFonts::Embeddable(const QRawFont &raw, quint32 index, char32_
     g.index = index;
     return g;
   }
-  const std::optional<QRawFont> scalable = ScalableFallback(c, raw.familyName(), raw.pixelSize());
+  const std::optional<ScalableFace> scalable =
+      ScalableFallback(c, raw.familyName(), raw.pixelSize());
   if (!scalable)
     return g;
-  const QList<quint32> indexes = scalable->glyphIndexesForString(QString::fromUcs4(&c, 1));
-  g.font = indexes.size() == 1 && indexes[0] != 0 ? FontOf(*scalable) : -1;
+  const QList<quint32> indexes = scalable->raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+  g.font = indexes.size() == 1 && indexes[0] != 0 ? FontOf(scalable->raw) : -1;
   if (g.font < 0)
     return g;
   g.index = indexes[0];
-  if (noted_.emplace(raw.familyName(), scalable->familyName()).second) {
-    const QString language = FallbackLanguage(c);
-    Note(QStringLiteral("フォント「%1」は埋め込めないため、%2の文字を「%3」で描きます")
-             .arg(raw.familyName(),
-                  language.isEmpty() ? QStringLiteral("その") : QStringLiteral("言語 %1 ").arg(language),
-                  scalable->familyName()));
-  }
+  const QString language = FallbackLanguage(c);
+  if (noted_.emplace(raw.familyName() + raw.styleName(), scalable->file + language).second)
+    Note(QStringLiteral("フォント「%1 %2」はPDFに埋め込めない形式のため、%3文字を「%4 %5」(%6) で描きます")
+             .arg(raw.familyName(), raw.styleName(),
+                  language.isEmpty() ? QString() : QStringLiteral("言語 %1 の").arg(language),
+                  scalable->raw.familyName(), scalable->raw.styleName(),
+                  QuotedFileName(scalable->file)));
   return g;
 }
 
@@ -230,8 +239,8 @@ const PdfFonts::Glyph &PdfFonts::Find(char32_t c) {
     const QList<QGlyphRun> runs = layout.glyphRuns();
     if (!runs.isEmpty() && !runs[0].glyphIndexes().isEmpty() && runs[0].glyphIndexes()[0] != 0)
       g = Embeddable(runs[0].rawFont(), runs[0].glyphIndexes()[0], c);
-    else if (const std::optional<QRawFont> any = ScalableFallback(c, QString(), raw_.pixelSize()))
-      g = Embeddable(*any, any->glyphIndexesForString(text).value(0), c);
+    else if (const std::optional<ScalableFace> any = ScalableFallback(c, QString(), raw_.pixelSize()))
+      g = Embeddable(any->raw, any->raw.glyphIndexesForString(text).value(0), c);
   }
   if (c < 128) {
     ascii_[c] = Known{true, g};
