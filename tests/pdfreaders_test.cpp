@@ -58,7 +58,27 @@ QImage Rendered(const Reader &reader, const QString &pdf) {
   p.start(reader.program, reader.arguments(pdf, out));
   if (!p.waitForFinished(120000) || p.exitCode() != 0)
     return QImage();
-  return QImage(out).convertToFormat(QImage::Format_Grayscale8);
+  // Read here: Qt's reader refuses the very wide page of a long run.
+  QFile f(out);
+  if (!f.open(QIODevice::ReadOnly))
+    return QImage();
+  QList<QByteArray> header;
+  while (header.size() < 4) {
+    const QByteArray line = f.readLine().trimmed();
+    if (line.isEmpty() && f.atEnd())
+      return QImage();
+    if (!line.startsWith('#'))
+      header += line.split(' ');
+  }
+  header.removeAll(QByteArray());
+  const int w = header.value(1).toInt(), h = header.value(2).toInt();
+  if (header.value(0) != "P5" || w <= 0 || h <= 0 || header.value(3) != "255")
+    return QImage();
+  QImage image(w, h, QImage::Format_Grayscale8);
+  for (int y = 0; y < h; ++y)
+    if (f.read(reinterpret_cast<char *>(image.scanLine(y)), w) != w)
+      return QImage();
+  return image;
 }
 
 // A patch of touching ink pixels: a glyph, or glyphs that touch.
@@ -176,6 +196,7 @@ TEST(PdfReaders, PlaceEveryGlyphWhereQtsPdfPutsIt) {
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  dir.setAutoRemove(qEnvironmentVariableIsEmpty("KEEPDIR"));
   for (const Case &c : cases) {
     if (!QFontDatabase::families().contains(c.face)) {
       ADD_FAILURE() << c.name << ": the face " << c.face.toStdString() << " is not installed";

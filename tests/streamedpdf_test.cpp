@@ -186,8 +186,9 @@ QByteArray StreamOf(const QByteArray &pdf, const QByteArray &key) {
   QByteArray packed = pdf.mid(data, end - data);
   // qUncompress wants the size first; a generous one will do.
   const quint32 size = 64u << 20;
-  packed.prepend(QByteArray(
-      {char(size >> 24), char((size >> 16) & 0xFF), char((size >> 8) & 0xFF), char(size & 0xFF)}));
+  const char header[4] = {char(size >> 24), char((size >> 16) & 0xFF), char((size >> 8) & 0xFF),
+                          char(size & 0xFF)};
+  packed.prepend(header, 4);
   return qUncompress(packed);
 }
 
@@ -198,10 +199,10 @@ quint32 Big(const QByteArray &b, qsizetype at, int bytes) {
   return v;
 }
 
-// A glyph's instructions run the font's programs: a subset that keeps
-// them keeps fpgm, prep and cvt too, or the glyphs are distorted where a
-// reader hints them.
-TEST(StreamedPdf, TrueTypeSubsetKeepsTheProgramsItsGlyphsCall) {
+// A glyph's instructions run the font's programs: a subset keeps fpgm,
+// prep and cvt wherever a glyph keeps instructions (or the glyphs are
+// distorted where a reader hints them), and drops them with the last one.
+TEST(StreamedPdf, TrueTypeSubsetKeepsInstructionsAndTheirProgramsTogether) {
   StyleArguments style;
   style.NumberPos = kNumbersCentre;
   style.XType = QStringLiteral("01,02...");
@@ -231,9 +232,8 @@ TEST(StreamedPdf, TrueTypeSubsetKeepsTheProgramsItsGlyphsCall) {
       ++instructed;
   }
   EXPECT_GE(drawn, 8) << "the digits, the letters and the hyphen";
-  ASSERT_GT(instructed, 0) << "the face's glyphs keep their instructions";
   for (const char *program : {"fpgm", "prep", "cvt "})
-    EXPECT_TRUE(tables.count(program)) << program;
+    EXPECT_EQ(instructed > 0, tables.count(program) > 0) << program << ", " << instructed;
 }
 
 // A character no face has cannot be drawn: the file fails, naming the
@@ -263,6 +263,8 @@ TEST(StreamedPdf, FaceThatCannotBeEmbeddedGivesWayToAScalableOneWithANote) {
   StyleArguments style;
   style.NumberPos = kNumbersCentre;
   style.Separator = QStringLiteral("-");
+  style.XType = QStringLiteral("01,02...");
+  style.YType = QStringLiteral("01,02...");
   style.NumberFont = type1;
   testing::internal::CaptureStderr();
   const QByteArray pdf = StreamedSheet(style, 3, 3);

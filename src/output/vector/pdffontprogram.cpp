@@ -59,7 +59,10 @@ std::optional<QByteArray> PdfFontProgram::Subset(const std::set<quint32> &glyphs
   hb_set_t *set = hb_subset_input_glyph_set(input);
   for (const quint32 g : glyphs)
     hb_set_add(set, g);
-  hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+  // Without hinting: the text is laid out unhinted, and readers that
+  // hint (and those that do not) then draw the same outlines. The
+  // instructions go with the programs they call.
+  hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
   // A PDF draws glyphs by number, horizontally: it needs no layout tables,
   // and no vertical metrics, which run as long as the glyph numbers.
   hb_set_t *dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);

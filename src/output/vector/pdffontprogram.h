@@ -38,8 +38,9 @@ public:
   hb_font_t *Shaper() const { return shaper_; }
 
   // The face with only these glyphs (and .notdef) drawing, as a font file:
-  // an sfnt of TrueType or CFF outlines, hinting kept with the tables it
-  // calls. nullopt when HarfBuzz cannot subset the face.
+  // an sfnt of TrueType or CFF outlines, without hinting (the glyphs'
+  // instructions and the programs they call alike). nullopt when HarfBuzz
+  // cannot subset the face.
   std::optional<QByteArray> Subset(const std::set<quint32> &glyphs) const;
 
 private:
