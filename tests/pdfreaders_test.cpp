@@ -183,6 +183,9 @@ TEST(PdfReaders, PlaceEveryGlyphWhereQtsPdfPutsIt) {
   const Case cases[] = {
       {"TrueType", QStringLiteral("DejaVu Sans"), -16, false, false,
        {QStringLiteral("01-A 12:34 ÅéÑç"), QStringLiteral("ZZ-99 (x) {y}")}, "/FontFile2"},
+      // Accented letters are composite glyphs: their parts go into the subset.
+      {"TrueType composites", QStringLiteral("DejaVu Sans"), -16, false, false,
+       {QStringLiteral("01éÅñçÿA 02éÅñçÿB")}, "/FontFile2"},
       {"CFF", QStringLiteral("Noto Sans CJK JP"), -16, false, false,
        {QStringLiteral("番号 01-02 テスト"), QStringLiteral("AB-12 漢字")}, "/FontFile3"},
       {"made-up bold and italic", QStringLiteral("IPAGothic"), 16, true, true,

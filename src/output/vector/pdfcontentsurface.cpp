@@ -244,8 +244,10 @@ void PdfContentSurface::TextOut(int x, int y, const QString &text) {
         // The form's text takes the character spacing set here (text state
         // is graphics state): each glyph at its advance.
         out_ += "q\n";
-        out_ += QByteArray::number(fonts_.RunSpacing(p.font, p.glyph), 'f', 8);
-        out_ += " Tc\n";
+        if (spacing_.first != Run{p.font, p.glyph, 0})
+          spacing_ = {Run{p.font, p.glyph, 0},
+                      QByteArray::number(fonts_.RunSpacing(p.font, p.glyph), 'f', 8) + " Tc\n"};
+        out_ += spacing_.second;
         Numbers(out_, {1, 0, 0, 1, gx, gy}, "cm");
         out_ += "/R" + QByteArray::number(form) + " Do\nQ\n";
         continue;

@@ -69,6 +69,7 @@ public:
     int font;
     quint32 glyph;
     int count;
+    bool operator==(const Run &o) const = default;
     bool operator<(const Run &o) const {
       return std::tie(font, glyph, count) < std::tie(o.font, o.glyph, o.count);
     }
@@ -102,6 +103,7 @@ private:
   int textFont_ = -1; // the text font set, -1 for none
   std::map<std::pair<int, int>, int> opacities_;
   std::map<Run, int> runs_;
+  std::pair<Run, QByteArray> spacing_{Run{-1, 0, 0}, QByteArray()}; // the last run's Tc
 };
 
 } // namespace tavolin

@@ -26,6 +26,7 @@ struct PdfFonts::Font {
   bool italic = false;
   std::map<quint32, int> advances64; // by glyph, as the text first took it
   std::map<quint32, QString> unicode; // by glyph, what it draws
+  mutable std::pair<quint32, double> spacing{0, 0}; // the last RunSpacing
 };
 
 namespace {
@@ -266,40 +267,43 @@ const std::vector<PdfFonts::Placed> &PdfFonts::Layout(const QString &text) {
   if (!current_)
     Use(FontSpec{});
   placed_.clear();
-  std::vector<char32_t> chars;
-  chars.reserve(std::size_t(text.size()));
-  bool alone = true;
-  int units = 1;
-  for (qsizetype i = 0; i < text.size(); i += units) {
-    const char32_t c = CharacterAdvances::CharacterAt(text, i, units);
-    // A run of one character is taken whole.
-    int count = 1;
-    if (units == 1)
-      while (i + count < text.size() && text[i + count] == text[i])
-        ++count;
-    alone = alone && PlacedAlone(c);
-    chars.insert(chars.end(), std::size_t(count), c);
-    if (count > 1)
-      units = count;
-  }
-  if (!alone) {
+  // Runs of one character are taken whole: a long separator costs what a
+  // short one does.
+  const auto each = [&](auto &&take) {
+    int units = 1;
+    for (qsizetype i = 0; i < text.size(); i += units) {
+      const char32_t c = CharacterAdvances::CharacterAt(text, i, units);
+      int count = 1;
+      if (units == 1) {
+        while (i + count < text.size() && text[i + count] == text[i])
+          ++count;
+        units = count;
+      }
+      if (!take(c, count))
+        return false;
+    }
+    return true;
+  };
+  if (!each([](char32_t c, int) { return PlacedAlone(c); })) {
+    std::vector<char32_t> chars;
+    chars.reserve(std::size_t(text.size()));
+    each([&](char32_t c, int count) {
+      chars.insert(chars.end(), std::size_t(count), c);
+      return true;
+    });
     Shape(chars);
     return placed_;
   }
   qint64 at64 = 0;
-  for (std::size_t i = 0; i < chars.size();) {
-    const char32_t c = chars[i];
-    std::size_t count = 1;
-    while (i + count < chars.size() && chars[i + count] == c)
-      ++count;
+  each([&](char32_t c, int count) {
     const Glyph &g = For(c);
     if (g.font < 0)
       Missing(c);
     Used(g.font, g.index, g.advance64, &c, 1);
-    placed_.push_back(Placed{g.font, g.index, at64, 0, g.advance64, int(count)});
-    at64 += qint64(g.advance64) * qint64(count);
-    i += count;
-  }
+    placed_.push_back(Placed{g.font, g.index, at64, 0, g.advance64, count});
+    at64 += qint64(g.advance64) * count;
+    return true;
+  });
   return placed_;
 }
 
@@ -406,7 +410,10 @@ double PdfFonts::RunWidth(int font, quint32 glyph, int count) const {
 }
 
 double PdfFonts::RunSpacing(int font, quint32 glyph) const {
-  return RunWidth(font, glyph, 1) - Width(font, glyph) / 1000.0 * Size(font).toDouble();
+  const Font &f = *fonts_.at(std::size_t(font));
+  if (f.spacing.first != glyph || f.spacing.second == 0)
+    f.spacing = {glyph, RunWidth(font, glyph, 1) - Width(font, glyph) / 1000.0 * Size(font).toDouble()};
+  return f.spacing.second;
 }
 
 QByteArray PdfFonts::Size(int font) const {
