@@ -199,7 +199,6 @@ TEST(PdfReaders, PlaceEveryGlyphWhereQtsPdfPutsIt) {
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  dir.setAutoRemove(qEnvironmentVariableIsEmpty("KEEPDIR"));
   for (const Case &c : cases) {
     if (!QFontDatabase::families().contains(c.face)) {
       ADD_FAILURE() << c.name << ": the face " << c.face.toStdString() << " is not installed";
