@@ -284,18 +284,12 @@ const std::vector<PdfFonts::Placed> &PdfFonts::Layout(const QString &text) {
     }
     return true;
   };
-  if (!each([](char32_t c, int) { return PlacedAlone(c); })) {
-    std::vector<char32_t> chars;
-    chars.reserve(std::size_t(text.size()));
-    each([&](char32_t c, int count) {
-      chars.insert(chars.end(), std::size_t(count), c);
-      return true;
-    });
-    Shape(chars);
-    return placed_;
-  }
+  // Placed a character at a time until one needs shaping; then the whole
+  // text is shaped.
   qint64 at64 = 0;
-  each([&](char32_t c, int count) {
+  const bool alone = each([&](char32_t c, int count) {
+    if (!PlacedAlone(c))
+      return false;
     const Glyph &g = For(c);
     if (g.font < 0)
       Missing(c);
@@ -304,6 +298,16 @@ const std::vector<PdfFonts::Placed> &PdfFonts::Layout(const QString &text) {
     at64 += qint64(g.advance64) * count;
     return true;
   });
+  if (!alone) {
+    placed_.clear();
+    std::vector<char32_t> chars;
+    chars.reserve(std::size_t(text.size()));
+    each([&](char32_t c, int count) {
+      chars.insert(chars.end(), std::size_t(count), c);
+      return true;
+    });
+    Shape(chars);
+  }
   return placed_;
 }
 
