@@ -6,9 +6,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev libxcb1-dev \
   zlib1g-dev pkg-config \
-  fonts-ipafont-gothic libgtest-dev emf2svg libwmf-bin qt6-translations-l10n
+  fonts-ipafont-gothic libgtest-dev emf2svg libwmf-bin qt6-translations-l10n \
+  libharfbuzz-dev libfontconfig-dev
 # The programs people open PDF, SVG and PNG files with, for their checks.
-"$top/scripts/deps.sh" ghostscript poppler-utils librsvg2-bin imagemagick bc
+"$top/scripts/deps.sh" ghostscript poppler-utils librsvg2-bin imagemagick bc mupdf-tools
+# The faces the PDF checks draw in: TrueType, CFF (Japanese, Korean) and Arabic.
+"$top/scripts/deps.sh" fonts-dejavu-core fonts-noto-cjk
 # Silent services and the watch on what a run listens on; the other user of
 # the name-swapping check runs a small Python loop.
 "$top/scripts/deps.sh" python3 strace

@@ -21,9 +21,11 @@
 #include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -243,17 +245,7 @@ TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
     const QByteArray streamed = file.readAll();
     ExpectWholeFile(streamed, c.name);
 
-    PosterRequest request;
-    request.columns = s.wmfXSize;
-    request.rows = s.WMFYSize;
-    request.hundredthsPitch = HundredthsPitch(s.wmfSize, s.cmbWMFunit);
-    request.overlapMm = s.Poster.overlapMm;
-    const PosterLayout layout = LayOutPoster(
-        request,
-        PosterPaper{s.Poster.paper->sizeMm,
-                    QMarginsF(kPosterFileMarginMm, kPosterFileMarginMm, kPosterFileMarginMm,
-                              kPosterFileMarginMm)},
-        PosterOrientation::FewerPages);
+    const PosterLayout layout = LayOutPosterPdf(s, style);
     ASSERT_EQ(layout.PageCount(), c.pages) << c.name;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -282,6 +274,125 @@ TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
       EXPECT_NEAR(double(Ink(b)) / double(Ink(a)), 1.0, 0.05) << c.name << ", page " << i + 1;
     }
   }
+}
+
+QByteArray StreamedSheet(const StyleArguments &style, int columns, int rows) {
+  const QtTextMeasurer measurer(kDpi);
+  const SheetDrawing draw = [&](Surface &target) {
+    ForwardingSurface measured(measurer, target);
+    DrawSheet(measured, style, columns, rows, Pitches{60, 69.28}, 1e9, 1e9, kDpi);
+  };
+  QByteArray pdf;
+  WriteStreamedPdf([&](const char *d, qint64 n) { pdf.append(d, n); }, draw,
+                   MakeMetafileFrame(60 * columns + 60, 70 * rows + 60, kDpi));
+  return pdf;
+}
+
+// The data of the stream the dictionary entry key (as "/FontFile2") refers
+// to, inflated.
+QByteArray StreamOf(const QByteArray &pdf, const QByteArray &key) {
+  const qsizetype at = pdf.indexOf(key + ' ');
+  if (at < 0)
+    return QByteArray();
+  const QByteArray object = pdf.mid(at + key.size() + 1).split(' ')[0];
+  const qsizetype start = pdf.indexOf("\n" + object + " 0 obj");
+  const qsizetype data = pdf.indexOf("stream\n", start) + 7;
+  const qsizetype end = pdf.indexOf("\nendstream", data);
+  QByteArray packed = pdf.mid(data, end - data);
+  // qUncompress wants the size first; a generous one will do.
+  const quint32 size = 64u << 20;
+  const char header[4] = {char(size >> 24), char((size >> 16) & 0xFF), char((size >> 8) & 0xFF),
+                          char(size & 0xFF)};
+  packed.prepend(header, 4);
+  return qUncompress(packed);
+}
+
+quint32 Big(const QByteArray &b, qsizetype at, int bytes) {
+  quint32 v = 0;
+  for (int i = 0; i < bytes; ++i)
+    v = (v << 8) | uchar(b[at + i]);
+  return v;
+}
+
+// A glyph's instructions run the font's programs: a subset keeps fpgm,
+// prep and cvt wherever a glyph keeps instructions (or the glyphs are
+// distorted where a reader hints them), and drops them with the last one.
+TEST(StreamedPdf, TrueTypeSubsetKeepsInstructionsAndTheirProgramsTogether) {
+  StyleArguments style;
+  style.NumberPos = kNumbersCentre;
+  style.XType = QStringLiteral("01,02...");
+  style.YType = QStringLiteral("A,B...Z,AA,AB...");
+  style.Separator = QStringLiteral("-");
+  style.NumberFont.face = QStringLiteral("DejaVu Sans");
+  style.NumberFont.size = -16;
+  const QByteArray font = StreamOf(StreamedSheet(style, 4, 3), "/FontFile2");
+  ASSERT_GT(font.size(), 12);
+  std::map<QByteArray, std::pair<quint32, quint32>> tables; // offset, length
+  for (quint32 i = 0; i < Big(font, 4, 2); ++i)
+    tables[font.mid(12 + 16 * i, 4)] = {Big(font, 12 + 16 * i + 8, 4), Big(font, 12 + 16 * i + 12, 4)};
+  ASSERT_TRUE(tables.count("glyf") && tables.count("loca") && tables.count("head"));
+  const bool longOffsets = Big(font, tables["head"].first + 50, 2) == 1;
+  const quint32 loca = tables["loca"].first, glyf = tables["glyf"].first;
+  const quint32 glyphs = tables["loca"].second / (longOffsets ? 4 : 2) - 1;
+  int instructed = 0, drawn = 0;
+  for (quint32 g = 0; g < glyphs; ++g) {
+    const quint32 start = longOffsets ? Big(font, loca + 4 * g, 4) : 2 * Big(font, loca + 2 * g, 2);
+    const quint32 end =
+        longOffsets ? Big(font, loca + 4 * g + 4, 4) : 2 * Big(font, loca + 2 * g + 2, 2);
+    if (end <= start)
+      continue;
+    ++drawn;
+    const auto contours = qint16(Big(font, glyf + start, 2));
+    if (contours > 0 && Big(font, glyf + start + 10 + 2 * contours, 2) > 0)
+      ++instructed;
+  }
+  EXPECT_GE(drawn, 8) << "the digits, the letters and the hyphen";
+  for (const char *program : {"fpgm", "prep", "cvt "})
+    EXPECT_EQ(instructed > 0, tables.count(program) > 0) << program << ", " << instructed;
+}
+
+// A character no face has cannot be drawn: the file fails, naming the
+// font, rather than leave a gap in every label.
+TEST(StreamedPdf, CharacterNoFaceHasFailsTheFileNamingTheFont) {
+  StyleArguments style;
+  style.NumberPos = kNumbersCentre;
+  style.Separator = QString::fromUcs4(U"\U0010FFFD", 1);
+  style.NumberFont.face = QStringLiteral("DejaVu Sans");
+  try {
+    StreamedSheet(style, 2, 2);
+    ADD_FAILURE() << "no failure";
+  } catch (const OutputError &e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("DejaVu Sans"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("U+10FFFD"))) << e.Message().toStdString();
+  }
+}
+
+// A face of Type 1 outlines cannot go into the file: its characters come
+// from a scalable face of the same family, and stderr says which.
+TEST(StreamedPdf, FaceThatCannotBeEmbeddedGivesWayToAScalableOneWithANote) {
+  FontSpec type1;
+  type1.face = QStringLiteral("Nimbus Sans");
+  const QRawFont picked = QRawFont::fromFont(QtFontFor(type1, kDpi));
+  if (!picked.fontTable("head").isEmpty())
+    GTEST_SKIP() << "Qt takes no Type 1 face for Nimbus Sans here";
+  StyleArguments style;
+  style.NumberPos = kNumbersCentre;
+  style.Separator = QStringLiteral("-");
+  style.XType = QStringLiteral("01,02...");
+  style.YType = QStringLiteral("01,02...");
+  style.NumberFont = type1;
+  testing::internal::CaptureStderr();
+  const QByteArray pdf = StreamedSheet(style, 3, 3);
+  const QString note = QString::fromUtf8(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(note.count(u'\n'), 1) << "one note for the face: " << note.toStdString();
+  EXPECT_TRUE(note.startsWith(QStringLiteral("tavolin: "))) << note.toStdString();
+  EXPECT_TRUE(note.contains(QStringLiteral("Nimbus Sans"))) << note.toStdString();
+  // One font, in CFF outlines, draws every digit and the hyphen.
+  EXPECT_EQ(pdf.count("/Type /FontDescriptor"), 1);
+  EXPECT_TRUE(pdf.contains("/FontFile3"));
+  const QByteArray map = StreamOf(pdf, "/ToUnicode");
+  for (const char *c : {"<0030>", "<0031>", "<0032>", "<0033>", "<002d>"})
+    EXPECT_TRUE(map.contains(c)) << c;
 }
 
 // A file that fails part way (a full disk), before, inside or after the

@@ -256,6 +256,7 @@ void PdfContentSurface::Stroke(double x1, double y1, double x2, double y2, doubl
 
 void PdfContentSurface::TextOut(int x, int y, const QString &text) {
   fonts_.Use(font_);
+  const std::vector<PdfFonts::Placed> &glyphs = fonts_.Layout(text);
   if (brushStyle_ == BrushStyle::Solid) {
     Filling(brushColor_);
     Opacity(opacity_.first, Thousandths(OpacityOf(brushColor_)));
@@ -270,18 +271,19 @@ void PdfContentSurface::TextOut(int x, int y, const QString &text) {
   // text object knock each other out rather than darken where they overlap.
   bool inText = false; // a text object is open
   int &font = textFont_; // the font set, which outlasts text objects
+  // Each glyph is put where the layout puts it: the file's widths are
+  // whole (PdfFonts::Width), and the difference is written out, measured
+  // from where the line started, so that no reader's rounding adds up.
   const auto pass = [&](bool boldOnly) {
-    bool open = false;   // a string is open
-    bool placed = false; // the text position is where the next glyph goes
-    long long at64 = 0;  // the running advance
+    bool array = false, string = false; // a TJ array, a string in it, is open
+    bool placed = false; // a line is set (Tm) where pen and lineY are
+    double pen = 0, lineY = 0, size = 0;
     const auto close = [&] {
-      if (open) {
-        out_ += '(';
-        out_.append(run_.data(), qsizetype(run_.size()));
-        out_ += ") Tj\n";
-        run_.clear();
-      }
-      open = false;
+      if (string)
+        out_ += ')';
+      if (array)
+        out_ += "] TJ\n";
+      array = string = false;
     };
     const auto endText = [&] {
       close();
@@ -290,57 +292,74 @@ void PdfContentSurface::TextOut(int x, int y, const QString &text) {
       inText = false;
       placed = false;
     };
-    int units = 1;
-    for (qsizetype i = 0; i < text.size(); i += units) {
-      const char32_t c = CharacterAdvances::CharacterAt(text, i, units);
-      const PdfFonts::Glyph &g = fonts_.For(c);
-      const double shift = g.boldShift;
+    for (const PdfFonts::Placed &p : glyphs) {
+      const double shift = fonts_.SyntheticBoldShift(p.font);
       twice = twice || shift > 0;
-      if (g.font < 0 || (boldOnly && shift == 0)) {
-        close();
-        placed = false;
-        at64 += g.advance64;
+      if (boldOnly && shift == 0)
         continue;
-      }
-      // How often the character repeats from here.
-      int count = 1;
-      if (units == 1)
-        while (i + count < text.size() && text[i + count] == text[i])
-          ++count;
-      if (count >= kRunForm) {
+      const double gx = x + p.x64 / 64.0 - (boldOnly ? shift : 0);
+      const double gy = baseline - p.y64 / 64.0;
+      if (p.count >= kRunForm) {
         endText();
-        const int form = runs_.emplace(Run{g.font, g.index, count}, int(runs_.size()) + 1)
-                             .first->second;
+        const int form =
+            runs_.emplace(Run{p.font, p.glyph, p.count}, int(runs_.size()) + 1).first->second;
+        // The form's text takes the character spacing set here (text state
+        // is graphics state): each glyph at its advance.
         out_ += "q\n";
-        Numbers(out_, {1, 0, 0, 1, x + at64 / 64.0 - (boldOnly ? shift : 0), double(baseline)},
-                "cm");
+        if (spacing_.first != Run{p.font, p.glyph, 0})
+          spacing_ = {Run{p.font, p.glyph, 0},
+                      QByteArray::number(fonts_.RunSpacing(p.font, p.glyph), 'f', 8) + " Tc\n"};
+        out_ += spacing_.second;
+        Numbers(out_, {1, 0, 0, 1, gx, gy}, "cm");
         out_ += "/R" + QByteArray::number(form) + " Do\nQ\n";
-        at64 += qint64(g.advance64) * count;
-        units = count;
         continue;
       }
       if (!inText) {
         out_ += "BT\n";
         inText = true;
       }
-      if (g.font != font) {
+      if (p.font != font) {
         close();
-        if (font >= 0 && fonts_.SyntheticItalic(g.font) != fonts_.SyntheticItalic(font))
+        if (font >= 0 && fonts_.SyntheticItalic(p.font) != fonts_.SyntheticItalic(font))
           placed = false;
-        out_ += PdfFonts::Resource(g.font) + ' ' + fonts_.Size(g.font) + " Tf\n";
-        font = g.font;
+        out_ += PdfFonts::Resource(p.font) + ' ' + fonts_.Size(p.font) + " Tf\n";
+        font = p.font;
+        size = 0;
       }
-      if (!placed) {
-        close();
-        Numbers(out_,
-                {1, 0, fonts_.SyntheticItalic(g.font) ? 0.3 : 0, -1,
-                 x + at64 / 64.0 - (boldOnly ? shift : 0), double(baseline)},
-                "Tm");
-        placed = true;
+      if (size == 0)
+        size = fonts_.Size(p.font).toDouble();
+      const QByteArray code = PdfFonts::Code(p.glyph);
+      const double width = fonts_.Width(p.font, p.glyph) * size / 1000.0;
+      for (int k = 0; k < p.count; ++k) {
+        const double at = gx + double(k) * p.advance64 / 64.0;
+        if (!placed || gy != lineY) {
+          close();
+          Numbers(out_, {1, 0, fonts_.SyntheticItalic(p.font) ? 0.3 : 0, -1, at, gy}, "Tm");
+          placed = true;
+          pen = at;
+          lineY = gy;
+        }
+        if (!array) {
+          out_ += '[';
+          array = true;
+        }
+        // A move of more than a thousandth of a unit is written; its
+        // rounding is taken into the pen, so that it never adds up.
+        if (std::abs(at - pen) > 1e-3 && size > 0) {
+          if (string)
+            out_ += ')';
+          string = false;
+          const double adjust = std::round((pen - at) * 1000.0 / size * 1000.0) / 1000.0;
+          Number(out_, adjust);
+          pen -= adjust * size / 1000.0;
+        }
+        if (!string) {
+          out_ += '(';
+          string = true;
+        }
+        out_ += code;
+        pen += width;
       }
-      open = true;
-      run_.append(g.code, std::size_t(g.codeSize));
-      at64 += g.advance64;
     }
     close();
   };

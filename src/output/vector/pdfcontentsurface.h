@@ -8,7 +8,9 @@
 // joins; an ellipse's outline runs through the centres of its box's outer
 // pixels; a clear pen or brush draws nothing; text is real text in the
 // number font (pdffonts.h), its character cell's top-left corner at (x, y),
-// each character at its running advance, so that it ends at TextWidth.
+// each glyph where the font's layout puts it (PdfFonts::Layout): most text
+// a character at a time at its running advance, so that it ends at
+// TextWidth; shaped text (Arabic, marks) as Qt shapes it.
 //
 // Operators go to the sink in pieces as they grow; graphics state is
 // written only when a drawing needs it changed. A run of kRunForm or more
@@ -37,6 +39,7 @@ public:
     int font;
     quint32 glyph;
     int count;
+    bool operator==(const Run &o) const = default;
     bool operator<(const Run &o) const {
       return std::tie(font, glyph, count) < std::tie(o.font, o.glyph, o.count);
     }
@@ -109,7 +112,6 @@ private:
   Sink sink_;
   PdfFonts &fonts_;
   QByteArray out_;
-  std::string run_; // the glyphs of the string being made
   Rgb penColor_ = kBlack;
   int penWidth_ = 0;
   double truePen_ = 0;
@@ -137,6 +139,7 @@ private:
   Resources own_;
   std::map<std::pair<int, int>, int> &opacities_;
   std::map<Run, int> &runs_;
+  std::pair<Run, QByteArray> spacing_{Run{-1, 0, 0}, QByteArray()}; // the last run's Tc
 };
 
 } // namespace tavolin

@@ -25,7 +25,7 @@ constexpr int kStreamLevel = 2;
 
 PdfObjects::PdfObjects(Sink sink) : sink_(std::move(sink)) {
   // The second line's bytes above 127 mark the file as binary.
-  Out(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
+  Out(QByteArray("%PDF-1.6\n%\xE2\xE3\xCF\xD3\n"));
 }
 
 PdfObjects::~PdfObjects() = default;
