@@ -2,6 +2,7 @@
 // user's configuration, and the stretch it gives a page in printer pixels.
 #include "output/outputerror.h"
 #include "output/printing/calibration.h"
+#include "output/printing/calibrationstore.h"
 #include "privateconfig.h"
 #include "settings/scaling.h"
 

@@ -2,6 +2,7 @@
 
 #include "output/outputerror.h"
 #include "output/printing/calibration.h"
+#include "output/printing/calibrationstore.h"
 #include "output/printing/calibrationpage.h"
 #include "output/printing/printserver.h"
 #include "output/printing/qtprinting.h"
