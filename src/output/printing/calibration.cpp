@@ -2,6 +2,7 @@
 
 #include "output/outputerror.h"
 #include "output/printing/calibrationstore.h"
+#include "settings/quotedtext.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -35,11 +36,11 @@ double ParseMeasuredLength(const QString &text, QChar localeSeparator) {
     plain.replace(localeSeparator, QLatin1Char('.'));
   const std::optional<double> mm = Length(plain);
   if (!mm)
-    throw OutputError(QStringLiteral("長さ「%1」は数値ではありません").arg(text));
+    throw OutputError(QStringLiteral("長さ「%1」は数値ではありません").arg(QuotedText(text)));
   if (!InRange(*mm))
     throw OutputError(
         QStringLiteral("長さ %1 mm は 150 mm との差が 10 % を超えています（135～165 mm）")
-            .arg(text.trimmed()));
+            .arg(QuotedText(text.trimmed())));
   return *mm;
 }
 
