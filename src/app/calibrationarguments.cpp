@@ -8,6 +8,7 @@
 #include "output/printing/qtprinting.h"
 #include "output/raster/textfont.h"
 #include "settings/nativetext.h"
+#include "settings/quotedtext.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -40,7 +41,7 @@ int Say(const QString &line) {
 QString Describe(const QString &queue, const Calibration &c) {
   const QLocale plain = QLocale::c();
   return QStringLiteral("%1: 測った長さ 横 %2 mm、縦 %3 mm（補正 %4）")
-      .arg(queue, plain.toString(c.across, 'g', QLocale::FloatingPointShortest),
+      .arg(QuotedText(queue), plain.toString(c.across, 'g', QLocale::FloatingPointShortest),
            plain.toString(c.down, 'g', QLocale::FloatingPointShortest), ScaleText(c));
 }
 
@@ -64,7 +65,7 @@ QString MissingQueue(QtPrinting &printing, const QString &queue) {
   if (const QString silence = cups::ServerSilence(); !silence.isEmpty())
     return cups::UnreachableServerMessage(silence);
   if (!printing.SelectPrinter(queue))
-    return QStringLiteral("プリンタ %1 はありません").arg(queue);
+    return QStringLiteral("プリンタ %1 はありません").arg(QuotedText(queue));
   return {};
 }
 
@@ -73,14 +74,14 @@ int Show(const QString &queue) {
   if (!reading.warning.isEmpty())
     return Fail(reading.warning);
   if (!reading.kept)
-    return Say(QStringLiteral("%1: 補正なし").arg(queue));
+    return Say(QStringLiteral("%1: 補正なし").arg(QuotedText(queue)));
   return Say(Describe(queue, *reading.kept));
 }
 
 int Reset(const QString &queue) {
   const bool removed = CalibrationStore().Remove(queue);
-  return Say(removed ? QStringLiteral("%1: 補正を解除しました").arg(queue)
-                     : QStringLiteral("%1: 補正なし").arg(queue));
+  return Say(removed ? QStringLiteral("%1: 補正を解除しました").arg(QuotedText(queue))
+                     : QStringLiteral("%1: 補正なし").arg(QuotedText(queue)));
 }
 
 int Keep(const QString &queue, const QString &across, const QString &down,
