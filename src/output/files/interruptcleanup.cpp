@@ -1,6 +1,8 @@
 #include "interruptcleanup.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <pthread.h>
@@ -17,7 +19,24 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct Entry {
   int folder;
   QByteArray name;
+  bool isFolder = false; // a folder of ours: emptied, then removed
 };
+
+// Removes a folder of ours and what lies in it (one level: nothing we or
+// the libraries make there has folders of its own).
+void RemoveFolder(int at, const QByteArray &name) {
+  const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    if (DIR *dir = ::fdopendir(fd)) {
+      while (const dirent *e = ::readdir(dir))
+        (void)::unlinkat(fd, e->d_name, 0);
+      ::closedir(dir); // closes fd
+    } else {
+      ::close(fd);
+    }
+  }
+  (void)::unlinkat(at, name.constData(), AT_REMOVEDIR);
+}
 
 // Never destroyed: an interrupt may come while the process exits.
 struct Registry {
@@ -42,7 +61,11 @@ Registry &TheRegistry() {
     // Holding the lock to the end: nothing new is made after the removal.
     r.mutex.lock();
     for (const auto &[key, entry] : r.entries)
-      (void)::unlinkat(entry.folder, entry.name.constData(), 0);
+      if (!entry.isFolder)
+        (void)::unlinkat(entry.folder, entry.name.constData(), 0);
+    for (const auto &[key, entry] : r.entries)
+      if (entry.isFolder)
+        RemoveFolder(entry.folder, entry.name);
     std::signal(signal, SIG_DFL);
     sigset_t one;
     sigemptyset(&one);
@@ -80,6 +103,23 @@ void StartInterruptCleanup() {
     return;
   }
   ::pthread_atfork(nullptr, nullptr, RestoreInChild);
+}
+
+void UsePrivateTemporaryFolder() {
+  static QByteArray folder; // for the removal at exit
+  QByteArray base = qgetenv("TMPDIR");
+  if (base.isEmpty() || !base.startsWith('/'))
+    base = "/tmp";
+  QByteArray path = base + "/tavolin-XXXXXX";
+  if (!::mkdtemp(path.data()))
+    return; // the libraries' own temporary files go where they always did
+  {
+    const RemovalHold hold;
+    TheRegistry().entries.emplace(TheRegistry().next++, Entry{AT_FDCWD, path, true});
+  }
+  folder = path;
+  ::setenv("TMPDIR", path.constData(), 1);
+  std::atexit([] { RemoveFolder(AT_FDCWD, folder); });
 }
 
 RemovalHold::RemovalHold() : lock_(TheRegistry().mutex) {}
