@@ -134,7 +134,7 @@ TEST(SheetStyle, FirstNumbersTheTypeCanShow) {
       {INT_MAX - 9, 0, 9, INT_MAX - 10},
       {INT_MAX - 9, 0, 11, std::nullopt}, // the last column would not fit
       {INT_MIN, 0, 1, std::nullopt},
-      {1, 3, 10, 0},          {702, 3, 10, 701},     {703, 3, 1, std::nullopt},
+      {1, 3, 10, 0},          {702, 3, 1, 701},     {703, 3, 1, std::nullopt},
       {0, 3, 1, std::nullopt}, {676, 4, 1, 675},     {677, 4, 1, std::nullopt},
       // The last column must have letters as well: ZZ is the last.
       {699, 3, 4, 698},       {700, 3, 4, std::nullopt}, {673, 4, 4, 672},

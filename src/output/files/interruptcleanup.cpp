@@ -1,5 +1,6 @@
 #include "interruptcleanup.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -22,14 +23,19 @@ struct Entry {
   bool isFolder = false; // a folder of ours: emptied, then removed
 };
 
-// Removes a folder of ours and what lies in it (one level: nothing we or
-// the libraries make there has folders of its own).
-void RemoveFolder(int at, const QByteArray &name) {
+// Removes a folder of ours and what lies in it, folders a few levels deep
+// included (the libraries make some there: a runtime folder, for one).
+void RemoveFolder(int at, const QByteArray &name, int depth = 0) {
   const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     if (DIR *dir = ::fdopendir(fd)) {
-      while (const dirent *e = ::readdir(dir))
-        (void)::unlinkat(fd, e->d_name, 0);
+      while (const dirent *e = ::readdir(dir)) {
+        const QByteArray entry(e->d_name);
+        if (entry == "." || entry == "..")
+          continue;
+        if (::unlinkat(fd, e->d_name, 0) != 0 && errno == EISDIR && depth < 4)
+          RemoveFolder(fd, entry, depth + 1);
+      }
       ::closedir(dir); // closes fd
     } else {
       ::close(fd);
@@ -38,7 +44,6 @@ void RemoveFolder(int at, const QByteArray &name) {
   (void)::unlinkat(at, name.constData(), AT_REMOVEDIR);
 }
 
-// Never destroyed: an interrupt may come while the process exits.
 struct Registry {
   std::mutex mutex;
   std::map<int, Entry> entries;
