@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A print run ended by SIGTERM while its page is spooled leaves no spool
-# file in $TMPDIR. Uses the queue tavolin-test-600x300 of the tests' own
+# file, nor any other of its temporary files, in $TMPDIR. Uses the queue tavolin-test-600x300 of the tests' own
 # print service (scripts/print-service.sh, named by CUPS_SERVER, which test.sh
 # sets); exits 77 (skipped) without it.
 # Usage: printinterrupt_e2e.sh PATH_TO_TAVOLIN
@@ -23,7 +23,8 @@ for try in 1 2 3 4 5; do
   pid=$!
   sent=0
   while kill -0 "$pid" 2>/dev/null; do
-    if compgen -G "$work/tavolin-*.spool" >/dev/null; then
+    # The run keeps its temporary files in a private folder of TMPDIR.
+    if compgen -G "$work/tavolin-*/tavolin-*.spool" >/dev/null; then
       kill -TERM "$pid" 2>/dev/null && sent=1
       break
     fi
@@ -34,8 +35,9 @@ for try in 1 2 3 4 5; do
   [ "$sent" -eq 1 ] || continue
   caught=$((caught + 1))
   [ "$status" -eq 143 ] || { echo "FAIL: status $status after SIGTERM"; exit 1; }
-  # (Qt may make its runtime folder there: only the spool file counts.)
-  left=$(cd "$work" && ls -A | grep '^tavolin-.*\.spool$')
+  # The private folder goes whole, with the spool file, the print service's
+  # copy of the printer's description and Qt's runtime folder in it.
+  left=$(cd "$work" && ls -A | grep '^tavolin-')
   [ -z "$left" ] || { echo "FAIL: left in TMPDIR: $left"; exit 1; }
 done
 [ "$caught" -gt 0 ] || { echo "FAIL: no run was caught with its spool file"; exit 1; }
