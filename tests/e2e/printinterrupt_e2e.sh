@@ -17,9 +17,17 @@ trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export TMPDIR="$work"
 
+export XDG_CONFIG_HOME="$work/config"
+
+# A sheet, then the calibration page, which is printed the same way.
 caught=0
-for try in 1 2 3 4 5; do
-  "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 5 0 0 >/dev/null 2>&1 &
+calibration=0
+for try in 1 2 3 4 5 6 7 8 9 10; do
+  if [ "$try" -le 5 ]; then
+    "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 5 0 0 >/dev/null 2>&1 &
+  else
+    "$tavolin" --calibration-page "$queue" >/dev/null 2>&1 &
+  fi
   pid=$!
   sent=0
   while kill -0 "$pid" 2>/dev/null; do
@@ -38,7 +46,9 @@ for try in 1 2 3 4 5; do
   # The private folder goes whole, with the spool file, the print service's
   # copy of the printer's description and Qt's runtime folder in it.
   left=$(cd "$work" && ls -A | grep '^tavolin-')
+  [ "$try" -le 5 ] || calibration=$((calibration + 1))
   [ -z "$left" ] || { echo "FAIL: left in TMPDIR: $left"; exit 1; }
 done
 [ "$caught" -gt 0 ] || { echo "FAIL: no run was caught with its spool file"; exit 1; }
-echo "PASS ($caught of 5 runs interrupted while spooling)"
+[ "$calibration" -gt 0 ] || { echo "FAIL: no calibration page was caught with its spool file"; exit 1; }
+echo "PASS ($caught of 10 runs interrupted while spooling, $calibration of them calibration pages)"
