@@ -109,17 +109,25 @@ int ResolveTarget(const QByteArray &path, ResolvedTarget &target) {
     struct stat st {};
     if (file.Valid() && ::fstat(file.Get(), &st) != 0)
       return errno;
-    if (!file.Valid() || !S_ISLNK(st.st_mode)) {
+    // What the name leads to: the target when it is the last name, else
+    // the next folder to look in.
+    const auto reached = [&](UniqueFd &&what, bool throughDescriptor) {
       if (last) {
         target.folder = std::move(folder);
         target.name = name;
-        target.file = std::move(file);
+        target.file = std::move(what);
         target.st = st;
+        target.throughDescriptorLink = throughDescriptor;
         return 0;
       }
       if (!S_ISDIR(st.st_mode))
         return ENOTDIR;
-      folder = std::move(file);
+      folder = std::move(what);
+      return -1;
+    };
+    if (!file.Valid() || !S_ISLNK(st.st_mode)) {
+      if (const int done = reached(std::move(file), false); done >= 0)
+        return done;
       continue;
     }
     if (++links > kMaxLinks)
@@ -132,17 +140,8 @@ int ResolveTarget(const QByteArray &path, ResolvedTarget &target) {
       UniqueFd behind(::openat(folder.Get(), name.constData(), O_PATH | O_CLOEXEC));
       if (!behind.Valid() || ::fstat(behind.Get(), &st) != 0)
         return errno;
-      if (last) {
-        target.folder = std::move(folder);
-        target.name = name;
-        target.file = std::move(behind);
-        target.st = st;
-        target.throughDescriptorLink = true;
-        return 0;
-      }
-      if (!S_ISDIR(st.st_mode))
-        return ENOTDIR;
-      folder = std::move(behind);
+      if (const int done = reached(std::move(behind), true); done >= 0)
+        return done;
       continue;
     }
     const QByteArray text = LinkText(file.Get());
