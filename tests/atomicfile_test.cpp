@@ -7,9 +7,11 @@
 #include "output/files/interruptcleanup.h"
 #include "output/outputerror.h"
 #include "settings/nativetext.h"
+#include "settings/quotedtext.h"
 
 #include <QTemporaryDir>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -397,13 +399,85 @@ TEST_F(AtomicFileTest, LinkOfAnotherUserInASharedStickyFolderIsNotFollowed) {
   EXPECT_TRUE(S_ISLNK(Stat("tmp/mine.bmp").st_mode));
 }
 
+// The rule holds for every link on the way, not only the last name: a link
+// to a folder planted among the folders of the path leads nowhere either.
+TEST_F(AtomicFileTest, AnotherUsersLinkAnywhereOnTheWayThroughASharedFolderIsRefused) {
+  if (!IsRoot())
+    GTEST_SKIP() << "a link of another user's needs root";
+  ASSERT_EQ(::mkdir(Raw("tmp").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(Raw("tmp").c_str(), 01777), 0);
+  ASSERT_EQ(::mkdir(Raw("victim").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(Raw("victim/sub").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(Raw("maps").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink(Raw("victim").c_str(), Raw("tmp/d").c_str()), 0);
+  ASSERT_EQ(::lchown(Raw("tmp/d").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::symlink(Raw("victim").c_str(), Raw("tmp/mine").c_str()), 0);
+  const std::string cases[] = {"tmp/d/./sheet.bmp", "tmp/d/sub/sheet.bmp",
+                               "tmp/d/../maps/sheet.bmp", "tmp/d/"};
+  for (const std::string &name : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(WriteWhole(Path(name), "given away"), OutputError);
+  }
+  EXPECT_EQ(Read("victim/sheet.bmp"), "<missing>");
+  EXPECT_EQ(Read("victim/sub/sheet.bmp"), "<missing>");
+  EXPECT_EQ(Read("maps/sheet.bmp"), "<missing>");
+  // The caller's own link is followed on the way as at the end, ".." from
+  // where the link leads as the kernel does.
+  WriteWhole(Path("tmp/mine/sub/sheet.bmp"), "mine");
+  WriteWhole(Path("tmp/mine/../maps/sheet.bmp"), "mine too");
+  EXPECT_EQ(Read("victim/sub/sheet.bmp"), "mine");
+  EXPECT_EQ(Read("maps/sheet.bmp"), "mine too");
+}
+
+// A FIFO or device in a shared folder is written into only when it is the
+// caller's or the folder owner's, as fs.protected_fifos=2 would have it.
+TEST_F(AtomicFileTest, AnotherUsersFifoInASharedFolderIsRefusedAndNoReaderIsWaitedForLong) {
+  ASSERT_EQ(::mkdir(Raw("tmp").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(Raw("tmp").c_str(), 01777), 0);
+  ASSERT_EQ(::mkfifo(Raw("tmp/mine").c_str(), 0666), 0);
+  // No reader: given up when the time is up, with the reason.
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    AtomicFile file(Path("tmp/mine"), std::chrono::milliseconds(300));
+    EXPECT_TRUE(file.IsStream());
+    file.Write("x", 1);
+    ADD_FAILURE() << "written with no reader";
+  } catch (const OutputError &e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("FIFO"))) << e.Message().toStdString();
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  if (!IsRoot())
+    return;
+  ASSERT_EQ(::lchown(Raw("tmp/mine").c_str(), 65534, 65534), 0);
+  try {
+    AtomicFile file(Path("tmp/mine"));
+    ADD_FAILURE() << "another user's FIFO was taken";
+  } catch (const OutputError &e) {
+    EXPECT_TRUE(e.Message().endsWith(QStringLiteral("（%1）").arg(SystemReason(EACCES))))
+        << e.Message().toStdString();
+  }
+  // The folder owner's is trusted as the kernel trusts it.
+  ASSERT_EQ(::chown(Raw("tmp").c_str(), 65534, 65534), 0);
+  std::thread reader([&] {
+    const int fd = ::open(Raw("tmp/mine").c_str(), O_RDONLY);
+    char buf[8];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+    ::close(fd);
+  });
+  EXPECT_NO_THROW(WriteWhole(Path("tmp/mine"), "to the owner's reader"));
+  reader.join();
+}
+
 TEST_F(AtomicFileTest, DescriptorOfADeletedFileIsWrittenThroughNotRecreated) {
   Put("gone.bmp", "old sheet and more");
   const int fd = ::open(Raw("gone.bmp").c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::unlink(Raw("gone.bmp").c_str()), 0);
   const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
-  EXPECT_TRUE(AtomicFile::WritesInPlace(path));
+  EXPECT_TRUE(AtomicFile(path).IsStream());
   WriteWhole(path, "new");
   char buf[32] = {};
   EXPECT_EQ(::pread(fd, buf, sizeof buf, 0), 3);
@@ -421,7 +495,7 @@ TEST(FileNameInMessage, ControlCharactersAreQuotedAsAShellReadsThem) {
       {QString(QChar(char16_t(0x9b))) + QStringLiteral("x"), QStringLiteral("''$'\\302\\233''x'")},
   };
   for (const auto &[name, shown] : cases)
-    EXPECT_EQ(QuotedFileName(name), shown) << name.toStdString();
+    EXPECT_EQ(QuotedText(name), shown) << name.toStdString();
   EXPECT_EQ(FileCreateError(QStringLiteral("a\nb"), QStringLiteral("x")).Message(),
             QStringLiteral("ファイル 'a'$'\\n''b' を作成できません（x）"));
 }

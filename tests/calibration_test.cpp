@@ -2,6 +2,7 @@
 // user's configuration, and the stretch it gives a page in printer pixels.
 #include "output/outputerror.h"
 #include "output/printing/calibration.h"
+#include "output/printing/calibrationstore.h"
 #include "privateconfig.h"
 #include "settings/scaling.h"
 
@@ -10,7 +11,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavolin {
 namespace {
@@ -129,6 +133,115 @@ TEST_F(CalibrationStoreTest, AFileItCannotUseWarnsAndIsNeverOverwritten) {
       EXPECT_TRUE(QFileInfo(File()).isDir());
     }
   }
+}
+
+// What a user wrote in the file stays: comments, other sections, other
+// keys, and sections whose names INI cannot hold as they stand.
+TEST_F(CalibrationStoreTest, KeepsTheUsersLinesAndNamesThatNeedEscaping) {
+  QDir().mkpath(QFileInfo(File()).absolutePath());
+  {
+    QFile f(File());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("; my printers\n[q]\n# measured on A4\nacross=151\ndown=149\nnote=keep me\n"
+            "\n[q/x]\nacross=140\ndown=140\n[other]\nacross=150\ndown=150\n");
+  }
+  const CalibrationStore store;
+  store.Keep(QStringLiteral("q"), {151.5, 148.5});
+  store.Keep(QStringLiteral("a]b=c;d"), {152, 148});
+  QFile f(File());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray text = f.readAll();
+  EXPECT_EQ(text, "; my printers\n[q]\n# measured on A4\nacross=151.5\ndown=148.5\n"
+                  "note=keep me\n\n[q/x]\nacross=140\ndown=140\n[other]\nacross=150\n"
+                  "down=150\n\n[a%5Db%3Dc%3Bd]\nacross=152\ndown=148\n");
+  EXPECT_EQ(store.Read(QStringLiteral("a]b=c;d")).kept, (Calibration{152, 148}));
+  EXPECT_EQ(store.Read(QStringLiteral("other")).kept, (Calibration{150, 150}));
+  // "[q/x]" is no queue's section: an instance of q reads q's own.
+  EXPECT_EQ(store.Read(QStringLiteral("q/x")).kept, (Calibration{151.5, 148.5}));
+  EXPECT_TRUE(store.Remove(QStringLiteral("q")));
+  EXPECT_FALSE(store.Read(QStringLiteral("q")).kept);
+  EXPECT_EQ(store.Read(QStringLiteral("other")).kept, (Calibration{150, 150}));
+
+  const QString names[] = {QStringLiteral("plain-1"), QStringLiteral("プリンタ 2"),
+                           QStringLiteral(" [x%/y\\\"#] "), QStringLiteral("a\nb")};
+  for (const QString &name : names)
+    EXPECT_EQ(ParseIniSectionName(IniSectionName(name)), name) << name.toStdString();
+  // As the file's earlier writer escaped names.
+  EXPECT_EQ(ParseIniSectionName(u"%U30D7%U30EA%U30F3%U30BF%202"), QStringLiteral("プリンタ 2"));
+  EXPECT_EQ(ParseIniSectionName(u"bad%2"), std::nullopt);
+}
+
+// Whatever is at the file's name that is no regular file is reported and
+// printing goes on uncorrected, at once: nothing is waited on or read whole.
+TEST_F(CalibrationStoreTest, AFifoADeviceOrAHugeFileIsReportedNotWaitedOn) {
+  QDir().mkpath(QFileInfo(File()).absolutePath());
+  const QByteArray file = QFile::encodeName(File());
+  const struct {
+    const char *name;
+    std::function<bool()> make;
+  } cases[] = {
+      {"fifo", [&] { return ::mkfifo(file.constData(), 0600) == 0; }},
+      {"link to /dev/zero", [&] { return ::symlink("/dev/zero", file.constData()) == 0; }},
+      {"too large",
+       [&] {
+         QFile f(File());
+         return f.open(QIODevice::WriteOnly) &&
+                f.write(QByteArray(CalibrationStore::kMaxFileSize + 1, ';')) > 0;
+       }},
+      {"not text", [&] {
+         QFile f(File());
+         return f.open(QIODevice::WriteOnly) && f.write(QByteArray("[q]\0\xff\n", 6)) > 0;
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(File());
+    ASSERT_TRUE(c.make());
+    QStringList warnings;
+    const Calibration used =
+        KeptCalibration([&](const QString &w) { warnings << w; })(QStringLiteral("q"));
+    EXPECT_EQ(used, Calibration{});
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(File())) << warnings[0].toStdString();
+    // Never replaced by a write either.
+    EXPECT_THROW(CalibrationStore().Keep(QStringLiteral("q"), {151, 149}), OutputError);
+  }
+  QFile::remove(File());
+}
+
+TEST_F(CalibrationStoreTest, ARelativeConfigurationHomeIsIgnored) {
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", "relative/config");
+  const QString file = CalibrationStore::UserFile();
+  qputenv("XDG_CONFIG_HOME", saved);
+  EXPECT_EQ(file, QDir::homePath() + QStringLiteral("/.config/Tavolin/calibration.ini"));
+}
+
+// Root never writes through a folder of another user's: a link planted
+// there could lead the write to any file of root's.
+TEST_F(CalibrationStoreTest, RootRefusesToWriteInAnotherUsersFolder) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root";
+  const QString folder = QFileInfo(File()).absolutePath();
+  QDir().mkpath(folder);
+  ASSERT_EQ(::chown(QFile::encodeName(config_.Path()).constData(), 65534, 65534), 0);
+  QTemporaryDir elsewhere;
+  const QString victim = elsewhere.filePath(QStringLiteral("root-only"));
+  {
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("secret\n");
+  }
+  ASSERT_TRUE(QFile::link(victim, File()));
+  try {
+    CalibrationStore().Keep(QStringLiteral("q"), {151, 149});
+    ADD_FAILURE() << "written";
+  } catch (const OutputError &e) {
+    EXPECT_TRUE(e.Message().contains(config_.Path())) << e.Message().toStdString();
+  }
+  QFile f(victim);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "secret\n");
 }
 
 // The stretch of a page in printer pixels on a table of printer resolutions:

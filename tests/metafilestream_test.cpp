@@ -156,9 +156,12 @@ Recorded ByRecording(const SheetSettings &s) {
             2147483647.0, kDpi);
   Recorded out;
   // EMF and WMF have no page colour: the background is drawn under the grid.
+  // Nor alpha: their colours are laid over the paper and the background.
+  StyleArguments opaque = style;
+  opaque.Style = style.Style.OnOpaquePaper();
   RecordedPicture grounded(measurer);
-  FillBackground(grounded, s.Style, frame.width, frame.height);
-  DrawSheet(grounded, style, s.wmfXSize, s.WMFYSize, pitches, 2147483647.0,
+  FillBackground(grounded, opaque.Style, frame.width, frame.height);
+  DrawSheet(grounded, opaque, s.wmfXSize, s.WMFYSize, pitches, 2147483647.0,
             2147483647.0, kDpi);
   out.emf = BuildEmf(grounded, frame);
   out.wmf = BuildWmf(grounded, frame);

@@ -14,6 +14,7 @@
 #include "hex/hexgrid.h"
 #include "output/outputerror.h"
 #include "output/printing/calibration.h"
+#include "output/printing/calibrationstore.h"
 #include "output/printing/calibrationpage.h"
 #include "output/printing/printeroutput.h"
 #include "output/printing/qtprinting.h"

@@ -134,8 +134,11 @@ TEST(SheetStyle, FirstNumbersTheTypeCanShow) {
       {INT_MAX - 9, 0, 9, INT_MAX - 10},
       {INT_MAX - 9, 0, 11, std::nullopt}, // the last column would not fit
       {INT_MIN, 0, 1, std::nullopt},
-      {1, 3, 10, 0},          {702, 3, 10, 701},     {703, 3, 1, std::nullopt},
+      {1, 3, 10, 0},          {702, 3, 1, 701},     {703, 3, 1, std::nullopt},
       {0, 3, 1, std::nullopt}, {676, 4, 1, 675},     {677, 4, 1, std::nullopt},
+      // The last column must have letters as well: ZZ is the last.
+      {699, 3, 4, 698},       {700, 3, 4, std::nullopt}, {673, 4, 4, 672},
+      {674, 4, 4, std::nullopt},
       {0, 5, 10, 0},          {255, 6, 10, 255},     {-1, 5, 1, std::nullopt},
   };
   for (const auto &c : cases)
@@ -299,6 +302,37 @@ TEST(StyledFiles, TransparentPngWithGreyLines) {
     if (qAlpha(image.pixel(37, y)) != 0)
       ink.push_back(y);
   EXPECT_EQ(ink, (std::vector<int>{62, 63, 64, 65}));
+}
+
+// A BMP keeps no alpha: a clear background is the white paper and a
+// translucent line is laid over it, never a black sheet; the note says so.
+TEST(StyledFiles, TranslucentColoursInABmpAreLaidOverThePaper) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("t.bmp"));
+  SheetSettings s = Apply(QStringList{"--background=#00000000", "--line-width=4px",
+                                      "--line-color=#FF000080"} +
+                          BmpLine(path));
+  s.BMPHexSize = 64;
+  s.BMPXSize = 200;
+  s.BMPYSize = 200;
+  CreateCommand(s, OutputContext{96, nullptr});
+  const QImage image(path);
+  ASSERT_EQ(image.size(), QSize(200, 200));
+  EXPECT_EQ(image.pixel(37, 32), 0xFFFFFFFFu); // a hex's inside: the paper
+  EXPECT_EQ(image.pixel(37, 0), qRgb(255, 127, 127)); // half red on white
+  ASSERT_TRUE(StyleNote(s).has_value());
+  EXPECT_TRUE(StyleNote(s)->contains(QStringLiteral("半透明"))) << StyleNote(s)->toStdString();
+
+  SheetStyle look;
+  look.background = 0x80000000; // black, half clear
+  look.lineColor = 0x800000FF;  // blue, half clear
+  const SheetStyle opaque = look.OnOpaquePaper();
+  EXPECT_EQ(opaque.background, 0x808080u);
+  EXPECT_EQ(opaque.lineColor, 0x4040BFu); // over the grey ground
+  EXPECT_EQ(opaque.textColor, 0u);
+  look.transparent = true; // no ground: over the paper
+  EXPECT_EQ(look.OnOpaquePaper().lineColor, 0x8080FFu);
 }
 
 TEST(StyledFiles, DefaultPngStaysOneBitGreyAndColoursMakeRgb) {

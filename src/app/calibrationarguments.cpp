@@ -2,11 +2,13 @@
 
 #include "output/outputerror.h"
 #include "output/printing/calibration.h"
+#include "output/printing/calibrationstore.h"
 #include "output/printing/calibrationpage.h"
 #include "output/printing/printserver.h"
 #include "output/printing/qtprinting.h"
 #include "output/raster/textfont.h"
 #include "settings/nativetext.h"
+#include "settings/quotedtext.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -39,7 +41,7 @@ int Say(const QString &line) {
 QString Describe(const QString &queue, const Calibration &c) {
   const QLocale plain = QLocale::c();
   return QStringLiteral("%1: 測った長さ 横 %2 mm、縦 %3 mm（補正 %4）")
-      .arg(queue, plain.toString(c.across, 'g', QLocale::FloatingPointShortest),
+      .arg(QuotedText(queue), plain.toString(c.across, 'g', QLocale::FloatingPointShortest),
            plain.toString(c.down, 'g', QLocale::FloatingPointShortest), ScaleText(c));
 }
 
@@ -65,7 +67,7 @@ QString InstalledQueue(QtPrinting &printing, const QString &queue) {
   if (const QString silence = cups::ServerSilence(); !silence.isEmpty())
     throw OutputError(cups::UnreachableServerMessage(silence));
   if (!printing.SelectPrinter(queue))
-    throw OutputError(QStringLiteral("プリンタ %1 はありません").arg(queue));
+    throw OutputError(QStringLiteral("プリンタ %1 はありません").arg(QuotedText(queue)));
   return printing.Names().value(printing.CurrentIndex());
 }
 
@@ -77,7 +79,7 @@ int Show(const QString &asked, char **argv) {
   if (!reading.warning.isEmpty())
     return Fail(reading.warning);
   if (!reading.kept)
-    return Say(QStringLiteral("%1: 補正なし").arg(queue));
+    return Say(QStringLiteral("%1: 補正なし").arg(QuotedText(queue)));
   return Say(Describe(queue, *reading.kept));
 }
 
@@ -86,8 +88,8 @@ int Reset(const QString &asked, char **argv) {
   Printing printing(qtArgc, argv);
   const QString queue = InstalledQueue(printing.printing, asked);
   const bool removed = CalibrationStore().Remove(queue);
-  return Say(removed ? QStringLiteral("%1: 補正を解除しました").arg(queue)
-                     : QStringLiteral("%1: 補正なし").arg(queue));
+  return Say(removed ? QStringLiteral("%1: 補正を解除しました").arg(QuotedText(queue))
+                     : QStringLiteral("%1: 補正なし").arg(QuotedText(queue)));
 }
 
 int Keep(const QString &asked, const QString &across, const QString &down,

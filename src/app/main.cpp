@@ -49,13 +49,15 @@ void ReportWaitingJob(const QString &message) {
 int main(int argc, char **argv) {
   if (const std::optional<int> answered = tavolin::AnswerInfoArgument(argc, argv))
     return *answered;
-  if (const std::optional<int> answered = tavolin::AnswerCalibrationArgument(argc, argv))
-    return *answered;
   // A file-size limit shows as a failed write with its reason, instead of
   // killing the program half-way.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Before any thread: an interrupt removes the files a run has not finished.
+  // Before any thread: an interrupt removes the files a run has not finished,
+  // the calibration page's print job among them.
   tavolin::StartInterruptCleanup();
+  tavolin::UsePrivateTemporaryFolder();
+  if (const std::optional<int> answered = tavolin::AnswerCalibrationArgument(argc, argv))
+    return *answered;
   const QStringList args = Arguments(argc, argv);
   // A bad named option stops the program before it makes or opens anything.
   tavolin::SheetSettings checked;

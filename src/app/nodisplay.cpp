@@ -3,6 +3,7 @@
 #include "cmdline/commandline.h"
 #include "cmdline/namedoptions.h"
 #include "cmdline/numtype.h"
+#include "settings/quotedtext.h"
 
 namespace tavolin {
 
@@ -12,11 +13,11 @@ QString NoDisplayMessage(const QStringList &line, const QString &tried,
   const QStringList args = PositionalArguments(line);
   QString noWindow = QStringLiteral("ディスプレイがないため、ウィンドウを開けません");
   if (!tried.isEmpty())
-    noWindow = QStringLiteral("ディスプレイ %1 に接続できないため、ウィンドウを開けません").arg(tried);
+    noWindow = QStringLiteral("ディスプレイ %1 に接続できないため、ウィンドウを開けません").arg(QuotedText(tried));
   else if (!platform.isEmpty())
     noWindow = QStringLiteral("QT_QPA_PLATFORM=%1 ではウィンドウを開けません"
                               "（使えるのは xcb と wayland です）")
-                   .arg(platform);
+                   .arg(QuotedText(platform));
   const QString command = args.isEmpty() ? QString() : Capitalised(args[0]);
   if (!IsSettingsCommandLine(args) && (command == u"/EXEC" || command == u"/SET"))
     return QStringLiteral("設定のコマンドラインには %1 を含めて15個以上の引数が必要です"

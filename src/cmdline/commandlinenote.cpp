@@ -1,6 +1,7 @@
 #include "commandlinenote.h"
 
 #include "settings/nativetext.h"
+#include "settings/quotedtext.h"
 
 #include <cstdio>
 
@@ -8,10 +9,10 @@ namespace tavolin {
 
 QString NoteMessage(const CommandLineNote &note) {
   const QString head =
-      QStringLiteral("引数%1 \"%2\": %3").arg(note.position).arg(note.given, note.reason);
+      QStringLiteral("引数%1 \"%2\": %3").arg(note.position).arg(QuotedText(note.given), note.reason);
   if (note.used.isEmpty())
     return head; // an argument that is not read at all
-  return head + QStringLiteral("。代わりに %1 を使います").arg(note.used);
+  return head + QStringLiteral("。代わりに %1 を使います").arg(QuotedText(note.used));
 }
 
 void PrintNotes(const QList<CommandLineNote> &notes) {

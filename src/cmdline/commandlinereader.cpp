@@ -4,6 +4,7 @@
 #include "namedoptions.h"
 #include "numtype.h"
 #include "settings/numbertext.h"
+#include "settings/quotedtext.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -154,7 +155,7 @@ bool ReadPitch(const QStringList &a, int &size, int &unitSetting, const IntRange
   unitSetting = unit;
   size = notes.Clamped(13, range, *value);
   if (!letter.isEmpty())
-    notes.Add(13, QStringLiteral("末尾の %1 は単位ではありません（1/100インチは i）").arg(letter),
+    notes.Add(13, QStringLiteral("末尾の %1 は単位ではありません（1/100インチは i）").arg(QuotedText(letter)),
               QStringLiteral("%1（%2）").arg(size).arg(UnitText(unit)));
   return true;
 }
@@ -304,7 +305,7 @@ std::optional<QString> PrintedSheetFault(const QStringList &line) {
       return QStringLiteral("引数%1 \"%2\": プリンタの%3は %4〜%5 の整数で指定してください"
                             "（0 0 で 1 ページいっぱい）。何も印刷しません")
           .arg(position)
-          .arg(given)
+          .arg(QuotedText(given))
           .arg(position == 14 ? QStringLiteral("列数") : QStringLiteral("行数"))
           .arg(kPrtCountRange.min)
           .arg(kPrtCountRange.max);

@@ -3,6 +3,7 @@
 #include "settings/numbertext.h"
 #include "settings/papersize.h"
 #include "settings/sheetstyle.h"
+#include "settings/quotedtext.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -187,13 +188,13 @@ std::optional<QString> ReadNamedOptions(const QStringList &args,
         QStringView(word).mid(kPrefix.size(), equals < 0 ? -1 : equals - kPrefix.size());
     const KnownOption *option = Find(name);
     if (!option)
-      return QStringLiteral("不明なオプション %1 です").arg(word);
+      return QStringLiteral("不明なオプション %1 です").arg(QuotedText(word));
     if (equals < 0)
       return QStringLiteral("オプション --%1 には値が必要です（--%1=%2）")
           .arg(QLatin1String(option->name), QString::fromUtf8(option->value));
     if (!option->read(word.mid(equals + 1), read))
       return QStringLiteral("オプション %1 の値が正しくありません（--%2=%3）")
-          .arg(word, QLatin1String(option->name), QString::fromUtf8(option->value));
+          .arg(QuotedText(word), QLatin1String(option->name), QString::fromUtf8(option->value));
   }
   settings = read;
   return std::nullopt;

@@ -8,6 +8,8 @@
 #include "output/printing/printeroutput.h"
 #include "settings/stylearguments.h"
 
+#include <QStringList>
+
 namespace tavolin {
 
 namespace {
@@ -77,19 +79,30 @@ void PreviewCommand(const SheetSettings &s, QImage &preview,
   }
 }
 
+namespace {
+
+bool KeepsNoAlpha(const SheetSettings &s) {
+  return (s.OutPutTab == OutputTarget::Bitmap &&
+          BitmapFormatOf(s.BMPFileName) == BitmapFormat::Bmp) ||
+         (s.OutPutTab == OutputTarget::Metafile &&
+          (MetafileFormatOf(s.wmfFileName) == MetafileFormat::Emf ||
+           MetafileFormatOf(s.wmfFileName) == MetafileFormat::Wmf));
+}
+
+} // namespace
+
 std::optional<QString> StyleNote(const SheetSettings &s) {
   const SheetStyle &look = s.Style;
-  if (!look.transparent)
+  if (!KeepsNoAlpha(s))
     return std::nullopt;
-  const bool keepsGround =
-      (s.OutPutTab == OutputTarget::Bitmap &&
-       BitmapFormatOf(s.BMPFileName) == BitmapFormat::Bmp) ||
-      (s.OutPutTab == OutputTarget::Metafile &&
-       (MetafileFormatOf(s.wmfFileName) == MetafileFormat::Emf ||
-        MetafileFormatOf(s.wmfFileName) == MetafileFormat::Wmf));
-  if (keepsGround)
-    return QStringLiteral("この形式には透明な背景がないため、背景は白のままです");
-  return std::nullopt;
+  QStringList notes;
+  if (look.transparent)
+    notes << QStringLiteral("この形式には透明な背景がないため、背景は白のままです");
+  if (look.HasAlpha())
+    notes << QStringLiteral("この形式は色の透明度を持てないため、半透明の色は白い紙と背景に重ねた色で描きます");
+  if (notes.isEmpty())
+    return std::nullopt;
+  return notes.join(QStringLiteral("。"));
 }
 
 } // namespace tavolin

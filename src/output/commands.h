@@ -31,7 +31,8 @@ void PreviewCommand(const SheetSettings &settings, QImage &preview,
                     const OutputContext &context);
 
 // A note on what the target leaves out of the sheet's look (a transparent
-// background in a BMP, EMF or WMF stays white); nothing when it draws the
+// background in a BMP, EMF or WMF stays white; their translucent colours
+// are laid over the paper and the background); nothing when it draws the
 // look whole.
 std::optional<QString> StyleNote(const SheetSettings &settings);
 

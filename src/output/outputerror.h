@@ -17,13 +17,8 @@ private:
   QString message_;
 };
 
-// A file name as a one-line message shows it: unchanged when it holds no
-// control character, else quoted as a shell would read it back ('a'$'\n''b'),
-// so that a newline cannot split the message nor an escape sequence reach
-// the terminal.
-QString QuotedFileName(const QString &name);
-
-// "ファイル %s を作成できません" with the path put in, quoted as needed.
+// "ファイル %s を作成できません" with the path put in, quoted as needed
+// (see quotedtext.h).
 OutputError FileCreateError(const QString &path);
 // The same, followed by why, in full-width parentheses.
 OutputError FileCreateError(const QString &path, const QString &reason);

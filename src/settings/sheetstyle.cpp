@@ -66,6 +66,31 @@ bool SheetStyle::HasAlpha() const {
          OpacityOf(markColor) < 255 || (!transparent && OpacityOf(background) < 255);
 }
 
+namespace {
+
+// colour laid over an opaque one, by its opacity; the result is opaque.
+Rgb Over(Rgb colour, Rgb under) {
+  const Rgb a = Rgb(OpacityOf(colour));
+  Rgb out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const Rgb c = (colour >> shift) & 0xFF, u = (under >> shift) & 0xFF;
+    out |= ((c * a + u * (255 - a) + 127) / 255) << shift;
+  }
+  return out;
+}
+
+} // namespace
+
+SheetStyle SheetStyle::OnOpaquePaper() const {
+  SheetStyle out = *this;
+  out.background = Over(background, kWhite);
+  const Rgb ground = transparent ? kWhite : out.background;
+  out.lineColor = Over(lineColor, ground);
+  out.textColor = Over(textColor, ground);
+  out.markColor = Over(markColor, ground);
+  return out;
+}
+
 std::optional<Rgb> ParseColour(const QString &text) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != u'#')
     return std::nullopt;
@@ -130,13 +155,13 @@ std::optional<int> NumberBase(int firstNumber, int typeIndex, long long count) {
   long long base;
   switch (typeIndex) {
   case 3:
-    if (n < 1 || n > kLastOneOrTwoLetters)
+  case 4: {
+    // The last column or row must have letters too, not the bytes after 'Z'.
+    const long long last = typeIndex == 3 ? kLastOneOrTwoLetters : kLastTwoLetters;
+    if (n < 1 || n + std::max(count, 1LL) - 1 > last)
       return std::nullopt;
     return int(n - 1);
-  case 4:
-    if (n < 1 || n > kLastTwoLetters)
-      return std::nullopt;
-    return int(n - 1);
+  }
   case 5:
   case 6:
     if (n < 0)

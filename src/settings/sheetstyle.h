@@ -61,6 +61,10 @@ struct SheetStyle {
   bool IsGrey() const;
   // Whether any colour is less than opaque.
   bool HasAlpha() const;
+  // The look on a file that keeps no alpha: the background laid over white
+  // paper, and lines, text and marks over that background (over the paper
+  // when there is none), each then opaque.
+  SheetStyle OnOpaquePaper() const;
 
   bool operator==(const SheetStyle &) const = default;
 };

@@ -1,6 +1,7 @@
 #include "stylearguments.h"
 
 #include "hex/hexgrid.h"
+#include "hex/numeric.h"
 #include "hex/numbertype.h"
 #include "scaling.h"
 
@@ -14,16 +15,40 @@ namespace {
 constexpr long long kBitmapCount = 9999;
 constexpr long long kPageCount = 1000000;
 
+bool IsLetterType(int type) { return type == 3 || type == 4; }
+
+// The columns (or rows) of a bitmap: 0 and each k with Round(k × pitch)
+// within the image, as the renderer draws them.
+long long BitmapCount(const SheetSettings &s, bool columns) {
+  const Pitches p = BitmapScaling(s.BMPHexSize);
+  const double pitch = columns ? p.ColPitch : p.RowPitch;
+  const int limit = columns ? s.BMPXSize : s.BMPYSize;
+  if (!(pitch > 0))
+    return 1;
+  long long k = std::min<long long>(kBitmapCount, (long long)(limit / pitch) + 2);
+  while (k > 0 && (k >= kBitmapCount || Round(k * pitch) > limit))
+    --k;
+  return k + 1;
+}
+
+// Letters run out after ZZ, so a letter type is checked against the sheet's
+// own count where it is known before drawing; decimal types against the most
+// a sheet of the target can have.
 long long CountOf(const SheetSettings &s, bool columns) {
+  const int type = columns ? s.cmbXtype : s.cmbYType;
   switch (s.OutPutTab) {
   case OutputTarget::Bitmap:
-    return kBitmapCount;
+    return IsLetterType(type) ? BitmapCount(s, columns) : kBitmapCount;
   case OutputTarget::Metafile:
     return std::max(columns ? s.wmfXSize : s.WMFYSize, 1);
   case OutputTarget::Printer:
     // A poster has its columns and rows; a filled page as many as it takes.
     if (s.PrtXSize != 0 || s.PrtYSize != 0)
       return std::max(columns ? s.PrtXSize : s.PrtYSize, 1);
+    // A filled page's count is the paper's, not known here: only the
+    // first letters are checked.
+    if (IsLetterType(type))
+      return 1;
     break;
   }
   return kPageCount;

@@ -3,6 +3,7 @@
 #include "failurereport.h"
 #include "output/outputerror.h"
 #include "output/printing/calibration.h"
+#include "output/printing/calibrationstore.h"
 #include "output/printing/calibrationpage.h"
 #include "output/printing/qtprinting.h"
 #include "settings/nativetext.h"

@@ -101,6 +101,13 @@ check_lines() {
   [ "$(wc -l <.e2e/stderr)" -eq "$1" ] || fail "stderr has $(wc -l <.e2e/stderr) lines, not $1"
 }
 
+# stderr holds no control character but the lines' ends: input quoted in a
+# message reaches the terminal escaped ('a'$'\033''b'), never raw.
+check_plain() {
+  LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' .e2e/stderr && fail "stderr holds a control character: $(od -c .e2e/stderr | head -3)"
+  [ "$(wc -l <.e2e/stderr)" -eq "$1" ] || fail "stderr has $(wc -l <.e2e/stderr) lines, not $1"
+}
+
 # The file holds these bytes (in hexadecimal, as FILE:HEX) somewhere.
 check_holds() {
   local f=${1%%:*} hex=${1#*:}
@@ -331,6 +338,21 @@ row "window start without a display" 2 "ディスプレイがない" lines:1 \
 row "no arguments" 2 "ディスプレイがない" lines:1 --
 row "too few arguments" 2 "15個以上の引数が必要です（14個" lines:1 \
   -- /EXEC T F XY D 01 01 "" 0 0 BMP x.bmp 32 64
+
+# User input in any message is quoted as file names are: a title-setting,
+# screen-clearing sequence or a newline forging a second line stays text.
+E=$'\e]0;TITLE\a\e[2J\ntavolin: forged'
+row "control characters in a named option's value" 1 "\\033" plain:1 \
+  -- "--line-color=$E" "${S[@]}" BMP x.bmp 32 64 48
+row "control characters in an unknown option" 1 "\\033" plain:1 -- "--x$E" "${S[@]}" BMP x.bmp 32 64 48
+row "control characters at position 2" 0 "\\033" bmp:p2.bmp plain:1 \
+  -- /EXEC "T$E" T XY D 01 01 "-" 1 50 BMP p2.bmp 32 64 48
+row "control characters in the pitch" 0 "\\033" wmf:pitch.wmf plain:1 \
+  -- "${S[@]}" WMF pitch.wmf "25$E" 3 3
+row "control characters in the font size" 0 "\\033" bmp:font.bmp plain:1 \
+  -- "${S[@]}" BMP font.bmp 32 64 48 "" "8$E"
+row "letters past ZZ" 1 "--first-column" none:zz.emf lines:1 \
+  -- --first-column=700 /EXEC T T XY C A 01 "-" 1 50 WMF zz.emf 25 4 3
 
 echo "$rows rows, $failures failures"
 [ "$failures" -eq 0 ]

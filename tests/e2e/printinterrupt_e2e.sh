@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A print run ended by SIGTERM while its page is spooled leaves no spool
-# file in $TMPDIR; one ended by SIGINT once the job was handed over leaves
-# the job to the print service and says which it is and how to cancel it.
-# Uses the queues tavolin-test-600x300 and tavolin-unreachable of the tests'
-# own print service (scripts/print-service.sh, named by CUPS_SERVER, which
-# test.sh sets); exits 77 (skipped) without it.
+# file, nor any other of its temporary files, in $TMPDIR; one ended by
+# SIGINT once the job was handed over leaves the job to the print service
+# and says which it is and how to cancel it. Uses the queues
+# tavolin-test-600x300 and tavolin-unreachable of the tests' own print
+# service (scripts/print-service.sh, named by CUPS_SERVER, which test.sh
+# sets); exits 77 (skipped) without it.
 # Usage: printinterrupt_e2e.sh PATH_TO_TAVOLIN
 set -u
 tavolin=$(realpath "$1")
@@ -19,13 +20,22 @@ trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export TMPDIR="$work"
 
+export XDG_CONFIG_HOME="$work/config"
+
+# A sheet, then the calibration page, which is printed the same way.
 caught=0
-for try in 1 2 3 4 5; do
-  "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 5 0 0 >/dev/null 2>&1 &
+calibration=0
+for try in 1 2 3 4 5 6 7 8 9 10; do
+  if [ "$try" -le 5 ]; then
+    "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 5 0 0 >/dev/null 2>&1 &
+  else
+    "$tavolin" --calibration-page "$queue" >/dev/null 2>&1 &
+  fi
   pid=$!
   sent=0
   while kill -0 "$pid" 2>/dev/null; do
-    if compgen -G "$work/tavolin-*.spool" >/dev/null; then
+    # The run keeps its temporary files in a private folder of TMPDIR.
+    if compgen -G "$work/tavolin-*/tavolin-*.spool" >/dev/null; then
       kill -TERM "$pid" 2>/dev/null && sent=1
       break
     fi
@@ -36,12 +46,15 @@ for try in 1 2 3 4 5; do
   [ "$sent" -eq 1 ] || continue
   caught=$((caught + 1))
   [ "$status" -eq 143 ] || { echo "FAIL: status $status after SIGTERM"; exit 1; }
-  # (Qt may make its runtime folder there: only the spool file counts.)
-  left=$(cd "$work" && ls -A | grep '^tavolin-.*\.spool$')
+  # The private folder goes whole, with the spool file, the print service's
+  # copy of the printer's description and Qt's runtime folder in it.
+  left=$(cd "$work" && ls -A | grep '^tavolin-')
+  [ "$try" -le 5 ] || calibration=$((calibration + 1))
   [ -z "$left" ] || { echo "FAIL: left in TMPDIR: $left"; exit 1; }
 done
 [ "$caught" -gt 0 ] || { echo "FAIL: no run was caught with its spool file"; exit 1; }
-echo "PASS ($caught of 5 runs interrupted while spooling)"
+[ "$calibration" -gt 0 ] || { echo "FAIL: no calibration page was caught with its spool file"; exit 1; }
+echo "PASS ($caught of 10 runs interrupted while spooling, $calibration of them calibration pages)"
 
 # The unreachable printer's jobs stay unfinished, so the run is still
 # watching its job when it is interrupted.

@@ -2,6 +2,7 @@
 // measured lengths, and the printer page's line follows the chosen printer.
 #include "calibrationdialog.h"
 #include "output/printing/calibration.h"
+#include "output/printing/calibrationstore.h"
 #include "../privateconfig.h"
 #include "uitestsupport.h"
 

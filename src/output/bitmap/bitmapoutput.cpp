@@ -56,8 +56,11 @@ void CreateBitmapFile(const SheetSettings &s, const StyleArguments &style,
                      DrawingThreads());
     DrawInto(writer, s, style, screenDpi);
   } else {
+    // BMP keeps no alpha: translucent colours are laid over the paper.
+    StyleArguments opaque = style;
+    opaque.Style = style.Style.OnOpaquePaper();
     BmpWriter writer(s.BMPFileName, s.BMPXSize, s.BMPYSize);
-    DrawInto(writer, s, style, screenDpi);
+    DrawInto(writer, s, opaque, screenDpi);
   }
 }
 

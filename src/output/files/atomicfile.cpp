@@ -9,6 +9,8 @@
 
 #include <QRandomGenerator>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <fcntl.h>
 #include <system_error>
@@ -54,6 +56,22 @@ bool MayWrite(int fd) {
   return ::access(DescriptorPath(fd).constData(), W_OK) == 0;
 }
 
+// The kernel's rule for FIFOs and devices in shared folders (as with
+// fs.protected_fifos=2), whatever the system's setting: another user's node
+// there would take the sheet to whoever reads it.
+int MayWriteInto(const ResolvedTarget &target) {
+  if (target.throughDescriptorLink)
+    return 0;
+  struct stat dir;
+  if (::fstat(target.folder.Get(), &dir) != 0)
+    return errno;
+  const bool shared = S_ISDIR(dir.st_mode) && (dir.st_mode & S_ISVTX) &&
+                      (dir.st_mode & (S_IWOTH | S_IWGRP));
+  if (shared && target.st.st_uid != ::geteuid() && target.st.st_uid != dir.st_uid)
+    return EACCES;
+  return 0;
+}
+
 } // namespace
 
 void AtomicFile::Fail(const QString &reason) {
@@ -62,7 +80,8 @@ void AtomicFile::Fail(const QString &reason) {
 
 void AtomicFile::FailWithErrno(int error) { Fail(SystemReason(error)); }
 
-AtomicFile::AtomicFile(const QString &path) : path_(path) {
+AtomicFile::AtomicFile(const QString &path, std::chrono::milliseconds fifoWait)
+    : path_(path), fifoWait_(fifoWait) {
   const std::optional<QByteArray> name = EncodeNative(path);
   if (!name)
     FailWithErrno(EILSEQ);
@@ -78,7 +97,9 @@ AtomicFile::AtomicFile(const QString &path) : path_(path) {
   const struct stat &st = target.st;
   if (target.file.Valid()) {
     if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
-      OpenInPlace(target, false);
+      if (const int refused = MayWriteInto(target))
+        FailWithErrno(refused);
+      KeepInPlace(std::move(target), false);
       return;
     }
     if (S_ISDIR(st.st_mode))
@@ -90,7 +111,7 @@ AtomicFile::AtomicFile(const QString &path) : path_(path) {
     if (!S_ISREG(st.st_mode))
       Fail(QStringLiteral("通常のファイルではありません"));
     if (target.throughDescriptorLink) {
-      OpenInPlace(target, true);
+      KeepInPlace(std::move(target), true);
       return;
     }
     // A file that may not be written to is not replaced either.
@@ -112,24 +133,45 @@ AtomicFile::AtomicFile(const QString &path) : path_(path) {
   }
 }
 
+void AtomicFile::KeepInPlace(ResolvedTarget &&target, bool empty) {
+  stream_ = true;
+  emptyInPlace_ = empty;
+  folder_ = std::move(target.folder);
+  name_ = target.name;
+  original_ = std::move(target.file);
+  old_ = target.st;
+}
+
 // Reopens what the target's descriptor refers to for writing, through the
 // descriptor, so that no other file can take its name in between. A FIFO
-// blocks here until its reader opens it.
-void AtomicFile::OpenInPlace(const ResolvedTarget &target, bool empty) {
-  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (empty ? O_TRUNC : 0);
+// is opened without waiting and tried again until its reader comes or the
+// time is up: a run in a script must not hang on a pipe nobody reads.
+void AtomicFile::OpenInPlace() {
+  const bool fifo = S_ISFIFO(old_.st_mode);
+  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (emptyInPlace_ ? O_TRUNC : 0) |
+                    (fifo ? O_NONBLOCK : 0);
   const bool reopen = DescriptorPathsWork();
   // Without /proc: the name once more, no link followed, kept only when it
   // is the file that was checked.
-  const QByteArray name = reopen ? DescriptorPath(target.file.Get()) : target.name;
-  const int from = reopen ? AT_FDCWD : target.folder.Get();
-  do
+  const QByteArray name = reopen ? DescriptorPath(original_.Get()) : name_;
+  const int from = reopen ? AT_FDCWD : folder_.Get();
+  const auto deadline = std::chrono::steady_clock::now() + fifoWait_;
+  for (;;) {
     fd_ = ::openat(from, name.constData(), flags | (reopen ? 0 : O_NOFOLLOW));
-  while (fd_ < 0 && errno == EINTR);
+    if (fd_ >= 0 || (errno != EINTR && !(fifo && errno == ENXIO)))
+      break;
+    if (errno == ENXIO) {
+      if (std::chrono::steady_clock::now() >= deadline)
+        Fail(QStringLiteral("FIFO を読むプロセスが %1 秒待っても現れません")
+                 .arg(std::chrono::duration_cast<std::chrono::seconds>(fifoWait_).count()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
   if (fd_ < 0)
     FailWithErrno(errno);
-  stream_ = true;
   struct stat opened;
-  if (!reopen && (::fstat(fd_, &opened) != 0 || !SameFile(opened, target.st))) {
+  if ((!reopen && (::fstat(fd_, &opened) != 0 || !SameFile(opened, old_))) ||
+      (fifo && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0)) {
     ::close(std::exchange(fd_, -1));
     Fail(QStringLiteral("書き込みの間にファイルが入れ替わりました"));
   }
@@ -182,6 +224,8 @@ void AtomicFile::DropTemporary() {
 AtomicFile::~AtomicFile() { DropTemporary(); }
 
 void AtomicFile::Write(const char *data, qint64 size) {
+  if (fd_ < 0 && stream_ && original_.Valid())
+    OpenInPlace();
   if (fd_ < 0)
     FailWithErrno(EBADF);
   if (!WriteAll(fd_, data, size))
@@ -190,15 +234,11 @@ void AtomicFile::Write(const char *data, qint64 size) {
     behind_->Written(size);
 }
 
-bool AtomicFile::WritesInPlace(const QString &path) {
-  const std::optional<QByteArray> name = EncodeNative(path);
-  ResolvedTarget target;
-  if (!name || name->isEmpty() || ResolveTarget(*name, target) != 0 ||
-      !target.file.Valid())
-    return false;
-  const mode_t mode = target.st.st_mode;
-  return S_ISFIFO(mode) || S_ISCHR(mode) ||
-         (S_ISREG(mode) && target.throughDescriptorLink);
+void AtomicFile::Restart() {
+  if (fd_ < 0 || IsStream())
+    FailWithErrno(fd_ < 0 ? EBADF : ESPIPE);
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+    FailWithErrno(errno);
 }
 
 void AtomicFile::WriteAt(qint64 offset, const char *data, qint64 size) {
@@ -268,11 +308,14 @@ void AtomicFile::PutInPlace() {
 }
 
 void AtomicFile::Commit() {
+  if (fd_ < 0 && stream_ && original_.Valid())
+    OpenInPlace();
   if (fd_ < 0)
     FailWithErrno(EBADF);
   if (IsStream()) {
     const int fd = fd_;
     fd_ = -1;
+    original_.Reset(); // done: never opened again
     if (::close(fd) != 0 && errno != EINTR)
       FailWithErrno(errno);
     return;

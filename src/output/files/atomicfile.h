@@ -13,8 +13,12 @@
 // A new name is never put over a file that appeared while writing.
 //
 // An existing FIFO or character device (a pipe, a terminal) is not replaced
-// but written into, in order: such a target cannot seek, and what has been
-// written before a failure has gone. So is a regular file reached through a
+// but written into, in order, once the first bytes are written (so that a
+// writer can refuse its sheet before a FIFO's reader is waited for, and
+// waits at most kFifoWait for one). In a sticky folder that others may
+// write to, only the caller's own node or the folder owner's is written
+// into. Such a target cannot seek, and what has been written before a
+// failure has gone. So is a regular file reached through a
 // descriptor's link (/dev/stdout, /proc/self/fd/N): it is emptied and
 // written from the start, as a shell's ">" does, because no name of it can
 // be replaced safely (it may have none left).
@@ -28,6 +32,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <sys/stat.h>
 
@@ -38,9 +43,12 @@ struct ResolvedTarget;
 
 class AtomicFile {
 public:
-  // Opens the temporary file, or the FIFO or device itself (which waits for
-  // a FIFO's reader). Throws FileCreateError, with the reason, when it cannot.
-  explicit AtomicFile(const QString &path);
+  // Looks the target up once and opens the temporary file; a FIFO or device
+  // is opened by the first Write or Commit. Throws FileCreateError, with the
+  // reason, when it cannot.
+  explicit AtomicFile(const QString &path,
+                      std::chrono::milliseconds fifoWait = kFifoWait);
+  static constexpr std::chrono::milliseconds kFifoWait{10000};
   ~AtomicFile(); // removes the temporary file unless committed
   AtomicFile(const AtomicFile &) = delete;
   AtomicFile &operator=(const AtomicFile &) = delete;
@@ -54,10 +62,9 @@ public:
 
   // True when the target is written straight into and cannot seek.
   bool IsStream() const { return stream_; }
-  // True when an AtomicFile for path would write straight into it: an
-  // existing FIFO or character device. Tells before opening, which waits
-  // for a FIFO's reader.
-  static bool WritesInPlace(const QString &path);
+  // Empties what has been written, to write it again from the start; only
+  // where the target is no stream. Throws FileCreateError.
+  void Restart();
   // Writes bytes over what was written at offset, within what has been
   // written; only where the target is no stream. Throws FileCreateError.
   void WriteAt(qint64 offset, const char *data, qint64 size);
@@ -65,7 +72,8 @@ public:
 private:
   [[noreturn]] void Fail(const QString &reason);
   [[noreturn]] void FailWithErrno(int error);
-  void OpenInPlace(const ResolvedTarget &target, bool empty);
+  void KeepInPlace(ResolvedTarget &&target, bool empty);
+  void OpenInPlace();
   void OpenReplacement();
   QByteArray LinkUnderHiddenName(int &key);
   void PutInPlace();
@@ -80,6 +88,8 @@ private:
   int temporaryKey_ = -1; // its registration for removal on an interrupt
   bool unnamed_ = false;  // the temporary file has no name yet
   bool stream_ = false;   // writing straight into the target
+  bool emptyInPlace_ = false; // emptied when opened in place
+  std::chrono::milliseconds fifoWait_;
   int fd_ = -1;
   // Flushes the temporary file while it is written.
   std::unique_ptr<FlushBehind> behind_;

@@ -1,6 +1,9 @@
 #include "interruptcleanup.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <pthread.h>
@@ -17,9 +20,30 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct Entry {
   int folder;
   QByteArray name;
+  bool isFolder = false; // a folder of ours: emptied, then removed
 };
 
-// Never destroyed: an interrupt may come while the process exits.
+// Removes a folder of ours and what lies in it, folders a few levels deep
+// included (the libraries make some there: a runtime folder, for one).
+void RemoveFolder(int at, const QByteArray &name, int depth = 0) {
+  const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    if (DIR *dir = ::fdopendir(fd)) {
+      while (const dirent *e = ::readdir(dir)) {
+        const QByteArray entry(e->d_name);
+        if (entry == "." || entry == "..")
+          continue;
+        if (::unlinkat(fd, e->d_name, 0) != 0 && errno == EISDIR && depth < 4)
+          RemoveFolder(fd, entry, depth + 1);
+      }
+      ::closedir(dir); // closes fd
+    } else {
+      ::close(fd);
+    }
+  }
+  (void)::unlinkat(at, name.constData(), AT_REMOVEDIR);
+}
+
 struct Registry {
   std::mutex mutex;
   std::map<int, Entry> entries;
@@ -43,7 +67,11 @@ Registry &TheRegistry() {
     // Holding the lock to the end: nothing new is made after the removal.
     r.mutex.lock();
     for (const auto &[key, entry] : r.entries)
-      (void)::unlinkat(entry.folder, entry.name.constData(), 0);
+      if (!entry.isFolder)
+        (void)::unlinkat(entry.folder, entry.name.constData(), 0);
+    for (const auto &[key, entry] : r.entries)
+      if (entry.isFolder)
+        RemoveFolder(entry.folder, entry.name);
     for (const auto &[key, line] : r.notices)
       for (qsizetype done = 0; done < line.size();) {
         const ssize_t n = ::write(STDERR_FILENO, line.constData() + done, size_t(line.size() - done));
@@ -88,6 +116,23 @@ void StartInterruptCleanup() {
     return;
   }
   ::pthread_atfork(nullptr, nullptr, RestoreInChild);
+}
+
+void UsePrivateTemporaryFolder() {
+  static QByteArray folder; // for the removal at exit
+  QByteArray base = qgetenv("TMPDIR");
+  if (base.isEmpty() || !base.startsWith('/'))
+    base = "/tmp";
+  QByteArray path = base + "/tavolin-XXXXXX";
+  if (!::mkdtemp(path.data()))
+    return; // the libraries' own temporary files go where they always did
+  {
+    const RemovalHold hold;
+    TheRegistry().entries.emplace(TheRegistry().next++, Entry{AT_FDCWD, path, true});
+  }
+  folder = path;
+  ::setenv("TMPDIR", path.constData(), 1);
+  std::atexit([] { RemoveFolder(AT_FDCWD, folder); });
 }
 
 RemovalHold::RemovalHold() : lock_(TheRegistry().mutex) {}

@@ -17,6 +17,12 @@ namespace tavolin {
 // blocked signals, so that only that thread receives them.
 void StartInterruptCleanup();
 
+// Points TMPDIR at a new private folder (0700) inside the one it named, so
+// that what libraries keep there for a while (the print service's copy of a
+// printer's description) goes when the process ends, by an interrupt or
+// normally. Call after StartInterruptCleanup, before any other thread.
+void UsePrivateTemporaryFolder();
+
 // While a Hold exists, an interrupt waits before removing anything: making a
 // file and registering its name, or renaming a file and forgetting its old
 // name, are then one step as far as an interrupt can tell.

@@ -4,12 +4,11 @@
 // is about the file that was looked at, not about whatever the name refers
 // to a moment later.
 //
-// Folders on the way are opened by the kernel, which applies its own rules
-// to the links among them. The last name is opened without following it; a
-// symbolic link there is followed here, one name at a time relative to the
-// link's folder, after the kernel's rule on links in shared folders: a link
-// in a sticky folder that everyone may write to is followed only when it
-// belongs to the caller or to the folder's owner. A link of /proc (as
+// The path is walked one name at a time from opened folders, none followed
+// by the kernel: each symbolic link on the way, among the folders or last,
+// is read and followed here after the kernel's rule on links in shared
+// folders: a link in a sticky folder that everyone may write to is followed
+// only when it belongs to the caller or to the folder's owner. A link of /proc (as
 // /dev/stdout leads to) is opened by the kernel, which knows what it refers
 // to: there the name may not say it.
 
@@ -32,6 +31,10 @@ struct ResolvedTarget {
 // 0, or the errno value why the name cannot be used; EISDIR for a name that
 // ends in "/" and is a folder.
 int ResolveTarget(const QByteArray &path, ResolvedTarget &target);
+
+// A sticky folder everyone may write to (/tmp): what lies there may have
+// been put there by anyone.
+bool IsSharedFolder(const struct stat &folder);
 
 // The name under which the kernel reopens an open descriptor.
 QByteArray DescriptorPath(int fd);

@@ -86,15 +86,21 @@ private:
   std::thread thread_;
 };
 
-// Writes a stream (anything with WriteTo(ByteSink &)) as the file at path,
-// whole or not at all.
+// Writes a stream (anything with WriteTo(ByteSink &)) into the opened
+// file and commits it.
 template <class Stream>
-void WriteStreamFile(const QString &path, const Stream &stream) {
-  AtomicFile file(path);
+void WriteStreamFile(AtomicFile &file, const Stream &stream) {
   FileSink sink(file);
   stream.WriteTo(sink);
   sink.Flush();
   file.Commit();
+}
+
+// The same as the file at path, whole or not at all.
+template <class Stream>
+void WriteStreamFile(const QString &path, const Stream &stream) {
+  AtomicFile file(path);
+  WriteStreamFile(file, stream);
 }
 
 } // namespace tavolin

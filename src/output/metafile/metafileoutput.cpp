@@ -51,10 +51,13 @@ void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
   }
   // EMF and WMF have no page colour of their own: a coloured background is
   // a rectangle over the frame, under the grid. White draws nothing, so
-  // that a default sheet's file stays as it always was.
+  // that a default sheet's file stays as it always was. Neither keeps
+  // alpha: translucent colours are laid over the paper and the background.
+  StyleArguments opaque = style;
+  opaque.Style = style.Style.OnOpaquePaper();
   const SheetDrawing drawOnGround = [&](Surface &surface) {
-    FillBackground(surface, s.Style, frame.width, frame.height);
-    draw(surface);
+    FillBackground(surface, opaque.Style, frame.width, frame.height);
+    DrawSheet(surface, opaque, s.wmfXSize, s.WMFYSize, pitches, kFar, kFar, screenDpi);
   };
   switch (MetafileFormatOf(s.wmfFileName)) {
   // The records go to the file as they are made: a sheet of any size is

@@ -49,68 +49,70 @@ private:
 template <class Stream>
 void WriteMetafileFile(const QString &path, const MetafileFrame &frame,
                        const SheetDrawing &draw) {
-  if (AtomicFile::WritesInPlace(path) || !Stream::MayTakeAhead(frame)) {
-    // Counted before the file is opened, so that a sheet too large is
-    // refused before a FIFO's reader is waited for.
-    WriteStreamFile(path, Stream(frame, draw));
+  // Looked up once: whether the target can go back is decided from what was
+  // opened, never from a second look at the name.
+  AtomicFile file(path);
+  if (file.IsStream() || !Stream::MayTakeAhead(frame)) {
+    // Counted before the first byte opens a FIFO, so that a sheet too large
+    // is refused before a reader is waited for.
+    WriteStreamFile(file, Stream(frame, draw));
     return;
   }
   std::optional<Stream> stream;
+  bool written = false;
   {
-    AtomicFile file(path);
-    bool written = false;
-    {
-      FileSink sink(file);
-      sink.Put(QByteArray(qsizetype(Stream::HeaderSize(frame)), '\0'));
-      std::atomic<bool> stop{false};
-      std::unique_ptr<typename Stream::Counted> ahead;
-      std::exception_ptr failure;
-      std::thread writer;
-      try {
-        writer = std::thread([&] {
-          try {
-            StoppableSink out(sink, stop);
-            ahead = Stream::WriteAhead(frame, draw, out);
-          } catch (const StoppableSink::Stopped &) {
-          } catch (...) {
-            failure = std::current_exception();
-          }
-        });
-      } catch (const std::system_error &) {
-        // No second thread: drawn one after the other, as into a FIFO.
-      }
-      try {
-        stream.emplace(frame, draw);
-      } catch (...) {
-        stop = true;
-        if (writer.joinable())
-          writer.join();
-        throw;
-      }
-      if (!stream->TakesAhead())
-        stop = true;
-      if (writer.joinable()) {
-        writer.join();
-        if (failure)
-          std::rethrow_exception(failure);
-        if (!stop) {
-          // The renderer drew the same sheet twice; anything else would
-          // break the headers' promise.
-          if (!ahead || !stream->Matches(*ahead))
-            throw std::logic_error("metafile records differ between the two drawings");
-          sink.Flush();
-          written = true;
+    FileSink sink(file);
+    sink.Put(QByteArray(qsizetype(Stream::HeaderSize(frame)), '\0'));
+    std::atomic<bool> stop{false};
+    std::unique_ptr<typename Stream::Counted> ahead;
+    std::exception_ptr failure;
+    std::thread writer;
+    try {
+      writer = std::thread([&] {
+        try {
+          StoppableSink out(sink, stop);
+          ahead = Stream::WriteAhead(frame, draw, out);
+        } catch (const StoppableSink::Stopped &) {
+        } catch (...) {
+          failure = std::current_exception();
         }
-      }
+      });
+    } catch (const std::system_error &) {
+      // No second thread: drawn one after the other, as into a FIFO.
     }
-    if (written) {
-      const QByteArray &header = stream->Header();
-      file.WriteAt(0, header.constData(), header.size());
-      file.Commit();
-      return;
+    try {
+      stream.emplace(frame, draw);
+    } catch (...) {
+      stop = true;
+      if (writer.joinable())
+        writer.join();
+      throw;
+    }
+    if (!stream->TakesAhead())
+      stop = true;
+    if (writer.joinable()) {
+      writer.join();
+      if (failure)
+        std::rethrow_exception(failure);
+      if (!stop) {
+        // The renderer drew the same sheet twice; anything else would
+        // break the headers' promise.
+        if (!ahead || !stream->Matches(*ahead))
+          throw std::logic_error("metafile records differ between the two drawings");
+        sink.Flush();
+        written = true;
+      }
     }
   }
-  WriteStreamFile(path, *stream);
+  if (written) {
+    const QByteArray &header = stream->Header();
+    file.WriteAt(0, header.constData(), header.size());
+    file.Commit();
+    return;
+  }
+  // Front to back in the same file, from the start.
+  file.Restart();
+  WriteStreamFile(file, *stream);
 }
 
 } // namespace tavolin

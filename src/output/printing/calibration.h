@@ -43,41 +43,6 @@ double ParseMeasuredLength(const QString &text, QChar localeSeparator = QLatin1C
 // "横 99.01 %、縦 101.01 %": the scale applied on each axis, in percent.
 QString ScaleText(const Calibration &calibration);
 
-// The calibrations kept in one INI file, a section per queue name with the
-// keys "across" and "down"; an instance of a queue ("queue/instance") shares
-// the queue's. The file is replaced whole when it changes, never
-// left half-written.
-class CalibrationStore {
-public:
-  // The user's file: calibration.ini in the program's folder of the XDG
-  // configuration (XDG_CONFIG_HOME, else ~/.config).
-  static QString UserFile();
-
-  explicit CalibrationStore(QString file = UserFile());
-
-  const QString &File() const { return file_; }
-
-  struct Reading {
-    std::optional<Calibration> kept;
-    // Set when the file cannot be read or holds something that is no
-    // calibration for the queue; nothing is kept then.
-    QString warning;
-  };
-  Reading Read(const QString &queue) const;
-
-  // Keeps the calibration for the queue, replacing what was kept. Throws
-  // OutputError, changing nothing, when the file cannot be read (a file that
-  // is not ours to understand is not overwritten) or written.
-  void Keep(const QString &queue, const Calibration &calibration) const;
-
-  // Forgets the queue's calibration; false when none was kept. Throws as
-  // Keep does.
-  bool Remove(const QString &queue) const;
-
-private:
-  QString file_;
-};
-
 // The calibration to print with on a queue, as the printing system asks for
 // it once at the start of each job.
 using CalibrationLookup = std::function<Calibration(const QString &queue)>;
