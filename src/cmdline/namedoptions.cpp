@@ -73,7 +73,8 @@ bool ReadMaxPages(const QString &value, std::optional<std::int64_t> &into) {
   return true;
 }
 
-const std::array<KnownOption, 10> kOptions = {{
+// Each option's reader and writer, in the order the writer lists them.
+const KnownOption kOptions[] = {
     {"line-width", "W",
      [](const QString &v, SheetSettings &s) {
        const std::optional<LineWidth> w = ParseLineWidth(v);
@@ -155,7 +156,7 @@ const std::array<KnownOption, 10> kOptions = {{
      [](const SheetSettings &s) {
        return s.Poster.maxPages ? QString::number(*s.Poster.maxPages) : QString();
      }},
-}};
+};
 
 const KnownOption *Find(QStringView name) {
   for (const KnownOption &o : kOptions)
