@@ -121,7 +121,8 @@ std::uint8_t ColourTypeOf(PngPixels pixels) {
 
 } // namespace
 
-PngWriter::PngWriter(const QString &path, int width, int height, PngPixels pixels)
+PngWriter::PngWriter(const QString &path, int width, int height, PngPixels pixels,
+                     int dotsPerInch)
     : path_(path), file_(path), width_(width), rowsLeft_(height), pixels_(pixels),
       ctx_(nullptr, spng_ctx_free) {
   if (width <= 0 || height <= 0)
@@ -139,6 +140,10 @@ PngWriter::PngWriter(const QString &path, int width, int height, PngPixels pixel
   spng_ctx *const ctx = ctx_.get();
   Check(spng_set_png_stream(ctx, &PngWriter::Write, this));
   Check(spng_set_ihdr(ctx, &ihdr));
+  if (dotsPerInch > 0) {
+    spng_phys phys{PixelsPerMetre(dotsPerInch), PixelsPerMetre(dotsPerInch), 1}; // 1: metre
+    Check(spng_set_phys(ctx, &phys));
+  }
   Check(spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE));
   Check(spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, 1));
   Check(spng_set_option(ctx, SPNG_IMG_COMPRESSION_STRATEGY, Z_DEFAULT_STRATEGY));
