@@ -4,9 +4,10 @@
 # reaches the queue's file device has hexes 25 mm apart (15.875 mm with
 # --pitch=5/8in) from the printable area's top-left corner; a job still
 # waiting when the program ends is reported on stderr without failing the
-# run; one that completes with no page printed fails the run. "... 25 12 10" prints the sheet of 12 columns and
-# 10 rows over as many pages as it needs, and columns beyond their range
-# print nothing and fail the run. Uses the queue tavolin-test-600x300 of
+# run; one that completes with no page printed fails the run.
+# "... 25 12 10" prints the sheet of 12 columns and 10 rows over as many
+# pages as it needs, and columns beyond their range print nothing and fail
+# the run. Uses the queue tavolin-test-600x300 of
 # scripts/print-service.sh (600 x 300 dots, Letter, 12-point margins) and
 # renders its PostScript at those dots. The service is the tests' own, named
 # by CUPS_SERVER, its queues printing into TAVOLIN_CUPS_OUT (test.sh sets
