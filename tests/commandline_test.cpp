@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -559,7 +560,9 @@ TEST(CommandLineWriter, PitchesWithDecimalsReadBack) {
     }
     FakePrinters printers;
     const QStringList words = ShellWords("sh", CommandLineText(s, printers.Names(), u'.'));
-    EXPECT_EQ(words.contains(QString::fromLatin1(r.word)), *r.word != 0) << words.join(' ').toStdString();
+    const QStringList pitchWords = words.filter(QRegularExpression("^--pitch="));
+    EXPECT_EQ(pitchWords, *r.word ? QStringList{QString::fromLatin1(r.word)} : QStringList{})
+        << words.join(' ').toStdString();
     EXPECT_EQ(PositionalArguments(words)[12], QString::fromLatin1(r.position));
     EXPECT_EQ(words.contains("--dpi=300"), r.target == OutputTarget::Bitmap);
     EXPECT_EQ(words.contains("--hexes=4x3"), r.target == OutputTarget::Bitmap);

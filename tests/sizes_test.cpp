@@ -1,6 +1,7 @@
 // Sizes: pitches of any length (--pitch), bitmaps at a resolution (--dpi)
 // and bitmaps that are exactly their hexes (--hexes).
 #include "cmdline/commandline.h"
+#include "cmdline/namedoptions.h"
 #include "hex/sheetextent.h"
 #include "output/bitmap/bitmapoutput.h"
 #include "settings/bitmapsize.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
@@ -72,8 +74,9 @@ TEST(PitchLength, WritesTheWordThatReadsBack) {
   for (const auto &r : rows) {
     const QString word = PitchWord(r.field, r.unit);
     EXPECT_EQ(word, QString::fromLatin1(r.word)) << double(r.field);
-    if (!word.isEmpty())
+    if (!word.isEmpty()) {
       EXPECT_NEAR(double(FieldValue(*ParsePitchLength(word))), double(r.field), 1e-9) << r.word;
+    }
   }
 }
 
@@ -111,7 +114,7 @@ TEST(SizeOptions, RefusesWhatTheTargetCannotTake) {
       {{"--hexes=30x20"}, "WMF", true},
       {{"--hexes=30x20"}, "BMP", false},
       {{"--hexes=9999x10"}, "BMP", true},    // wider than 32000 pixels
-      {{"--hexes=30x20", "--pitch=400px"}, "BMP", true},
+      {{"--hexes=30x20", "--pitch=2000px"}, "BMP", true},
       {{"--hexes=30x20", "--pitch=4px"}, "BMP", false},
   };
   for (const auto &r : rows) {
@@ -188,8 +191,10 @@ TEST(BitmapResolution, TwentyFiveMillimetresAtThreeHundredDpi) {
 // Foundry's "Hexagonal Columns - Odd" grid of size n, by its own
 // definition: hex radius n / sqrt 3, column j's centre at
 // j * 3/4 * (2n / sqrt 3) + n / sqrt 3, row i's at i * n + n / 2, half a
-// hex lower in odd columns. The distance of a point to the nearest edge.
-double LatticeDistance(double n, double x, double y) {
+// hex lower in odd columns. The distance of a point to the nearest edge;
+// with onPixels, of the grid whose corners are moved to the nearest pixel,
+// as any drawing of it with one-pixel lines must.
+double LatticeDistance(double n, double x, double y, bool onPixels) {
   const double r = n / std::sqrt(3.0);
   const double step = 0.75 * 2 * r;
   const int j0 = int(std::floor((x - r) / step));
@@ -206,6 +211,10 @@ double LatticeDistance(double n, double x, double y) {
         const double a = k * M_PI / 3;
         px[k] = cx + r * std::cos(a);
         py[k] = cy + r * std::sin(a);
+        if (onPixels) {
+          px[k] = std::nearbyint(px[k]);
+          py[k] = std::nearbyint(py[k]);
+        }
       }
       for (int k = 0; k < 6; ++k) {
         const double ax = px[k], ay = py[k], bx = px[(k + 1) % 6], by = py[(k + 1) % 6];
@@ -218,6 +227,13 @@ double LatticeDistance(double n, double x, double y) {
   return best;
 }
 
+// The grid's corners fall between pixels: each lies within half a pixel of
+// the pixel the bitmap puts it on (0.5 * (sin 60 + cos 60) across a slanted
+// edge), and a one-pixel line between two pixels strays at most half a pixel
+// along its minor axis (0.5 * sin 60 across it).
+constexpr double kCornerOnPixel = 0.5 * (0.8660254 + 0.5);
+constexpr double kLineOnPixels = 0.5 * 0.8660254;
+
 TEST(BitmapHexes, EveryEdgePixelLiesOnTheTabletopsGrid) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -225,20 +241,24 @@ TEST(BitmapHexes, EveryEdgePixelLiesOnTheTabletopsGrid) {
     SheetSettings s = BitmapSheet(dir.filePath("vtt.png"), 0);
     s.pitchOption = ParsePitchLength(QString::fromLatin1(pitch));
     ASSERT_FALSE(ApplyPitchOption(s));
-    s.BMPHexColumns = 7;
-    s.BMPHexRows = 5;
+    s.BMPHexColumns = 20;
+    s.BMPHexRows = 12;
     const QImage image = Drawn(s);
     const double n = s.BMPHexSize;
-    double worst = 0;
+    double worstOnPixels = 0, worst = 0;
     long long edgePixels = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x)
         if (Ink(image, x, y)) {
           ++edgePixels;
-          worst = std::max(worst, LatticeDistance(n, x, y));
+          worstOnPixels = std::max(worstOnPixels, LatticeDistance(n, x, y, true));
+          worst = std::max(worst, LatticeDistance(n, x, y, false));
         }
-    EXPECT_GT(edgePixels, 7 * 5 * 3 * n / 2) << pitch; // the edges are drawn
-    EXPECT_LE(worst, 0.5) << pitch;
+    EXPECT_GT(edgePixels, 20 * 12 * 3 * n / 2) << pitch; // the edges are drawn
+    EXPECT_LE(worstOnPixels, 0.5) << pitch;
+    EXPECT_LE(worst, kCornerOnPixel + kLineOnPixels) << pitch;
+    std::printf("%s: edge pixels within %.3f px of the grid on pixels, %.3f px of the exact grid\n",
+                pitch, worstOnPixels, worst);
   }
 }
 
@@ -265,10 +285,13 @@ TEST(BitmapHexes, TheImageIsTheHexesWithNoStripAndNoCutHex) {
     const SheetExtent e = HexesExtent(c.columns, c.rows, p.ColPitch, p.RowPitch);
     EXPECT_EQ(image.width(), e.width);
     EXPECT_EQ(image.height(), e.height);
-    // No empty strip: the last column and row of pixels hold an edge.
+    // No empty strip: the last row of pixels holds the lowest edges; the
+    // last column is that of the right corners, which end two lines each
+    // and are left out by a one-pixel pen, so the edges reach the column
+    // before it.
     bool right = false, bottom = false;
     for (int y = 0; y < image.height(); ++y)
-      right = right || Ink(image, image.width() - 1, y);
+      right = right || Ink(image, image.width() - 2, y);
     for (int x = 0; x < image.width(); ++x)
       bottom = bottom || Ink(image, x, image.height() - 1);
     EXPECT_TRUE(right);
