@@ -22,16 +22,19 @@ HexCountRow::HexCountRow(QWidget *page, QWidget *widthField, QWidget *heightFiel
     field->setMaxValue(kBmpHexCountRange.max);
     field->setValue(10);
   }
+  for (SpinEdit *field : {columns_, rows_})
+    field->setFixedSize(49, heightField->height()); // as wide as the printer's columns
   auto *layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
   layout->addWidget(byHexes_);
   layout->addWidget(columns_);
   layout->addWidget(new QLabel(QStringLiteral("列"), this));
   layout->addWidget(rows_);
   layout->addWidget(new QLabel(QStringLiteral("行"), this));
   // Below the width and height, across the page.
-  setGeometry(8, heightField->geometry().bottom() + 6, heightField->geometry().right() - 7,
-              heightField->height() + 2);
+  setGeometry(8, heightField->geometry().bottom() + 3, heightField->geometry().right() - 7,
+              heightField->height());
   connect(byHexes_, &QCheckBox::toggled, this, &HexCountRow::ShowChoice);
   ShowChoice();
 }
