@@ -1,12 +1,14 @@
 // The settings command line: the reader's rules and fallbacks, the writer,
 // and a round trip.
 #include "cmdline/commandline.h"
+#include "cmdline/namedoptions.h"
 #include "cmdline/shellword.h"
 #include "settings/nativetext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -533,3 +535,52 @@ TEST(CommandLineWriter, ReadingTheLineBackGivesTheSameSheet) {
 }
 
 } // namespace
+
+// Pitches that are no whole number travel as --pitch beside the rounded
+// position; a bitmap's resolution and hexes travel with a bitmap only.
+TEST(CommandLineWriter, PitchesWithDecimalsReadBack) {
+  const struct {
+    OutputTarget target;
+    double pitch;
+    int unit;
+    const char *word; // the --pitch word, "" for none
+    const char *position;
+  } rows[] = {
+      {OutputTarget::Printer, 15.875, 0, "--pitch=15.875mm", "16"},
+      {OutputTarget::Printer, 62.5, 1, "--pitch=0.625in", "63i"},
+      {OutputTarget::Printer, 25, 0, "", "25"},
+      {OutputTarget::Metafile, 62.555, 1, "--pitch=12511/20000in", "63i"},
+      {OutputTarget::Metafile, 16.5, 0, "--pitch=16.5mm", "17"},
+      {OutputTarget::Bitmap, 137.5, 0, "--pitch=137.5px", "138"},
+      {OutputTarget::Bitmap, 295.276, 0, "--pitch=295.276px", "295"},
+  };
+  for (const auto &r : rows) {
+    SheetSettings s;
+    s.OutPutTab = r.target;
+    s.PrtSize = s.wmfSize = s.BMPHexSize = r.pitch;
+    s.cmbPrtUnit = s.cmbWMFunit = r.unit;
+    if (r.target == OutputTarget::Bitmap) {
+      s.BMPDpi = 300;
+      s.BMPHexColumns = 4;
+      s.BMPHexRows = 3;
+    }
+    FakePrinters printers;
+    const QStringList words = ShellWords("sh", CommandLineText(s, printers.Names(), u'.'));
+    const QStringList pitchWords = words.filter(QRegularExpression("^--pitch="));
+    EXPECT_EQ(pitchWords, *r.word ? QStringList{QString::fromLatin1(r.word)} : QStringList{})
+        << words.join(' ').toStdString();
+    EXPECT_EQ(PositionalArguments(words)[12], QString::fromLatin1(r.position));
+    EXPECT_EQ(words.contains("--dpi=300"), r.target == OutputTarget::Bitmap);
+    EXPECT_EQ(words.contains("--hexes=4x3"), r.target == OutputTarget::Bitmap);
+    SheetSettings back;
+    ApplyCommandLine(words, back, printers, u'.');
+    const double read = r.target == OutputTarget::Printer    ? back.PrtSize
+                        : r.target == OutputTarget::Metafile ? back.wmfSize
+                                                             : back.BMPHexSize;
+    EXPECT_NEAR(read, r.pitch, 1e-9) << r.word;
+    if (r.target == OutputTarget::Bitmap) {
+      EXPECT_EQ(back.BMPDpi, 300);
+      EXPECT_EQ(back.BMPHexColumns, 4);
+    }
+  }
+}

@@ -71,6 +71,12 @@ int main(int argc, char **argv) {
                  tavolin::NativeForMessage(tavolin::WithFinalStop(*fault)).constData());
     return 1;
   }
+  // So do sizes the target cannot take.
+  if (const std::optional<QString> fault = tavolin::SizeOptionFault(args)) {
+    std::fprintf(stderr, "tavolin: %s\n",
+                 tavolin::NativeForMessage(tavolin::WithFinalStop(*fault)).constData());
+    return 1;
+  }
   // The arguments are the settings: Qt gets none of them, or it would act on
   // a file name such as "-platform" as on an option of its own.
   int qtArgc = 1;

@@ -27,6 +27,14 @@ bool IsFileBatchRequest(const QStringList &args);
 // nothing for any other line.
 std::optional<QString> PrintedSheetFault(const QStringList &args);
 
+// A batch or settings line whose --pitch, --dpi or --hexes cannot be used
+// with its target: a pitch in a unit or beyond a range the target does not
+// take, --dpi or --hexes on another target than a bitmap, or hexes that make
+// a bitmap larger than a bitmap may be. Such a line is refused before
+// anything is opened; the message names the option. Nothing for any other
+// line.
+std::optional<QString> SizeOptionFault(const QStringList &args);
+
 // Writes the settings the arguments name into the settings; a list that is
 // no settings command line changes nothing. Bad text never stops the
 // reading: each position falls back as the format says. A printer chosen by

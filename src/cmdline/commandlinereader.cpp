@@ -3,6 +3,7 @@
 #include "hex/numeric.h"
 #include "namedoptions.h"
 #include "numtype.h"
+#include "settings/bitmapsize.h"
 #include "settings/numbertext.h"
 #include "settings/quotedtext.h"
 
@@ -145,7 +146,7 @@ void ChoosePrinter(const QString &name, SheetSettings &s, PrinterList &printers,
 
 // Position 13 of the printer and the metafile group: reads size and unit,
 // or returns false when the argument is no integer.
-bool ReadPitch(const QStringList &a, int &size, int &unitSetting, const IntRange &range,
+bool ReadPitch(const QStringList &a, double &size, int &unitSetting, const IntRange &range,
                Notes &notes) {
   int unit = unitSetting;
   QString letter;
@@ -374,6 +375,22 @@ QList<CommandLineNote> ApplyCommandLine(const QStringList &line, SheetSettings &
               s.OutPutTab == OutputTarget::Bitmap     ? QStringLiteral("今の出力先 BMP")
               : s.OutPutTab == OutputTarget::Metafile ? QStringLiteral("今の出力先 WMF")
                                                       : QStringLiteral("今の出力先 PRN"));
+
+  // A --pitch replaces the pitch the positions gave; a bitmap sized to its
+  // hexes has the width and height those make.
+  ApplyPitchOption(s);
+  if (s.OutPutTab == OutputTarget::Bitmap && s.BMPHexColumns > 0 && s.BMPHexRows > 0 &&
+      !BitmapSizeFault(s)) {
+    const BitmapPixels size = BitmapImageSize(s);
+    const QString reason =
+        QStringLiteral("--hexes=%1x%2 の大きさを使います").arg(s.BMPHexColumns).arg(s.BMPHexRows);
+    if (target == u"BMP" && s.BMPXSize != size.width)
+      notes.Add(14, reason, QString::number(size.width));
+    if (target == u"BMP" && s.BMPYSize != size.height)
+      notes.Add(15, reason, QString::number(size.height));
+    s.BMPXSize = int(size.width);
+    s.BMPYSize = int(size.height);
+  }
 
   ReadFont(a, s, notes);
   return notes.Take();

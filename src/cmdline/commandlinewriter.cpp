@@ -5,12 +5,18 @@
 #include "settings/numbertext.h"
 #include "shellword.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 namespace tavolin {
 
 namespace {
+
+// The position of a pitch is a whole number; --pitch gives the decimals.
+QString WholePitch(double pitch) {
+  return QString::number(std::llround(pitch));
+}
 
 // The line goes into scripts and shortcuts, that is into a shell: every
 // text is written as a word the shell gives back unchanged.
@@ -44,20 +50,20 @@ QString CommandLineText(const SheetSettings &s, const QStringList &printerItems,
   switch (s.OutPutTab) {
   case OutputTarget::Bitmap:
     line += QStringLiteral("BMP ") + Quoted(s.BMPFileName) + u' ';
-    line += QString::number(s.BMPHexSize) + u' ';
+    line += WholePitch(s.BMPHexSize) + u' ';
     line += QString::number(s.BMPXSize) + u' ';
     line += QString::number(s.BMPYSize) + u' ';
     break;
   case OutputTarget::Metafile:
     line += QStringLiteral("WMF ") + Quoted(s.wmfFileName) + u' ';
-    line += QString::number(s.wmfSize) + QLatin1String(s.cmbWMFunit == 1 ? "i " : " ");
+    line += WholePitch(s.wmfSize) + QLatin1String(s.cmbWMFunit == 1 ? "i " : " ");
     line += QString::number(s.wmfXSize) + u' ';
     line += QString::number(s.WMFYSize) + u' ';
     break;
   case OutputTarget::Printer: {
     const bool chosen = s.PrinterCombo >= 0 && s.PrinterCombo < printerItems.size();
     line += QStringLiteral("PRN ") + Quoted(chosen ? printerItems[s.PrinterCombo] : QString()) + u' ';
-    line += QString::number(s.PrtSize) + QLatin1String(s.cmbPrtUnit == 1 ? "i " : " ");
+    line += WholePitch(s.PrtSize) + QLatin1String(s.cmbPrtUnit == 1 ? "i " : " ");
     line += QString::number(s.PrtXSize) + u' ';
     line += QString::number(s.PrtYSize) + u' ';
     break;

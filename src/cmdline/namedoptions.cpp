@@ -2,6 +2,7 @@
 
 #include "settings/numbertext.h"
 #include "settings/papersize.h"
+#include "settings/pitchlength.h"
 #include "settings/sheetstyle.h"
 #include "settings/quotedtext.h"
 
@@ -71,6 +72,28 @@ bool ReadMaxPages(const QString &value, std::optional<std::int64_t> &into) {
     return false;
   into = n;
   return true;
+}
+
+// A whole number of digits alone within the range.
+bool ReadWithin(const QString &value, const IntRange &range, int &into) {
+  static const QRegularExpression kDigits(QStringLiteral("^[0-9]{1,9}$"));
+  if (!kDigits.match(value).hasMatch() || !range.Holds(value.toLongLong()))
+    return false;
+  into = value.toInt();
+  return true;
+}
+
+// The pitch field of the chosen target, as --pitch writes it back.
+QString WritePitch(const SheetSettings &s) {
+  switch (s.OutPutTab) {
+  case OutputTarget::Bitmap:
+    return PitchWord(s.BMPHexSize, LengthUnit::Pixel);
+  case OutputTarget::Metafile:
+    return PitchWord(s.wmfSize, s.cmbWMFunit == 1 ? LengthUnit::Inch : LengthUnit::Millimetre);
+  case OutputTarget::Printer:
+    break;
+  }
+  return PitchWord(s.PrtSize, s.cmbPrtUnit == 1 ? LengthUnit::Inch : LengthUnit::Millimetre);
 }
 
 // Each option's reader and writer, in the order the writer lists them.
@@ -155,6 +178,31 @@ const KnownOption kOptions[] = {
      [](const QString &v, SheetSettings &s) { return ReadMaxPages(v, s.Poster.maxPages); },
      [](const SheetSettings &s) {
        return s.Poster.maxPages ? QString::number(*s.Poster.maxPages) : QString();
+     }},
+    // The sizes: a pitch of any length, and bitmaps at a resolution or
+    // sized to their hexes. The bitmap's are written for a bitmap only.
+    {"pitch", "15.875mm|5/8in|62.5px",
+     [](const QString &v, SheetSettings &s) {
+       s.pitchOption = ParsePitchLength(v);
+       return s.pitchOption.has_value();
+     },
+     WritePitch},
+    {"dpi", "N（10～4800）",
+     [](const QString &v, SheetSettings &s) { return ReadWithin(v, kBmpDpiRange, s.BMPDpi); },
+     [](const SheetSettings &s) {
+       return s.OutPutTab == OutputTarget::Bitmap && s.BMPDpi > 0 ? QString::number(s.BMPDpi)
+                                                                  : QString();
+     }},
+    {"hexes", "COLUMNSxROWS（1～9999）",
+     [](const QString &v, SheetSettings &s) {
+       const qsizetype x = v.indexOf(u'x');
+       return x > 0 && ReadWithin(v.left(x), kBmpHexCountRange, s.BMPHexColumns) &&
+              ReadWithin(v.mid(x + 1), kBmpHexCountRange, s.BMPHexRows);
+     },
+     [](const SheetSettings &s) {
+       return s.OutPutTab == OutputTarget::Bitmap && s.BMPHexColumns > 0 && s.BMPHexRows > 0
+                  ? QStringLiteral("%1x%2").arg(s.BMPHexColumns).arg(s.BMPHexRows)
+                  : QString();
      }},
 };
 

@@ -12,13 +12,13 @@ long double Tan30() {
   return std::tan(sixth);
 }
 
-double HundredthsPitch(int value, int unitIndex) {
+double HundredthsPitch(double value, int unitIndex) {
   if (unitIndex != 0)
     return value;
   return double(Extended(value) / 25.4L * 100);
 }
 
-Pitches BitmapScaling(int pixels) {
+Pitches BitmapScaling(double pixels) {
   const Extended b = pixels;
   return {double(b), double(b * Tan30() * 3 / 2)};
 }

@@ -11,12 +11,12 @@ struct Pitches {
 
 // A pitch in millimetres (unit index 0) or hundredths of an inch (any other
 // index), in hundredths of an inch.
-double HundredthsPitch(int value, int unitIndex);
+double HundredthsPitch(double value, int unitIndex);
 
 // tan 30 degrees, of the extended value of pi/6.
 long double Tan30();
 
-Pitches BitmapScaling(int pixels);
+Pitches BitmapScaling(double pixels);
 Pitches ScreenScaling(double hundredths, int screenDpi);
 Pitches PrinterScaling(double hundredths, int dpiX, int dpiY);
 Pitches PlainScaling(double hundredths);

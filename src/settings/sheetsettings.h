@@ -4,11 +4,13 @@
 // command, and the command line writes them at start-up.
 
 #include "hex/numberfont.h"
+#include "pitchlength.h"
 #include "postersettings.h"
 #include "sheetstyle.h"
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace tavolin {
 
@@ -23,6 +25,7 @@ struct IntRange {
   int min;
   int max;
   int Clamp(long long v) const { return int(v < min ? min : v > max ? max : v); }
+  bool Holds(long double v) const { return v >= min && v <= max; }
 };
 
 inline constexpr IntRange kPrtSizeRange{2, 10000};
@@ -34,6 +37,10 @@ inline constexpr IntRange kPrtCountRange{0, 320};
 inline constexpr IntRange kBmpHexSizeRange{4, 10000};
 inline constexpr IntRange kBmpPixelRange{0, 32000};
 inline constexpr IntRange kStarRange{0, 1000};
+// The resolution written into a bitmap file (--dpi).
+inline constexpr IntRange kBmpDpiRange{10, 4800};
+// The columns and rows of a bitmap sized to its hexes (--hexes).
+inline constexpr IntRange kBmpHexCountRange{1, 9999};
 
 // Items of the mark list: the mark's character, an ideographic space, its name.
 inline constexpr std::array<const char *, 3> kStarTypeItems = {
@@ -56,21 +63,32 @@ struct SheetSettings {
   int StarUpDown = 0;   // mark size in tenths of a percent, 0..1000
   OutputTarget OutPutTab = OutputTarget::Printer;
   int PrinterCombo = -1; // index in the printer list, -1 when none is chosen
-  int PrtSize = 25;
+  // The pitches are whole numbers from the positions; --pitch and the
+  // window's fields also give decimals.
+  double PrtSize = 25;
   int cmbPrtUnit = 0;   // 0 millimetres, 1 hundredths of an inch
   int PrtXSize = 0;     // columns; 0 with PrtYSize 0: the page filled
   int PrtYSize = 0;     // rows
   // Set by a named option or the print dialog.
   PrintOrientation PrtOrientation = PrintOrientation::Unchosen;
   QString wmfFileName;
-  int wmfSize = 25;
+  double wmfSize = 25;
   int cmbWMFunit = 0;
   int wmfXSize = 20;
   int WMFYSize = 26;
   QString BMPFileName;
-  int BMPHexSize = 32;
+  double BMPHexSize = 32;
   int BMPXSize = 640;
   int BMPYSize = 480;
+  // The resolution the bitmap file states and its number font is sized
+  // at; 0 states none and sizes the font at the screen's.
+  int BMPDpi = 0;
+  // Columns and rows whose bounding box is the bitmap, in place of
+  // BMPXSize x BMPYSize; 0 and 0 when the width and height give the size.
+  int BMPHexColumns = 0;
+  int BMPHexRows = 0;
+  // A --pitch read before the target it replaces the pitch of is known.
+  std::optional<PitchLength> pitchOption;
   // The look beyond the window's panel, set by named options and the style
   // dialog.
   SheetStyle Style;

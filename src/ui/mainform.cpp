@@ -7,6 +7,7 @@
 #include "fontdialog.h"
 #include "focusexit.h"
 #include "helpwindow.h"
+#include "hexcountrow.h"
 #include "pagecount.h"
 #include "posterfields.h"
 #include "hex/numbertype.h"
@@ -134,6 +135,11 @@ void TMainForm::SetUpControls() {
   separatorFont.setFixedPitch(true);
   ui_->cmbSep->setFont(separatorFont);
   new ByteLimitValidator(2, ui_->cmbSep->lineEdit());
+
+  // The pitches take decimals: 15.875 mm, 62.5 hundredths of an inch.
+  for (SpinEdit *pitch : {ui_->PrtSize, ui_->wmfSize, ui_->BMPHexSize})
+    pitch->setDecimals(3);
+  new HexCountRow(ui_->BMPTab, ui_->BMPXSize, ui_->BMPYSize);
 
   // The one control of the window without a name.
   ui_->SeparatorLabel->setObjectName(QString());

@@ -4,6 +4,7 @@
 #include "bytelimitvalidator.h"
 #include "cmdline/commandline.h"
 #include "fontdialog.h"
+#include "hexcountrow.h"
 #include "mainform.h"
 #include "marksize.h"
 #include "output/poster/posterpdf.h"
@@ -16,6 +17,15 @@
 #include <QLineEdit>
 
 namespace tavolin {
+
+namespace {
+
+// The bitmap page's size by hexes, made with the window.
+HexCountRow &HexCountOf(const Ui::TMainForm &ui) {
+  return *ui.BMPTab->findChild<HexCountRow *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
 
 SheetSettings TMainForm::ReadSettings() const {
   const Ui::TMainForm &ui = *ui_;
@@ -36,19 +46,20 @@ SheetSettings TMainForm::ReadSettings() const {
                 : page == u"WMFTab" ? OutputTarget::Metafile
                                     : OutputTarget::Printer;
   s.PrinterCombo = ui.PrinterCombo->currentIndex();
-  s.PrtSize = ui.PrtSize->value();
+  s.PrtSize = ui.PrtSize->decimalValue();
   s.cmbPrtUnit = ui.cmbPrtUnit->currentIndex();
   s.PrtXSize = ui.PrtXSize->value();
   s.PrtYSize = ui.PrtYSize->value();
   s.wmfFileName = ui.wmfFileName->text();
-  s.wmfSize = ui.wmfSize->value();
+  s.wmfSize = ui.wmfSize->decimalValue();
   s.cmbWMFunit = ui.cmbWMFunit->currentIndex();
   s.wmfXSize = ui.wmfXSize->value();
   s.WMFYSize = ui.WMFYSize->value();
   s.BMPFileName = ui.BMPFileName->text();
-  s.BMPHexSize = ui.BMPHexSize->value();
+  s.BMPHexSize = ui.BMPHexSize->decimalValue();
   s.BMPXSize = ui.BMPXSize->value();
   s.BMPYSize = ui.BMPYSize->value();
+  HexCountOf(ui).Read(s);
   s.Style = style_;
   s.Poster = posterFields_->Read();
   // The print dialog's choice is the printer's, kept by the printing system.
@@ -75,19 +86,20 @@ void TMainForm::WriteSettings(const SheetSettings &s) {
                                  : s.OutPutTab == OutputTarget::Metafile ? ui.WMFTab
                                                                          : ui.PrinterTab);
   ui.PrinterCombo->setCurrentIndex(s.PrinterCombo);
-  ui.PrtSize->setValue(s.PrtSize);
+  ui.PrtSize->setDecimalValue(s.PrtSize);
   ui.cmbPrtUnit->setCurrentIndex(s.cmbPrtUnit);
   ui.PrtXSize->setValue(s.PrtXSize);
   ui.PrtYSize->setValue(s.PrtYSize);
   ui.wmfFileName->setText(s.wmfFileName);
-  ui.wmfSize->setValue(s.wmfSize);
+  ui.wmfSize->setDecimalValue(s.wmfSize);
   ui.cmbWMFunit->setCurrentIndex(s.cmbWMFunit);
   ui.wmfXSize->setValue(s.wmfXSize);
   ui.WMFYSize->setValue(s.WMFYSize);
   ui.BMPFileName->setText(s.BMPFileName);
-  ui.BMPHexSize->setValue(s.BMPHexSize);
+  ui.BMPHexSize->setDecimalValue(s.BMPHexSize);
   ui.BMPXSize->setValue(s.BMPXSize);
   ui.BMPYSize->setValue(s.BMPYSize);
+  HexCountOf(ui).Write(s);
   style_ = s.Style;
   posterFields_->Write(s.Poster);
   // After the printer: choosing one forgets the orientation chosen before.

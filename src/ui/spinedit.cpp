@@ -6,6 +6,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <cmath>
 
 namespace tavolin {
 
@@ -25,7 +27,48 @@ void SpinEdit::setValue(long long v) {
   lineEdit()->setText(QString::number(clamped));
 }
 
+namespace {
+
+// The text as a decimal with "." or the locale's separator, rounded to the
+// places; nothing when it is no such number.
+std::optional<double> TypedDecimal(const QString &text, int places) {
+  QString plain = text;
+  plain.replace(LocaleDecimalSeparator(), u'.');
+  static const QRegularExpression kNumber(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]*)?$"));
+  if (!kNumber.match(plain).hasMatch())
+    return std::nullopt;
+  const double scale = std::pow(10.0, places);
+  return std::round(plain.toDouble() * scale) / scale;
+}
+
+} // namespace
+
+double SpinEdit::decimalValue() const {
+  if (decimals_ == 0)
+    return value();
+  const std::optional<double> typed = TypedDecimal(text(), decimals_);
+  const double v = typed ? *typed : min_;
+  return v < min_ ? min_ : v > max_ ? max_ : v;
+}
+
+void SpinEdit::setDecimalValue(double v) {
+  const double clamped = v < min_ ? min_ : v > max_ ? max_ : v;
+  QString text = QString::number(clamped, 'f', decimals_);
+  if (text.contains(u'.')) {
+    while (text.endsWith(u'0'))
+      text.chop(1);
+    if (text.endsWith(u'.'))
+      text.chop(1);
+  }
+  lineEdit()->setText(text.replace(u'.', LocaleDecimalSeparator()));
+}
+
 void SpinEdit::stepBy(int steps) {
+  if (decimals_ > 0) {
+    const std::optional<double> typed = TypedDecimal(text(), decimals_);
+    setDecimalValue((typed ? *typed : min_) + double(steps) * increment_);
+    return;
+  }
   // Stepping starts from the text as read, not yet clamped: a typed value
   // beyond the range steps from where it stands and then lands in range.
   const std::optional<int> typed = ParseInteger(text());
@@ -37,7 +80,8 @@ QValidator::State SpinEdit::validate(QString &input, int &) const {
   const QChar separator = LocaleDecimalSeparator();
   for (const QChar c : input) {
     const bool digit = c >= u'0' && c <= u'9';
-    if (!digit && c != u'+' && c != u'-' && c != separator)
+    const bool point = c == separator || (decimals_ > 0 && c == u'.');
+    if (!digit && c != u'+' && c != u'-' && !point)
       return QValidator::Invalid;
   }
   return QValidator::Acceptable;
@@ -53,6 +97,12 @@ void SpinEdit::focusOutEvent(QFocusEvent *event) {
   QAbstractSpinBox::focusOutEvent(event);
   if (!IsFieldExit(event->reason()))
     return;
+  if (decimals_ > 0) {
+    const std::optional<double> typed = TypedDecimal(text(), decimals_);
+    if (typed && (*typed < min_ || *typed > max_))
+      setDecimalValue(*typed);
+    return;
+  }
   const std::optional<int> typed = ParseInteger(text());
   if (typed && (*typed < min_ || *typed > max_))
     setValue(*typed);

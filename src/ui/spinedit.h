@@ -5,6 +5,8 @@
 // Down keys set the value to the value plus or minus the increment; every
 // setting of the value clamps it to the range. Leaving the field rewrites an
 // integer outside the range clamped; text that is no integer stays as typed.
+// A field given decimals reads and writes its value with up to that many
+// places, behind the locale's separator or ".".
 
 #include <QAbstractSpinBox>
 
@@ -26,11 +28,18 @@ public:
   void setMinValue(int v) { min_ = v; }
   void setMaxValue(int v) { max_ = v; }
   void setIncrement(int v) { increment_ = v; }
+  int decimals() const { return decimals_; }
+  void setDecimals(int places) { decimals_ = places; }
 
   // The text read by the rule above, within the range.
   int value() const;
   // Clamps and writes the value as text.
   void setValue(long long v);
+  // The text read as a decimal rounded to decimals() places, or the minimum
+  // when it is no number; within the range.
+  double decimalValue() const;
+  // Clamps and writes the value with up to decimals() places.
+  void setDecimalValue(double v);
 
   void stepBy(int steps) override;
   QValidator::State validate(QString &input, int &pos) const override;
@@ -45,6 +54,7 @@ private:
   int min_ = 0;
   int max_ = 100;
   int increment_ = 1;
+  int decimals_ = 0;
 };
 
 } // namespace tavolin

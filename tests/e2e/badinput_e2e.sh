@@ -354,5 +354,26 @@ row "control characters in the font size" 0 "\\033" bmp:font.bmp plain:1 \
 row "letters past ZZ" 1 "--first-column" none:zz.emf lines:1 \
   -- --first-column=700 /EXEC T T XY C A 01 "-" 1 50 WMF zz.emf 25 4 3
 
+# Sizes: a pitch of any length, a resolution, a bitmap sized to its hexes.
+# A value that cannot be used is refused in one line before anything is made.
+for bad in --pitch=0mm --pitch=1/0in --pitch=15.8755mm --pitch=25 --pitch=-5mm \
+  --pitch=1e2mm --pitch=62.5px --pitch=0.01in --pitch=101in; do
+  row "metafile with $bad" 1 "^tavolin: .*--pitch" lines:1 none:w.pdf -- "$bad" "${S[@]}" WMF w.pdf 25 20 15
+done
+for bad in --dpi=0 --dpi=9 --dpi=4801 --dpi=300dpi --hexes=0x5 --hexes=30x --hexes=x20 \
+  --hexes=30x20x2 --pitch=25mm --pitch=3px --pitch=10001px "--hexes=9999x9999" \
+  "--dpi=4800 --pitch=100in"; do
+  # shellcheck disable=SC2086 # a row of two options
+  row "bitmap with $bad" 1 "^tavolin: .*--(pitch|dpi|hexes)|上限" lines:1 none:m.png \
+    -- $bad "${S[@]}" BMP m.png 100 640 480
+done
+row "resolution on a printer" 1 "^tavolin: .*--dpi" lines:1 -- --dpi=300 "${S[@]}" PRN "" 25 0 0
+# 3 x 2 hexes at 100 pixels: 290 x 251 pixels.
+row "hexes with other width and height" 0 "--hexes=3x2 の大きさを使います" lines:2 bmp:hexes.bmp \
+  -- --hexes=3x2 "${S[@]}" BMP hexes.bmp 100 640 480
+[ "$(le32 hexes.bmp 18) $(le32 hexes.bmp 22)" = "290 251" ] || fail "hexes.bmp is not 290 x 251"
+row "hexes with their own width and height" 0 "" bmp:same.bmp \
+  -- --hexes=3x2 "${S[@]}" BMP same.bmp 100 290 251
+
 echo "$rows rows, $failures failures"
 [ "$failures" -eq 0 ]

@@ -36,6 +36,15 @@ pitch_mm() {
   echo "scale=4; (($3 + $4) - ($1 + $2)) / 2 / 8 / 600 * 25.4" | bc
 }
 
+# NAME.pdf by Ghostscript and NAME.svg by librsvg at 600 dpi, in grey:
+# NAME_pdf.png and NAME_svg.png.
+render600() {
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r600 -o "$1_pdf.png" "$1.pdf" 2>err.txt ||
+    fail "Ghostscript on $1.pdf: $(cat err.txt)"
+  rsvg-convert -d 600 -p 600 -b white -o "$1_svg.png" "$1.svg" 2>err.txt ||
+    fail "rsvg on $1.svg: $(cat err.txt)"
+}
+
 within() { echo "scale=6; $1 >= $2 - $3 && $1 <= $2 + $3" | bc 2>/dev/null | grep -q 1; }
 
 # A sheet of 10 mm pitch, 8 x 8 hexes, edges only. At 96
@@ -49,9 +58,7 @@ within "$w" "7805 * 72 / 2540" 0.01 && within "$h" "8996 * 72 / 2540" 0.01 ||
   fail "PDF page $w x $h pt, not 78.05 x 89.96 mm"
 [ "$(pdfimages -list s.pdf | tail -n +3 | wc -l)" -eq 0 ] || fail "the PDF holds a raster image"
 
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r600 -o s_pdf.png s.pdf 2>err.txt ||
-  fail "Ghostscript: $(cat err.txt)"
-rsvg-convert -d 600 -p 600 -b white -o s_svg.png s.svg 2>err.txt || fail "rsvg: $(cat err.txt)"
+render600 s
 # Column 0's centre lies 2/3 of a column pitch (8.66 mm) in: 5.77 mm, 136 pixels.
 for png in s_pdf.png s_svg.png; do
   p=$(pitch_mm "$png" 136)
@@ -66,6 +73,19 @@ done
 read -r w h < <(identify -format '%w %h' s_svg.png)
 within "$w" 1843.7 1 && within "$h" 2125.0 1 ||
   fail "SVG rendered at 600 dpi is $w x $h pixels, not 78.05 x 89.96 mm"
+
+# A pitch that is no whole number: 5/8 inch is 15.875 mm in both renders.
+# Column 0's centre lies 2/3 of a column pitch (13.748 mm) in: 9.165 mm,
+# 216 pixels.
+"$tavolin" --pitch=5/8in /EXEC T F XY D 01 01 "" 0 0 WMF f.pdf 25 8 8 2>err.txt || fail "PDF run: $(cat err.txt)"
+"$tavolin" --pitch=15.875mm /EXEC T F XY D 01 01 "" 0 0 WMF f.svg 25 8 8 2>err.txt ||
+  fail "SVG run: $(cat err.txt)"
+render600 f
+for png in f_pdf.png f_svg.png; do
+  p=$(pitch_mm "$png" 216)
+  within "$p" 15.875 0.03 || fail "$png: pitch $p mm, not 15.875 +- 0.03"
+  echo "$png: pitch $p mm"
+done
 
 # Numbers: embedded font, real text in both vector files, Japanese too.
 "$tavolin" /EXEC T T XY C 01 01 "・" 0 0 WMF n.pdf 25 3 3 2>err.txt || fail "PDF run: $(cat err.txt)"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Batch printing end to end: "/EXEC ... PRN <part of a queue name> 25 0 0"
 # prints one page on the queue whose name holds that part, and the page that
-# reaches the queue's file device has hexes 25 mm apart from the printable
-# area's top-left corner; a job still waiting when the program ends is
-# reported on stderr without failing the run; one that completes with no page
-# printed fails the run. "... 25 12 10" prints the sheet of 12 columns and
-# 10 rows over as many pages as it needs, and columns beyond their range
-# print nothing and fail the run. Uses the queue tavolin-test-600x300 of
+# reaches the queue's file device has hexes 25 mm apart (15.875 mm with
+# --pitch=5/8in) from the printable area's top-left corner; a job still
+# waiting when the program ends is reported on stderr without failing the
+# run; one that completes with no page printed fails the run.
+# "... 25 12 10" prints the sheet of 12 columns and 10 rows over as many
+# pages as it needs, and columns beyond their range print nothing and fail
+# the run. Uses the queue tavolin-test-600x300 of
 # scripts/print-service.sh (600 x 300 dots, Letter, 12-point margins) and
 # renders its PostScript at those dots. The service is the tests' own, named
 # by CUPS_SERVER, its queues printing into TAVOLIN_CUPS_OUT (test.sh sets
@@ -35,8 +36,14 @@ rm -f "$file"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+# Prints one page at a pitch of $1 mm (with the named options that follow)
+# and measures it to within $2 mm.
+print_and_measure() {
+local pitch=$1 tolerance=$2
+shift 2
+rm -f "$file"
 # "600x3" is held by this queue's name only.
-if ! (cd "$tmp" && timeout 120 "$tavolin" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 0 0 \
+if ! (cd "$tmp" && timeout 120 "$tavolin" "$@" /EXEC T F XY D 01 01 "" 0 0 PRN 600x3 25 0 0 \
   >"$tmp/stdout" 2>"$tmp/stderr"); then
   echo "print_e2e: tavolin failed:" >&2
   cat "$tmp/stderr" >&2
@@ -52,8 +59,10 @@ grep -aq '^%%Title: (Tavolin)' "$file" || { echo "print_e2e: the job is not titl
 # Without -r the page device takes the queue's resolution from the job.
 gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pgmraw -sOutputFile="$tmp/page.pgm" "$file"
 
-python3 - "$tmp/page.pgm" <<'EOF'
+python3 - "$tmp/page.pgm" "$pitch" "$tolerance" <<'EOF'
 import math, sys
+
+pitch, tolerance = float(sys.argv[2]), float(sys.argv[3])  # mm
 
 data = open(sys.argv[1], 'rb').read()
 # P5 header: magic, comments, width height, maxval, one whitespace byte.
@@ -100,8 +109,8 @@ def fit(v):
 mm_per_inch = 25.4
 margin = 12 / 72  # inches
 ox, oy = margin * dpi_x, margin * dpi_y
-row_px = 25 / mm_per_inch * dpi_y
-col_px = 25 * math.sqrt(3) / 2 / mm_per_inch * dpi_x
+row_px = pitch / mm_per_inch * dpi_y
+col_px = pitch * math.sqrt(3) / 2 / mm_per_inch * dpi_x
 # Column 0's horizontal edges through its middle; the slanted edges a quarter
 # of a row below the top, at (k + 1/6) column pitches.
 x_mid = int(ox + col_px * 2 / 3)
@@ -122,15 +131,19 @@ print(f"row pitch {row:.4f} mm over {len(ys)} edges, column pitch {col:.4f} mm "
       f"over {len(xs)} edges, neighbours {neighbour:.4f} mm apart, grid at "
       f"({left:.3f}, {top:.3f}) mm, printable area at {margin_mm:.3f} mm")
 failures = []
-if abs(row - 25) > 0.1:
+if abs(row - pitch) > tolerance:
     failures.append("row pitch")
-if abs(neighbour - 25) > 0.1:
+if abs(neighbour - pitch) > tolerance:
     failures.append("distance to the next column's hex")
 if abs(top - margin_mm) > 0.1 or abs(left - margin_mm) > 0.1:
     failures.append("grid origin")
 if failures:
     sys.exit("wrong " + ", ".join(failures))
 EOF
+}
+print_and_measure 25 0.1
+# A pitch that is no whole number: 5/8 inch.
+print_and_measure 15.875 0.03 --pitch=5/8in
 
 # A job the printer has not finished after the follow-up is no failure, but a
 # script is told: exit 0 and one line on stderr with the job's number and

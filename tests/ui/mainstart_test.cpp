@@ -226,3 +226,48 @@ TEST_F(MainFormTest, ResizeCropsAndWidensThePictureWithoutRedrawing) {
 
 } // namespace
 } // namespace tavolin::test
+
+namespace tavolin::test {
+namespace {
+
+// Pitches with decimals show in the fields, come back from the typed text
+// with either separator, and copy as --pitch beside the rounded position;
+// the bitmap page's size by hexes sets the size and travels with --hexes.
+TEST_F(MainFormTest, DecimalPitchesAndHexesShowAndCopy) {
+  Open(Args("--pitch=5/8in /SET T F XY D 01 01 - 0 0 WMF w.pdf 25 20 15"));
+  EXPECT_EQ(W<QAbstractSpinBox>("wmfSize")->text(), "62.5");
+  EXPECT_EQ(W<QComboBox>("cmbWMFunit")->currentIndex(), 1);
+  QGuiApplication::clipboard()->clear();
+  Child<QAction>(*form, "C1")->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+      "--pitch=0.625in /set T F XY D 01 01 - 0 0 WMF w.pdf 63i 20 15 "))
+      << QGuiApplication::clipboard()->text().toStdString();
+
+  for (const char *typed : {"15.875", "15,875"}) {
+    W<QComboBox>("cmbWMFunit")->setCurrentIndex(0);
+    auto *field = W<QAbstractSpinBox>("wmfSize");
+    field->findChild<QLineEdit *>()->setText(QString::fromLatin1(typed));
+    Child<QAction>(*form, "C1")->trigger();
+    const QString line = QGuiApplication::clipboard()->text();
+    // "," counts only where it is the locale's separator.
+    EXPECT_EQ(line.startsWith("--pitch=15.875mm /set"),
+              QString::fromLatin1(typed).contains(u'.') || QLocale().decimalPoint() == u",")
+        << typed << ": " << line.toStdString();
+  }
+
+  W<QTabWidget>("OutPutTab")->setCurrentWidget(W<QWidget>("BMPTab"));
+  W<QAbstractSpinBox>("BMPHexSize")->findChild<QLineEdit *>()->setText("100");
+  auto *byHexes = W<QCheckBox>("chkBMPHexes");
+  EXPECT_TRUE(W<QWidget>("BMPXSize")->isEnabled());
+  byHexes->setChecked(true);
+  EXPECT_FALSE(W<QWidget>("BMPXSize")->isEnabled());
+  W<QAbstractSpinBox>("BMPHexColumns")->findChild<QLineEdit *>()->setText("30");
+  W<QAbstractSpinBox>("BMPHexRows")->findChild<QLineEdit *>()->setText("20");
+  Child<QAction>(*form, "C1")->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+      "--hexes=30x20 /set T F XY D 01 01 - 0 0 BMP '' 100 2628 2051 "))
+      << QGuiApplication::clipboard()->text().toStdString();
+}
+
+} // namespace
+} // namespace tavolin::test

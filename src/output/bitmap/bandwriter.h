@@ -3,8 +3,15 @@
 // bitmap's rows a band at a time, in the order the format stores them.
 
 #include <QImage>
+#include <cstdint>
 
 namespace tavolin {
+
+// A resolution in dots per inch as the files state it: whole pixels per
+// metre, the nearest to dotsPerInch / 0.0254 (300 dpi: 11811).
+inline std::uint32_t PixelsPerMetre(int dotsPerInch) {
+  return std::uint32_t((std::int64_t(dotsPerInch) * 10000 + 127) / 254);
+}
 
 class BandWriter {
 public:

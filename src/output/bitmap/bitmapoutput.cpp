@@ -6,6 +6,7 @@
 #include "output/fileformat.h"
 #include "output/outputerror.h"
 #include "output/raster/rastersurface.h"
+#include "settings/bitmapsize.h"
 #include "settings/scaling.h"
 
 namespace tavolin {
@@ -27,12 +28,22 @@ PngPixels PngPixelsOf(const StyleArguments &style) {
   return look.IsGrey() ? PngPixels::Grey : PngPixels::Rgb;
 }
 
+// A bitmap sized to its hexes draws those and no cut hex beyond them.
+int MaxColumns(const SheetSettings &s) {
+  return s.BMPHexColumns > 0 && s.BMPHexRows > 0 ? s.BMPHexColumns : kMaxCount;
+}
+int MaxRows(const SheetSettings &s) {
+  return s.BMPHexColumns > 0 && s.BMPHexRows > 0 ? s.BMPHexRows : kMaxCount;
+}
+
 template <typename Writer>
 void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &style,
-              int screenDpi) {
-  DrawBitmapBands(writer, style, kMaxCount, kMaxCount,
-                  BitmapScaling(s.BMPHexSize), s.BMPXSize, s.BMPYSize, screenDpi,
-                  BandRows(s.BMPXSize, BandBytesPerPixel(style.Style, writer.TakesAlpha())));
+              int width, int height, int screenDpi) {
+  // With a resolution the number font's points are points on paper.
+  const int fontDpi = s.BMPDpi > 0 ? s.BMPDpi : screenDpi;
+  DrawBitmapBands(writer, style, MaxColumns(s), MaxRows(s), BitmapScaling(s.BMPHexSize),
+                  width, height, fontDpi,
+                  BandRows(width, BandBytesPerPixel(style.Style, writer.TakesAlpha())));
   writer.Finish();
 }
 
@@ -41,26 +52,30 @@ void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &styl
 void DrawBitmapPreview(const SheetSettings &s, const StyleArguments &style,
                        QImage &preview, int screenDpi) {
   RasterSurface surface(preview, screenDpi);
-  DrawSheet(surface, style, kMaxCount, kMaxCount, BitmapScaling(s.BMPHexSize),
+  DrawSheet(surface, style, MaxColumns(s), MaxRows(s), BitmapScaling(s.BMPHexSize),
             preview.width(), preview.height(), kNominalPixelsPerInch);
 }
 
 void CreateBitmapFile(const SheetSettings &s, const StyleArguments &style,
                       int screenDpi) {
-  if (s.BMPXSize <= 0 || s.BMPYSize <= 0)
+  if (const std::optional<QString> fault = BitmapSizeFault(s))
+    throw OutputError(*fault);
+  const BitmapPixels size = BitmapImageSize(s);
+  const int width = int(size.width), height = int(size.height);
+  if (width <= 0 || height <= 0)
     throw OutputError(QStringLiteral("BMPの幅と高さは1ピクセル以上にしてください"));
   // Drawn and written a band at a time: the file is that of one drawing into
   // the whole bitmap, but no size of sheet needs the whole bitmap's memory.
   if (BitmapFormatOf(s.BMPFileName) == BitmapFormat::Png) {
-    PngWriter writer(s.BMPFileName, s.BMPXSize, s.BMPYSize, PngPixelsOf(style),
-                     DrawingThreads());
-    DrawInto(writer, s, style, screenDpi);
+    PngWriter writer(s.BMPFileName, width, height, PngPixelsOf(style), DrawingThreads(),
+                     s.BMPDpi);
+    DrawInto(writer, s, style, width, height, screenDpi);
   } else {
     // BMP keeps no alpha: translucent colours are laid over the paper.
     StyleArguments opaque = style;
     opaque.Style = style.Style.OnOpaquePaper();
-    BmpWriter writer(s.BMPFileName, s.BMPXSize, s.BMPYSize);
-    DrawInto(writer, s, opaque, screenDpi);
+    BmpWriter writer(s.BMPFileName, width, height, s.BMPDpi);
+    DrawInto(writer, s, opaque, width, height, screenDpi);
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The bitmap target: the grid at a pitch of BMPHexSize pixels, in the
-// preview picture and in a BMPXSize x BMPYSize file: PNG when BMPFileName
-// ends in ".png" in any case, BMP otherwise.
+// preview picture and in a BMPXSize x BMPYSize file, or one sized to
+// BMPHexColumns x BMPHexRows hexes: PNG when BMPFileName ends in ".png" in
+// any case, BMP otherwise. With BMPDpi the file states that resolution and
+// the number font is sized at it.
 
 #include "settings/sheetsettings.h"
 #include "settings/stylearguments.h"

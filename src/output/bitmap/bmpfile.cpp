@@ -44,7 +44,7 @@ std::int64_t BmpFileSize(int width, int height) {
   return kBmpHeaderSize + std::int64_t(width) * height * 4;
 }
 
-QByteArray BmpHeader(int width, int height) {
+QByteArray BmpHeader(int width, int height, int dotsPerInch) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("a BMP header needs at least one pixel");
   if (!FitsFile(width, height))
@@ -63,14 +63,15 @@ QByteArray BmpHeader(int width, int height) {
   Put16(h, 32);                    // bits per pixel
   Put32(h, 0);                     // BI_RGB, uncompressed
   Put32(h, fileSize - kBmpHeaderSize);
-  Put32(h, 0); // horizontal resolution
-  Put32(h, 0); // vertical resolution
+  const std::uint32_t resolution = dotsPerInch > 0 ? PixelsPerMetre(dotsPerInch) : 0;
+  Put32(h, resolution); // horizontal resolution
+  Put32(h, resolution); // vertical resolution
   Put32(h, 0); // colours used
   Put32(h, 0); // colours important
   return h;
 }
 
-BmpWriter::BmpWriter(const QString &path, int width, int height)
+BmpWriter::BmpWriter(const QString &path, int width, int height, int dotsPerInch)
     : path_(path), file_(path), width_(width), rowsLeft_(height) {
   if (!FitsFile(width, height))
     throw FileCreateError(path);
@@ -78,7 +79,7 @@ BmpWriter::BmpWriter(const QString &path, int width, int height)
     rowsLeft_ = 0;
     return;
   }
-  file_.Write(BmpHeader(width, height));
+  file_.Write(BmpHeader(width, height, dotsPerInch));
   row_.resize(std::size_t(width));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Windows BMP files of 32 bits per pixel: the 14-byte file header, the
-// 40-byte information header (uncompressed, resolution fields 0, no colour
-// table), then the rows bottom-up, each pixel as blue, green, red and a zero
+// 40-byte information header (uncompressed, the resolution in pixels per
+// metre or 0 when none is given, no colour table), then the rows bottom-up, each pixel as blue, green, red and a zero
 // byte. A bitmap with no pixels (width or height 0) makes an empty file.
 //
 // Files are written whole or not at all: a failure throws
@@ -25,7 +25,8 @@ std::int64_t BmpFileSize(int width, int height);
 
 // The two headers for width x height pixels (both greater than 0). Throws
 // std::length_error when the file would not fit the 32-bit size fields.
-QByteArray BmpHeader(int width, int height);
+// dotsPerInch fills both resolution fields; 0 leaves them 0.
+QByteArray BmpHeader(int width, int height, int dotsPerInch = 0);
 
 // Writes the image (any format; converted to 32 bits per pixel) as a BMP
 // file; a null image makes an empty file.
@@ -38,7 +39,7 @@ void WriteBmpFile(const QString &path, const QImage &image);
 class BmpWriter : public BandWriter {
 public:
   // Throws FileCreateError when the file cannot be made or is too large.
-  BmpWriter(const QString &path, int width, int height);
+  BmpWriter(const QString &path, int width, int height, int dotsPerInch = 0);
 
   Order BandOrder() const override { return Order::BottomUp; }
   // Appends the band's rows, its bottom row first. The band must be as wide

@@ -210,14 +210,14 @@ const std::uint8_t *RowOf(const QImage &image, int y, PngPixels pixels, bool lev
 } // namespace
 
 PngWriter::PngWriter(const QString &path, int width, int height, PngPixels pixels,
-                     int threads)
+                     int threads, int dotsPerInch)
     : path_(path), file_(path), width_(width), rowsLeft_(height), pixels_(pixels),
       threads_(std::max(threads, 1)) {
   if (width <= 0 || height <= 0)
     throw FileCreateError(path);
   const int bits = pixels == PngPixels::BlackWhite ? 1 : 8;
   rowBytes_ = (std::size_t(width) * std::size_t(bits * ChannelsOf(pixels)) + 7) / 8;
-  WriteHeader(width, height);
+  WriteHeader(width, height, dotsPerInch);
 }
 
 PngWriter::~PngWriter() = default;
@@ -236,7 +236,7 @@ void PngWriter::WriteChunk(const char type[4], const QByteArray &data) {
 }
 
 // The signature and the chunks before the image data.
-void PngWriter::WriteHeader(int width, int height) {
+void PngWriter::WriteHeader(int width, int height, int dotsPerInch) {
   file_.Write(QByteArray("\x89PNG\r\n\x1a\n", 8));
   QByteArray ihdr;
   PutBigEndian(ihdr, std::uint32_t(width));
@@ -247,6 +247,13 @@ void PngWriter::WriteHeader(int width, int height) {
   ihdr += char(0); // adaptive filtering (every row says "none")
   ihdr += char(0); // not interlaced
   WriteChunk("IHDR", ihdr);
+  if (dotsPerInch > 0) {
+    QByteArray phys;
+    PutBigEndian(phys, PixelsPerMetre(dotsPerInch)); // across
+    PutBigEndian(phys, PixelsPerMetre(dotsPerInch)); // down
+    phys += char(1);                                 // the unit: the metre
+    WriteChunk("pHYs", phys);
+  }
 }
 
 void PngWriter::Compress(const QImage &band, Piece &piece) const {

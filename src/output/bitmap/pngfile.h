@@ -4,8 +4,8 @@
 // holds, stored as grey: one bit per pixel for a black-and-white bitmap,
 // eight for one with shades of grey (text edges); as 8-bit RGB for a sheet
 // in colour; with an alpha channel for one whose ground lets what lies
-// below show through. The file carries no physical resolution, like the
-// BMP, and no other ancillary chunk.
+// below show through. The file carries a physical resolution (pHYs) when
+// one is given, like the BMP, and no other ancillary chunk.
 //
 // Compression is tuned for sheets that are mostly white: no row filter and
 // the fastest deflate level, which on such rows is also the smallest of the
@@ -45,9 +45,11 @@ enum class PngPixels {
 class PngWriter : public BandWriter {
 public:
   // Opens the file and writes the header for width x height pixels (both at
-  // least 1) of the given kind. `threads` compress at once (at least one).
-  // Throws FileCreateError.
-  PngWriter(const QString &path, int width, int height, PngPixels pixels, int threads = 2);
+  // least 1) of the given kind, with the resolution dotsPerInch when it is
+  // greater than 0. `threads` compress at once (at least one). Throws
+  // FileCreateError.
+  PngWriter(const QString &path, int width, int height, PngPixels pixels, int threads = 2,
+            int dotsPerInch = 0);
   ~PngWriter() override;
   PngWriter(const PngWriter &) = delete;
   PngWriter &operator=(const PngWriter &) = delete;
@@ -72,7 +74,7 @@ public:
 private:
   struct Piece;
   void WriteChunk(const char type[4], const QByteArray &data);
-  void WriteHeader(int width, int height);
+  void WriteHeader(int width, int height, int dotsPerInch);
   void Compress(const QImage &band, Piece &piece) const;
   void CompressInOrder(const QImage &band, std::vector<Piece> &pieces);
   void WritePiece(Piece &piece);
