@@ -120,7 +120,7 @@ TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
   ASSERT_TRUE(dir.isValid());
   const QString wholePath = dir.filePath("whole.bmp"), bandsPath = dir.filePath("bands.bmp");
   for (const Sheet &sheet : sheets) {
-    const Pitches pitches = BitmapScaling(sheet.pitch);
+    const Pitches pitches = BitmapScaling(sheet.pitch, HexLayout::FlatOdd);
     QImage image;
     const QByteArray whole =
         WholeDrawing(wholePath, sheet.style, pitches, sheet.width, sheet.height, &image);
@@ -159,7 +159,7 @@ public:
 
 TEST(BitmapBands, TopDownWriterGetsTheTopBandFirst) {
   const StyleArguments style = Style(kNumbersCentre, kMarkStar, 0.8, -12);
-  const Pitches pitches = BitmapScaling(19);
+  const Pitches pitches = BitmapScaling(19, HexLayout::FlatOdd);
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QImage whole;
@@ -199,7 +199,7 @@ TEST(BitmapBands, CreateBitmapFileWritesTheWholeDrawing) {
   const StyleArguments style = StyleArgumentsOf(settings);
   CreateBitmapFile(settings, style, kDpi);
   EXPECT_EQ(ReadAll(settings.BMPFileName),
-            WholeDrawing(dir.filePath("whole.bmp"), style, BitmapScaling(21), 301, 203));
+            WholeDrawing(dir.filePath("whole.bmp"), style, BitmapScaling(21, HexLayout::FlatOdd), 301, 203));
 }
 
 TEST(BitmapBands, BandsHoldBoundedMemoryWhateverTheWidth) {
@@ -251,14 +251,14 @@ TEST(DrawHexGridRows, WindowsAddUpToTheWholeSheet) {
   const StyleArguments style = Style(kNumbersCentre, kMarkStar, 0.7, -9);
   auto draw = [&](int first, int last) {
     RecordedPicture picture(measurer);
-    DrawHexGridRows(picture, first, last, kCount, 9, 20.5, 23.7, 300, 1e9,
+    DrawHexGridRows(picture, first, last, kCount, 9, HexLayout::FlatOdd, 20.5, 23.7, 300, 1e9,
                     style.NumberFont, style.NumberPos, style.YXOrder, style.XType,
                     style.YType, style.Separator, style.ColBase, style.RowBase,
                     style.MarkKind, style.MarkRatio, style.HexPenStyle);
     return picture.Operations();
   };
   RecordedPicture whole(measurer);
-  DrawHexGrid(whole, kCount, 9, 20.5, 23.7, 300, 1e9, style.NumberFont, style.NumberPos,
+  DrawHexGrid(whole, kCount, 9, HexLayout::FlatOdd, 20.5, 23.7, 300, 1e9, style.NumberFont, style.NumberPos,
               style.YXOrder, style.XType, style.YType, style.Separator, style.ColBase,
               style.RowBase, style.MarkKind, style.MarkRatio, style.HexPenStyle);
   const std::vector<DrawOp> all = whole.Operations();
@@ -330,7 +330,7 @@ TEST(BitmapBands, WriterFailureStopsTheDrawingThreads) {
   const StyleArguments style = Style(kNumbersBelow, kMarkFilledCircle, 0.5, -9);
   for (const int threads : {1, 2, 4}) {
     FailingWriter writer;
-    EXPECT_THROW(DrawBitmapBands(writer, style, kCount, kCount, BitmapScaling(8), 120,
+    EXPECT_THROW(DrawBitmapBands(writer, style, kCount, kCount, BitmapScaling(8, HexLayout::FlatOdd), 120,
                                  100, kDpi, 5, threads),
                  OutputError)
         << threads;

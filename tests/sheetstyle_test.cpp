@@ -184,7 +184,7 @@ std::vector<DrawOp> Record(const GridLook &look, const QString &mark = QString()
     int TextHeight(const FontSpec &, const QString &) const override { return 12; }
   } measurer;
   RecordedPicture picture(measurer);
-  DrawHexGrid(picture, 2, 2, 27.712812921102035, 32, 1e9, 1e9, FontSpec(), 1, false,
+  DrawHexGrid(picture, 2, 2, HexLayout::FlatOdd, 27.712812921102035, 32, 1e9, 1e9, FontSpec(), 1, false,
               QStringLiteral("01"), QStringLiteral("01"), QString(), 0, 0, mark, 0.5,
               PenStyle::Solid, look);
   return picture.Operations();

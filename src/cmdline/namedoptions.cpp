@@ -20,6 +20,9 @@ struct KnownOption {
   bool (*read)(const QString &value, SheetSettings &settings);
   // The value to write back; empty when the setting has its default.
   QString (*write)(const SheetSettings &settings);
+  // Whether the option may be given again only with the same value: a
+  // sheet cannot be in two layouts, and no later word quietly wins.
+  bool agreeing = false;
 };
 
 bool ReadColour(const QString &value, Rgb &into) {
@@ -56,7 +59,7 @@ bool ReadOverlap(const QString &value, double &into) {
   return true;
 }
 
-const std::array<KnownOption, 9> kOptions = {{
+const std::array<KnownOption, 10> kOptions = {{
     {"line-width", "W",
      [](const QString &v, SheetSettings &s) {
        const std::optional<LineWidth> w = ParseLineWidth(v);
@@ -113,6 +116,17 @@ const std::array<KnownOption, 9> kOptions = {{
        return paper.has_value();
      },
      [](const SheetSettings &s) { return s.Poster.paper ? s.Poster.paper->text : QString(); }},
+    {"layout", "flat-odd|flat-even|pointy-odd|pointy-even",
+     [](const QString &v, SheetSettings &s) {
+       const std::optional<HexLayout> layout = HexLayoutNamed(v);
+       if (layout)
+         s.Style.layout = *layout;
+       return layout.has_value();
+     },
+     [](const SheetSettings &s) {
+       return s.Style.layout == HexLayout::FlatOdd ? QString() : HexLayoutName(s.Style.layout);
+     },
+     true},
 }};
 
 const KnownOption *Find(QStringView name) {
@@ -153,6 +167,11 @@ std::optional<QString> ReadNamedOptions(const QStringList &args,
     if (!option->read(word.mid(equals + 1), read))
       return QStringLiteral("オプション %1 の値が正しくありません（--%2=%3）")
           .arg(word, QLatin1String(option->name), QString::fromUtf8(option->value));
+    if (option->agreeing)
+      for (qsizetype k = 0; k < i; ++k)
+        if (args[k].startsWith(word.left(equals + 1)) && args[k] != word)
+          return QStringLiteral("オプション --%1 に違う値が重ねて指定されています（%2 と %3）")
+              .arg(QLatin1String(option->name), args[k], word);
   }
   settings = read;
   return std::nullopt;

@@ -58,6 +58,7 @@ StyleArguments StyleArgumentsOf(const SheetSettings &s) {
   a.YXOrder = s.cmbXYFlg != 0;
   a.NumberPos = s.chkUseNum ? s.cmbUDFlg + 1 : 0;
   a.NumberFont = s.FntD;
+  a.Layout = s.Style.layout;
   a.ColBase = BaseOf(s.Style.firstColumn, s.cmbXtype, CountOf(s, true));
   a.RowBase = BaseOf(s.Style.firstRow, s.cmbYType, CountOf(s, false));
   a.Style = s.Style;
@@ -95,7 +96,8 @@ std::optional<QString> StyleFault(const SheetSettings &s) {
 void DrawSheet(Surface &surface, const StyleArguments &a, int maxCols,
                int maxRows, const Pitches &p, double limitX, double limitY,
                double unitsPerInch) {
-  DrawHexGrid(surface, maxCols, maxRows, p.ColPitch, p.RowPitch, limitX, limitY,
+  DrawHexGrid(surface, maxCols, maxRows, a.Layout, p.ColPitch, p.RowPitch,
+              limitX, limitY,
               a.NumberFont, a.NumberPos, a.YXOrder, a.XType, a.YType,
               a.Separator, a.ColBase, a.RowBase, a.MarkKind, a.MarkRatio,
               a.HexPenStyle, a.LookAt(unitsPerInch));

@@ -31,7 +31,7 @@ template <typename Writer>
 void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &style,
               int screenDpi) {
   DrawBitmapBands(writer, style, kMaxCount, kMaxCount,
-                  BitmapScaling(s.BMPHexSize), s.BMPXSize, s.BMPYSize, screenDpi,
+                  BitmapScaling(s.BMPHexSize, style.Layout), s.BMPXSize, s.BMPYSize, screenDpi,
                   BandRows(s.BMPXSize, BandBytesPerPixel(style.Style, writer.TakesAlpha())));
   writer.Finish();
 }
@@ -41,7 +41,7 @@ void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &styl
 void DrawBitmapPreview(const SheetSettings &s, const StyleArguments &style,
                        QImage &preview, int screenDpi) {
   RasterSurface surface(preview, screenDpi);
-  DrawSheet(surface, style, kMaxCount, kMaxCount, BitmapScaling(s.BMPHexSize),
+  DrawSheet(surface, style, kMaxCount, kMaxCount, BitmapScaling(s.BMPHexSize, style.Layout),
             preview.width(), preview.height(), kNominalPixelsPerInch);
 }
 

@@ -61,10 +61,12 @@ Fit FitOn(const QSizeF &sheet, const PosterPaper &paper, bool landscape,
 QSizeF PosterSheetSize(const PosterRequest &r) {
   const long double p = r.hundredthsPitch;
   const long double mmPerHundredth = 0.254L;
-  const long double rowPitch = p * mmPerHundredth;
-  const long double colPitch = Tan30() * p * 3 / 2 * mmPerHundredth;
-  return QSizeF(double((std::max(r.columns, 0) + 1) * colPitch),
-                double((std::max(r.rows, 0) + 1) * rowPitch));
+  const long double pitch = p * mmPerHundredth;
+  const long double stagger = Tan30() * p * 3 / 2 * mmPerHundredth;
+  const HexSteps steps = StepsOf(r.layout, pitch, pitch, stagger, stagger);
+  const HexGeometry g{r.layout, steps.col, steps.row};
+  const HexPoint frame = g.SheetFrame(std::max(r.columns, 0), std::max(r.rows, 0));
+  return QSizeF(double(frame.x), double(frame.y));
 }
 
 PosterPage PosterLayout::Page(int index) const {

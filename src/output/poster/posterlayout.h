@@ -10,6 +10,7 @@
 // column may show less than a whole tile. Pages come in reading order: left
 // to right, then top to bottom.
 
+#include "hex/hexlayout.h"
 #include "settings/postersettings.h"
 
 #include <QMarginsF>
@@ -39,12 +40,13 @@ struct PosterPaper {
 };
 
 // The sheet: columns and rows as the metafile and printer sheets count them
-// (0 still draws one), its size (columns + 1) column pitches by (rows + 1)
-// row pitches; the pitch P in hundredths of an inch.
+// (0 still draws one), its size (columns + 1) column steps by (rows + 1)
+// row steps of its layout; the pitch P in hundredths of an inch.
 struct PosterRequest {
   int columns = 0;
   int rows = 0;
   double hundredthsPitch = 0;
+  HexLayout layout = HexLayout::FlatOdd;
   double overlapMm = kOverlapDefaultMm;
 };
 

@@ -94,6 +94,7 @@ void WritePosterPdf(const SheetSettings &s, const StyleArguments &style) {
   request.columns = s.wmfXSize;
   request.rows = s.WMFYSize;
   request.hundredthsPitch = HundredthsPitch(s.wmfSize, s.cmbWMFunit);
+  request.layout = s.Style.layout;
   request.overlapMm = s.Poster.overlapMm;
   const QMarginsF margins(kPosterFileMarginMm, kPosterFileMarginMm,
                           kPosterFileMarginMm, kPosterFileMarginMm);

@@ -36,6 +36,7 @@ PosterRequest PrintedPosterRequest(const SheetSettings &s) {
   request.columns = s.PrtXSize;
   request.rows = s.PrtYSize;
   request.hundredthsPitch = HundredthsPitch(s.PrtSize, s.cmbPrtUnit);
+  request.layout = s.Style.layout;
   request.overlapMm = s.Poster.overlapMm;
   return request;
 }
@@ -59,7 +60,7 @@ void PrintSheet(const SheetSettings &s, const StyleArguments &style,
   const double p = HundredthsPitch(s.PrtSize, s.cmbPrtUnit);
   const bool poster = IsPrintedPoster(s);
   if (preview)
-    ShowOnPreview(style, ScreenScaling(p, screenDpi), screenDpi, *preview,
+    ShowOnPreview(style, ScreenScaling(p, screenDpi, style.Layout), screenDpi, *preview,
                   screenDpi, poster ? s.PrtXSize : kUnbounded,
                   poster ? s.PrtYSize : kUnbounded);
   if (!printer)
@@ -81,7 +82,7 @@ void PrintSheet(const SheetSettings &s, const StyleArguments &style,
                         [&](Surface &page, int dpiX, int dpiY, int width, int height) {
                           FillBackground(page, s.Style, width, height);
                           DrawSheet(page, style, kUnbounded, kUnbounded,
-                                    PrinterScaling(p, dpiX, dpiY), width, height,
+                                    PrinterScaling(p, dpiX, dpiY, style.Layout), width, height,
                                     dpiY);
                         });
 }
@@ -95,7 +96,7 @@ void DrawPrinterPreview(const SheetSettings &s, const StyleArguments &style,
   }
   const double p = HundredthsPitch(s.PrtSize, s.cmbPrtUnit);
   // One unit for each hundredth of an inch.
-  ShowOnPreview(style, PlainScaling(p), 100, preview, screenDpi);
+  ShowOnPreview(style, PlainScaling(p, style.Layout), 100, preview, screenDpi);
 }
 
 } // namespace tavolin
