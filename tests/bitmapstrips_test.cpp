@@ -103,6 +103,13 @@ TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
   greys.Style.background = 0xF0F0F0;
   StyleArguments colours = greys;
   colours.Style.textColor = 0x2060A0;
+  // The other layouts: bands of pixel rows cut across pointy hexes' rows.
+  StyleArguments flatEven = Style(kNumbersCentre, kMarkStar, 0.8, -24);
+  flatEven.Layout = HexLayout::FlatEven;
+  StyleArguments pointyOdd = Style(kNumbersBelow, kMarkFilledCircle, 0.5, -9);
+  pointyOdd.Layout = HexLayout::PointyOdd;
+  StyleArguments pointyTall = tall;
+  pointyTall.Layout = HexLayout::PointyEven;
   const std::vector<Sheet> sheets = {
       {"numbers below, filled circles", Style(kNumbersBelow, kMarkFilledCircle, 0.5, -9), 32, 230, 170},
       {"numbers above, open circles", Style(kNumbersAbove, kMarkOpenCircle, 1.0, -15), 27, 211, 157},
@@ -115,12 +122,15 @@ TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
       {"characters larger than the sheet", Style(kNumbersCentre, QString(), 0, -400), 60, 151, 139},
       {"greys, wide antialiased lines", greys, 14, 167, 149},
       {"colours", colours, 14, 167, 149},
+      {"flat-even, stars", flatEven, 19, 197, 183},
+      {"pointy-odd, filled circles", pointyOdd, 32, 230, 170},
+      {"pointy-even, labels taller than the hexes", pointyTall, 16, 173, 121},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString wholePath = dir.filePath("whole.bmp"), bandsPath = dir.filePath("bands.bmp");
   for (const Sheet &sheet : sheets) {
-    const Pitches pitches = BitmapScaling(sheet.pitch, HexLayout::FlatOdd);
+    const Pitches pitches = BitmapScaling(sheet.pitch, sheet.style.Layout);
     QImage image;
     const QByteArray whole =
         WholeDrawing(wholePath, sheet.style, pitches, sheet.width, sheet.height, &image);

@@ -105,15 +105,19 @@ struct Segment {
   Pt a, b;
 };
 
+// The lines that show: drawn with a pen that is not clear.
 std::vector<Segment> Segments(const std::vector<DrawOp> &ops) {
   std::vector<Segment> out;
   Pt at{0, 0};
+  bool shows = true;
   for (const DrawOp &o : ops) {
-    if (const auto *m = std::get_if<op::MoveTo>(&o)) {
+    if (const auto *p = std::get_if<op::PenStyleSet>(&o)) {
+      shows = p->style != PenStyle::Clear;
+    } else if (const auto *m = std::get_if<op::MoveTo>(&o)) {
       at = {double(m->x), double(m->y)};
     } else if (const auto *l = std::get_if<op::LineTo>(&o)) {
       const Pt to{double(l->x), double(l->y)};
-      if (Dist(at, to) > 0)
+      if (shows && Dist(at, to) > 0)
         out.push_back({at, to});
       at = to;
     }
@@ -239,12 +243,14 @@ TEST(HexLayouts, LabelsNumberFromTheTopLeftAndStayInsideTheirHex) {
                      Pt{double(t->x), double(t->y + h)}, Pt{double(t->x + w), double(t->y + h)}})
           EXPECT_TRUE(Inside(k, p)) << t->text.toStdString() << " at " << p.x << "," << p.y;
         // Below sits in the lower half, above in the upper one.
-        if (pos == kNumbersBelow)
-          EXPECT_GT(t->y + h / 2.0, centre.y);
-        if (pos == kNumbersAbove)
-          EXPECT_LT(t->y + h / 2.0, centre.y);
-        if (pos == kNumbersCentre)
-          EXPECT_NEAR(t->y + h / 2.0, centre.y, 1.0);
+        const double middle = t->y + h / 2.0;
+        if (pos == kNumbersBelow) {
+          EXPECT_GT(middle, centre.y);
+        } else if (pos == kNumbersAbove) {
+          EXPECT_LT(middle, centre.y);
+        } else {
+          EXPECT_NEAR(middle, centre.y, 1.0);
+        }
       }
       EXPECT_EQ(labels, kCols * kRows);
     }
