@@ -198,9 +198,11 @@ TEST(HexLayouts, CirclesPassThroughTheCornersAndStarsReachTheMidpoints) {
         for (int e = 0; e < 3; ++e) {
           const Pt m1{(k[e].x + k[e + 1].x) / 2, (k[e].y + k[e + 1].y) / 2};
           const Pt m2{(k[e + 3].x + k[(e + 4) % 6].x) / 2, (k[e + 3].y + k[(e + 4) % 6].y) / 2};
+          // An arm's ends are rounded from the rounded centre: up to a unit
+          // off in x and in y.
           int n = 0;
           for (const Segment &s : arms)
-            n += Same(s, m1, m2, 1.0);
+            n += Same(s, m1, m2, 1.5);
           EXPECT_EQ(n, 1) << "arm " << e << " of " << col << "," << row;
         }
       }
