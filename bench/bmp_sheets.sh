@@ -14,7 +14,7 @@
 #            sheets need 4.1 GB free there while they run
 #   RUNS     runs of each sheet (default 3); the table gives the medians
 #   SHEET    names from: small a0 big dense dense-numbered small-png a0-png
-#            mid-png big-png big-font (default: all)
+#            mid-png big-png big-font big-pointy (default: all)
 #
 # For each sheet it prints the program's wall time, its peak resident memory,
 # the plain write's wall time and the ratio of the two times, and checks that
@@ -27,6 +27,9 @@
 # with pngcheck (Debian package pngcheck) where it is installed, which
 # inflates the whole image data and checks every chunk's CRC. Every PNG's
 # peak memory is held to 256 MB, whatever its size.
+# A "-pointy" sheet is the sheet of that name in pointy-topped hexes
+# (--layout=pointy-odd); its comparison is the same sheet in the default
+# flat layout, run right after it.
 # The "big-font" sheet numbers its hexes in a 1000-point font, whose
 # characters (some 1333 pixels high) each cover far more than a hex; its
 # goal is a time, under 2 s, rather than a ratio.
@@ -74,6 +77,7 @@ sheets=(
   "mid-png|T T XY C 01 01 - 0 0|32|16000|16000|1"
   "big-png|T T XY C 01 01 - 0 0|32|32000|32000|1"
   "big-font|T T XY C 01 01 - 1 50|200|3000|3000|-|ＭＳ Ｐゴシック|1000"
+  "big-pointy|T T XY C 01 01 - 0 0|32|32000|32000|1.1"
 )
 wanted=("$@")
 
@@ -128,14 +132,15 @@ for entry in "${sheets[@]}"; do
   [ -n "$face" ] && font=("$face" "$size")
   bytes=$((54 + width * height * 4))
   out=$folder/sheet.bmp plain=$folder/plain.bin
-  png=false
+  png=false pointy=false layout=()
   [[ $name == *-png ]] && png=true && out=$folder/sheet.png
+  [[ $name == *-pointy ]] && pointy=true && layout=(--layout=pointy-odd)
   times=() rss=() plains=()
   for ((run = 0; run < runs; ++run)); do
     sync
     start=$(now)
-    /usr/bin/time -f %M -o "$folder/rss" "$tavolin" /EXEC "${settings[@]}" BMP "$out" \
-      "$pitch" "$width" "$height" "${font[@]}"
+    /usr/bin/time -f %M -o "$folder/rss" "$tavolin" "${layout[@]}" /EXEC "${settings[@]}" BMP \
+      "$out" "$pitch" "$width" "$height" "${font[@]}"
     end=$(now)
     if $png; then check_png "$out" "$width" "$height"; else check_bmp "$out" "$width" "$height"; fi
     rm -f "$out"
@@ -143,7 +148,7 @@ for entry in "${sheets[@]}"; do
     rss+=("$(cat "$folder/rss")")
     sync
     start=$(now)
-    if $png; then
+    if $png || $pointy; then
       "$tavolin" /EXEC "${settings[@]}" BMP "$folder/plain.bmp" "$pitch" "$width" "$height" "${font[@]}"
       end=$(now)
       rm -f "$folder/plain.bmp"

@@ -103,6 +103,13 @@ TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
   greys.Style.background = 0xF0F0F0;
   StyleArguments colours = greys;
   colours.Style.textColor = 0x2060A0;
+  // The other layouts: bands of pixel rows cut across pointy hexes' rows.
+  StyleArguments flatEven = Style(kNumbersCentre, kMarkStar, 0.8, -24);
+  flatEven.Layout = HexLayout::FlatEven;
+  StyleArguments pointyOdd = Style(kNumbersBelow, kMarkFilledCircle, 0.5, -9);
+  pointyOdd.Layout = HexLayout::PointyOdd;
+  StyleArguments pointyTall = tall;
+  pointyTall.Layout = HexLayout::PointyEven;
   const std::vector<Sheet> sheets = {
       {"numbers below, filled circles", Style(kNumbersBelow, kMarkFilledCircle, 0.5, -9), 32, 230, 170},
       {"numbers above, open circles", Style(kNumbersAbove, kMarkOpenCircle, 1.0, -15), 27, 211, 157},
@@ -115,12 +122,15 @@ TEST(BitmapBands, FileIsTheWholeDrawingByteForByte) {
       {"characters larger than the sheet", Style(kNumbersCentre, QString(), 0, -400), 60, 151, 139},
       {"greys, wide antialiased lines", greys, 14, 167, 149},
       {"colours", colours, 14, 167, 149},
+      {"flat-even, stars", flatEven, 19, 197, 183},
+      {"pointy-odd, filled circles", pointyOdd, 32, 230, 170},
+      {"pointy-even, labels taller than the hexes", pointyTall, 16, 173, 121},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString wholePath = dir.filePath("whole.bmp"), bandsPath = dir.filePath("bands.bmp");
   for (const Sheet &sheet : sheets) {
-    const Pitches pitches = BitmapScaling(sheet.pitch);
+    const Pitches pitches = BitmapScaling(sheet.pitch, sheet.style.Layout);
     QImage image;
     const QByteArray whole =
         WholeDrawing(wholePath, sheet.style, pitches, sheet.width, sheet.height, &image);
@@ -159,7 +169,7 @@ public:
 
 TEST(BitmapBands, TopDownWriterGetsTheTopBandFirst) {
   const StyleArguments style = Style(kNumbersCentre, kMarkStar, 0.8, -12);
-  const Pitches pitches = BitmapScaling(19);
+  const Pitches pitches = BitmapScaling(19, HexLayout::FlatOdd);
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QImage whole;
@@ -199,7 +209,7 @@ TEST(BitmapBands, CreateBitmapFileWritesTheWholeDrawing) {
   const StyleArguments style = StyleArgumentsOf(settings);
   CreateBitmapFile(settings, style, kDpi);
   EXPECT_EQ(ReadAll(settings.BMPFileName),
-            WholeDrawing(dir.filePath("whole.bmp"), style, BitmapScaling(21), 301, 203));
+            WholeDrawing(dir.filePath("whole.bmp"), style, BitmapScaling(21, HexLayout::FlatOdd), 301, 203));
 }
 
 TEST(BitmapBands, BandsHoldBoundedMemoryWhateverTheWidth) {
@@ -251,14 +261,14 @@ TEST(DrawHexGridRows, WindowsAddUpToTheWholeSheet) {
   const StyleArguments style = Style(kNumbersCentre, kMarkStar, 0.7, -9);
   auto draw = [&](int first, int last) {
     RecordedPicture picture(measurer);
-    DrawHexGridRows(picture, first, last, kCount, 9, 20.5, 23.7, 300, 1e9,
+    DrawHexGridRows(picture, first, last, kCount, 9, HexLayout::FlatOdd, 20.5, 23.7, 300, 1e9,
                     style.NumberFont, style.NumberPos, style.YXOrder, style.XType,
                     style.YType, style.Separator, style.ColBase, style.RowBase,
                     style.MarkKind, style.MarkRatio, style.HexPenStyle);
     return picture.Operations();
   };
   RecordedPicture whole(measurer);
-  DrawHexGrid(whole, kCount, 9, 20.5, 23.7, 300, 1e9, style.NumberFont, style.NumberPos,
+  DrawHexGrid(whole, kCount, 9, HexLayout::FlatOdd, 20.5, 23.7, 300, 1e9, style.NumberFont, style.NumberPos,
               style.YXOrder, style.XType, style.YType, style.Separator, style.ColBase,
               style.RowBase, style.MarkKind, style.MarkRatio, style.HexPenStyle);
   const std::vector<DrawOp> all = whole.Operations();
@@ -330,7 +340,7 @@ TEST(BitmapBands, WriterFailureStopsTheDrawingThreads) {
   const StyleArguments style = Style(kNumbersBelow, kMarkFilledCircle, 0.5, -9);
   for (const int threads : {1, 2, 4}) {
     FailingWriter writer;
-    EXPECT_THROW(DrawBitmapBands(writer, style, kCount, kCount, BitmapScaling(8), 120,
+    EXPECT_THROW(DrawBitmapBands(writer, style, kCount, kCount, BitmapScaling(8, HexLayout::FlatOdd), 120,
                                  100, kDpi, 5, threads),
                  OutputError)
         << threads;

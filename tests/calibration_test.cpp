@@ -274,7 +274,7 @@ TEST(Calibration, StretchesThePageAlongThePrintersOwnAxes) {
     const PageScale scale = ScaleOnPage(c.c, c.orientation);
     const CalibratedArea area = Calibrate(painter, scale, width, height);
 
-    const Pitches p = PrinterScaling(HundredthsPitch(25, 0), c.dpiX, c.dpiY);
+    const Pitches p = PrinterScaling(HundredthsPitch(25, 0), c.dpiX, c.dpiY, HexLayout::FlatOdd);
     const QPointF origin = painter.transform().map(QPointF(0, 0));
     const QPointF col = painter.transform().map(QPointF(p.ColPitch, 0)) - origin;
     const QPointF row = painter.transform().map(QPointF(0, p.RowPitch)) - origin;

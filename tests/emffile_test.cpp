@@ -109,7 +109,7 @@ void DrawMarkSheets(RecordedPicture &picture, const FontSpec &font,
                 {kMarkOpenCircle, PenStyle::Clear},
                 {kMarkStar, PenStyle::Solid}};
   for (const auto &s : sheets)
-    DrawHexGrid(picture, 2, 2, kColPitch, kRowPitch, 1e9, 1e9, font,
+    DrawHexGrid(picture, 2, 2, HexLayout::FlatOdd, kColPitch, kRowPitch, 1e9, 1e9, font,
                 kNumbersBelow, false, type, type, separator, 0, 0, s.mark, 0.5,
                 s.edges);
 }
@@ -274,7 +274,7 @@ TEST(EmfFile, StyleSetsThatChangeNothingWriteNoRecords) {
   QtTextMeasurer measurer(96);
   RecordedPicture picture(measurer);
   const QString type = NumberTypeDisplay(0);
-  DrawHexGrid(picture, 4, 3, kColPitch, kRowPitch, 1e9, 1e9, NumberFont(-9),
+  DrawHexGrid(picture, 4, 3, HexLayout::FlatOdd, kColPitch, kRowPitch, 1e9, 1e9, NumberFont(-9),
               kNumbersBelow, false, type, type, QString(), 0, 0, QString(), 0,
               PenStyle::Solid);
   const std::vector<Record> records =

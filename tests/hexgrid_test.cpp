@@ -61,7 +61,7 @@ struct Grid {
 std::vector<DrawOp> Draw(const Grid &g, FixedMeasurer *measurer = nullptr) {
   FixedMeasurer local;
   RecordedPicture picture(measurer ? *measurer : local);
-  DrawHexGrid(picture, g.maxCols, g.maxRows, g.colPitch, g.rowPitch, g.limitX,
+  DrawHexGrid(picture, g.maxCols, g.maxRows, HexLayout::FlatOdd, g.colPitch, g.rowPitch, g.limitX,
               g.limitY, FontSpec{}, g.numberPos, false, kDec, kDec, QString(), 0,
               0, g.mark, g.ratio, g.pen);
   return picture.Operations();

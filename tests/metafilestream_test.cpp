@@ -146,7 +146,7 @@ QByteArray WithoutDate(QByteArray pdf) {
 
 Recorded ByRecording(const SheetSettings &s) {
   const StyleArguments style = StyleArgumentsOf(s);
-  const Pitches pitches = ScreenScaling(HundredthsPitch(s.wmfSize, s.cmbWMFunit), kDpi);
+  const Pitches pitches = ScreenScaling(HundredthsPitch(s.wmfSize, s.cmbWMFunit), kDpi, HexLayout::FlatOdd);
   const MetafileFrame frame = MakeMetafileFrame(
       int(Round((Extended(s.wmfXSize) + 1) * pitches.ColPitch)),
       int(Round((Extended(s.WMFYSize) + 1) * pitches.RowPitch)), kDpi);
@@ -249,7 +249,7 @@ TEST(MetafileStream, SizeIsKnownBeforeWriting) {
     style.NumberPos = 1;
     style.XType = QStringLiteral("01");
     style.YType = QStringLiteral("01");
-    DrawSheet(s, style, 5, 4, BitmapScaling(40), 1e9, 1e9, 96);
+    DrawSheet(s, style, 5, 4, BitmapScaling(40, HexLayout::FlatOdd), 1e9, 1e9, 96);
   };
   const MetafileFrame frame = MakeMetafileFrame(200, 180, kDpi);
   const EmfStream emf(frame, draw);

@@ -371,7 +371,7 @@ TEST(DrawHexGridWindow, ColumnWindowsAddUpToTheWholeRows) {
   const QString decimal = QStringLiteral("01,02...");
   auto draw = [&](int firstRow, int lastRow, int firstCol, int lastCol) {
     RecordedPicture picture(measurer);
-    DrawHexGridWindow(picture, firstRow, lastRow, firstCol, lastCol, 31, 9, 20.5, 23.7,
+    DrawHexGridWindow(picture, firstRow, lastRow, firstCol, lastCol, 31, 9, HexLayout::FlatOdd, 20.5, 23.7,
                       1e9, 1e9, FontSpec{}, kNumbersCentre, false, letters, decimal,
                       QStringLiteral("-"), 0, 0, kMarkStar, 0.7, PenStyle::Solid);
     return picture.Operations();
@@ -380,7 +380,7 @@ TEST(DrawHexGridWindow, ColumnWindowsAddUpToTheWholeRows) {
   ASSERT_GT(setUp, 0u);
   for (int row : {0, 4}) {
     RecordedPicture whole(measurer);
-    DrawHexGridRows(whole, row, row, 31, 9, 20.5, 23.7, 1e9, 1e9, FontSpec{},
+    DrawHexGridRows(whole, row, row, 31, 9, HexLayout::FlatOdd, 20.5, 23.7, 1e9, 1e9, FontSpec{},
                     kNumbersCentre, false, letters, decimal, QStringLiteral("-"), 0, 0,
                     kMarkStar, 0.7, PenStyle::Solid);
     std::vector<DrawOp> pieces;
@@ -404,7 +404,7 @@ TEST(CullingSurface, LeavesOutOnlyWhatTheWindowHides) {
   const QtTextMeasurer measurer(300);
   const QRect window(700, 450, 400, 300);
   auto draw = [&](Surface &surface, double width, const QString &mark) {
-    DrawHexGrid(surface, 60, 40, 51.96, 60, 1e9, 1e9, FontSpec{}, kNumbersBelow, false,
+    DrawHexGrid(surface, 60, 40, HexLayout::FlatOdd, 51.96, 60, 1e9, 1e9, FontSpec{}, kNumbersBelow, false,
                 QStringLiteral("A,B...Z,AA,AB..."), QStringLiteral("01,02..."),
                 QStringLiteral("--"), 0, 0, mark, 0.6, PenStyle::Solid,
                 GridLook{kBlack, kBlack, kBlack, width});

@@ -415,8 +415,8 @@ SheetMeasure Measure(const Page &page, double nominalPitchMm,
 
 // The Create command's page: the default sheet (hex edges only) at 25 mm.
 void DrawSheet(Surface &page, int dpiX, int dpiY, int width, int height) {
-  const Pitches p = PrinterScaling(HundredthsPitch(25, 0), dpiX, dpiY);
-  DrawHexGrid(page, 2147483647, 2147483647, p.ColPitch, p.RowPitch, width,
+  const Pitches p = PrinterScaling(HundredthsPitch(25, 0), dpiX, dpiY, HexLayout::FlatOdd);
+  DrawHexGrid(page, 2147483647, 2147483647, HexLayout::FlatOdd, p.ColPitch, p.RowPitch, width,
               height, FontSpec{}, kNoNumbers, false, "01,02...", "01,02...",
               "", 0, 0, "", 0.0, PenStyle::Solid);
 }

@@ -459,14 +459,14 @@ TEST(RasterSurfaceText, SolidBrushFillsTheCell) {
 
 void Grid(Surface &s, int w, int h, double rowPitch, int numberPos, const QString &mark,
           double ratio, const FontSpec &font) {
-  DrawHexGrid(s, 9999, 9999, rowPitch * 0.8660254037844386, rowPitch, w, h, font, numberPos,
+  DrawHexGrid(s, 9999, 9999, HexLayout::FlatOdd, rowPitch * 0.8660254037844386, rowPitch, w, h, font, numberPos,
               false, QStringLiteral("A,B...Z,AA,AB..."), QStringLiteral("01,02..."),
               QString(), 0, 0, mark, ratio, PenStyle::Solid);
 }
 
 TEST(RasterSurfaceSheet, HexCornersAreDrawnAndTheCentreIsLeftWhite) {
   const QImage image = Paint(100, 80, [](Surface &s) {
-    DrawHexGrid(s, 9999, 9999, 27.712812921102035, 32, 100, 80, Font(-9), kNoNumbers, false,
+    DrawHexGrid(s, 9999, 9999, HexLayout::FlatOdd, 27.712812921102035, 32, 100, 80, Font(-9), kNoNumbers, false,
                 QString(), QString(), QString(), 0, 0, QString(), 0, PenStyle::Solid);
   });
   for (auto [x, y] : {std::pair{0, 16}, {9, 0}, {28, 0}, {37, 16}, {28, 32}, {9, 32}})

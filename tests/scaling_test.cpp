@@ -19,14 +19,14 @@ TEST(Scaling, FiguresToTheLastDigit) {
     Pitches got;
     double row, col;
   } rows[] = {
-      {"bitmap 32", BitmapScaling(32), 32, 27.712812921102035},
-      {"screen 25 mm at 96", ScreenScaling(p25mm, 96), 94.48818897637796,
+      {"bitmap 32", BitmapScaling(32, HexLayout::FlatOdd), 32, 27.712812921102035},
+      {"screen 25 mm at 96", ScreenScaling(p25mm, 96, HexLayout::FlatOdd), 94.48818897637796,
        81.82917201112807},
-      {"screen 1 inch at 96", ScreenScaling(100, 96), 96, 83.13843876330611},
-      {"plain 25 mm", PlainScaling(p25mm), 98.4251968503937, 85.23872084492507},
-      {"printer 25 mm at 600", PrinterScaling(p25mm, 600, 600), 590.5511811023622,
+      {"screen 1 inch at 96", ScreenScaling(100, 96, HexLayout::FlatOdd), 96, 83.13843876330611},
+      {"plain 25 mm", PlainScaling(p25mm, HexLayout::FlatOdd), 98.4251968503937, 85.23872084492507},
+      {"printer 25 mm at 600", PrinterScaling(p25mm, 600, 600, HexLayout::FlatOdd), 590.5511811023622,
        511.4323250695504},
-      {"printer 1 inch at 300", PrinterScaling(100, 300, 300), 300, 259.8076211353316},
+      {"printer 1 inch at 300", PrinterScaling(100, 300, 300, HexLayout::FlatOdd), 300, 259.8076211353316},
   };
   for (const auto &row : rows) {
     EXPECT_EQ(row.got.RowPitch, row.row) << row.name;
@@ -36,9 +36,9 @@ TEST(Scaling, FiguresToTheLastDigit) {
 
 TEST(Scaling, PrinterResolutionsEnterOnePitchEach) {
   const double p = HundredthsPitch(25, 0);
-  const Pitches mixed = PrinterScaling(p, 600, 300);
-  EXPECT_EQ(mixed.ColPitch, PrinterScaling(p, 600, 600).ColPitch);
-  EXPECT_EQ(mixed.RowPitch, PrinterScaling(p, 300, 300).RowPitch);
+  const Pitches mixed = PrinterScaling(p, 600, 300, HexLayout::FlatOdd);
+  EXPECT_EQ(mixed.ColPitch, PrinterScaling(p, 600, 600, HexLayout::FlatOdd).ColPitch);
+  EXPECT_EQ(mixed.RowPitch, PrinterScaling(p, 300, 300, HexLayout::FlatOdd).RowPitch);
 }
 
 TEST(StyleArguments, FromSettings) {

@@ -47,9 +47,10 @@ TEST(NamedOptions, GoodWordsSetTheLook) {
   const QStringList options = {"--line-width=0.5mm", "--line-color=#808080",
                                "--text-color=#A01020", "--mark-color=#00ff0080",
                                "--background=none",   "--first-column=-3",
-                               "--first-row=100"};
+                               "--first-row=100",     "--layout=pointy-even"};
   SheetSettings s;
   ASSERT_EQ(ReadNamedOptions(options + BmpLine(), s), std::nullopt);
+  EXPECT_EQ(s.Style.layout, HexLayout::PointyEven);
   EXPECT_EQ(s.Style.lineWidth, (LineWidth{0.5, WidthUnit::Millimetre}));
   EXPECT_EQ(s.Style.lineColor, 0x808080u);
   EXPECT_EQ(s.Style.textColor, 0xA01020u);
@@ -76,6 +77,7 @@ TEST(NamedOptions, BadWordsAreRefusedAndChangeNothing) {
       "--line-width=1e1mm",    "--line-width=.mm",
       "--first-column=1.5",    "--first-column= 3",   "--first-row=0x10",
       "--first-row=2147483648",
+      "--layout=",             "--layout=hex",        "--layout=Pointy-odd",
   };
   for (const char *word : bad) {
     SheetSettings s;
@@ -86,6 +88,13 @@ TEST(NamedOptions, BadWordsAreRefusedAndChangeNothing) {
   }
   SheetSettings s;
   EXPECT_TRUE(ReadNamedOptions({"--nope=1"}, s)->contains(QStringLiteral("--nope=1")));
+  // A sheet has one layout: a second --layout must agree with the first.
+  SheetSettings repeated;
+  EXPECT_TRUE(ReadNamedOptions({"--layout=pointy-odd", "--layout=flat-odd"}, repeated));
+  EXPECT_EQ(repeated, SheetSettings{});
+  EXPECT_EQ(ReadNamedOptions({"--layout=pointy-odd", "--layout=pointy-odd"}, repeated),
+            std::nullopt);
+  EXPECT_EQ(repeated.Style.layout, HexLayout::PointyOdd);
 }
 
 TEST(NamedOptions, AreReadOnlyBeforePositionOne) {
@@ -187,7 +196,7 @@ std::vector<DrawOp> Record(const GridLook &look, const QString &mark = QString()
     int TextHeight(const FontSpec &, const QString &) const override { return 12; }
   } measurer;
   RecordedPicture picture(measurer);
-  DrawHexGrid(picture, 2, 2, 27.712812921102035, 32, 1e9, 1e9, FontSpec(), 1, false,
+  DrawHexGrid(picture, 2, 2, HexLayout::FlatOdd, 27.712812921102035, 32, 1e9, 1e9, FontSpec(), 1, false,
               QStringLiteral("01"), QStringLiteral("01"), QString(), 0, 0, mark, 0.5,
               PenStyle::Solid, look);
   return picture.Operations();

@@ -275,14 +275,14 @@ TEST(BitmapHexes, TheImageIsTheHexesWithNoStripAndNoCutHex) {
     s.BMPHexColumns = c.columns;
     s.BMPHexRows = c.rows;
     const QImage image = Drawn(s);
-    const Pitches p = BitmapScaling(c.pitch);
+    const Pitches p = BitmapScaling(c.pitch, HexLayout::FlatOdd);
     const SCOPED_TRACE(testing::Message() << c.pitch << " " << c.columns << "x" << c.rows);
     // The exact sizes, rounded as the renderer rounds coordinates.
     const double width = c.pitch * (3 * c.columns + 1) / (2 * std::sqrt(3.0));
     const double height = c.pitch * (c.rows + (c.columns > 1 ? 0.5 : 0));
     EXPECT_NEAR(image.width(), width + 1, 0.5 + 1e-9);
     EXPECT_NEAR(image.height(), height + 1, 0.5 + 1e-9);
-    const SheetExtent e = HexesExtent(c.columns, c.rows, p.ColPitch, p.RowPitch);
+    const SheetExtent e = HexesExtent(HexLayout::FlatOdd, c.columns, c.rows, p.ColPitch, p.RowPitch);
     EXPECT_EQ(image.width(), e.width);
     EXPECT_EQ(image.height(), e.height);
     // No empty strip: the last row of pixels holds the lowest edges; the

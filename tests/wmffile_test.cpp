@@ -118,7 +118,7 @@ void DrawMarkSheets(RecordedPicture &picture,
                 {kMarkOpenCircle, PenStyle::Clear},
                 {kMarkStar, PenStyle::Solid}};
   for (const auto &s : sheets)
-    DrawHexGrid(picture, 2, 2, kColPitch, kRowPitch, 1e9, 1e9, font,
+    DrawHexGrid(picture, 2, 2, HexLayout::FlatOdd, kColPitch, kRowPitch, 1e9, 1e9, font,
                 kNumbersBelow, false, type, type, separator, 0, 0, s.mark, 0.5,
                 s.edges);
 }

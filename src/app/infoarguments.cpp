@@ -58,6 +58,13 @@ Named options, before /SET or /EXEC (the positions stay as they are):
   --first-column=N          number of the first column (1 = 01 or A; 0 = 0
                             for the hexadecimal types)
   --first-row=N             number of the first row
+  --layout=flat-odd|flat-even|pointy-odd|pointy-even
+                            flat-topped hexes in columns, odd (1, 3, 5...)
+                            or even (0, 2, 4...) columns half a hex lower;
+                            or pointy-topped hexes in rows, odd or even rows
+                            half a hex to the right (the virtual-tabletop
+                            grids "Hexagonal Columns/Rows - Odd/Even");
+                            default flat-odd
   --overlap=MM              posters: the strip neighbouring pages share,
                             0 to 50 mm; default 10
   --paper=A4|A3|A5|Letter|Legal|WxHmm
@@ -82,6 +89,8 @@ Examples:
   # a grid to lay over map art in a virtual tabletop: transparent PNG
   tavolin --line-width=2px --line-color=#202020 --background=none \
           /EXEC T F XY D 01 01 "" 0 0 BMP overlay.png 70 1400 1050
+  # pointy-topped 25 mm hexes, odd rows shifted right, as SVG
+  tavolin --layout=pointy-odd /EXEC T T XY D 01 01 "" 0 0 WMF p.svg 25 8 6
   # light-grey hex paper to draw on, 19 mm hexes on an A4 page as PDF
   tavolin --line-width=0.3mm --line-color=#b0b0b0 \
           /EXEC T F XY D 01 01 "" 0 0 WMF paper.pdf 19 11 14

@@ -22,6 +22,9 @@ struct KnownOption {
   bool (*read)(const QString &value, SheetSettings &settings);
   // The value to write back; empty when the setting has its default.
   QString (*write)(const SheetSettings &settings);
+  // Whether the option may be given again only with the same value: a
+  // sheet cannot be in two layouts, and no later word quietly wins.
+  bool agreeing = false;
 };
 
 bool ReadColour(const QString &value, Rgb &into) {
@@ -204,6 +207,17 @@ const KnownOption kOptions[] = {
                   ? QStringLiteral("%1x%2").arg(s.BMPHexColumns).arg(s.BMPHexRows)
                   : QString();
      }},
+    {"layout", "flat-odd|flat-even|pointy-odd|pointy-even",
+     [](const QString &v, SheetSettings &s) {
+       const std::optional<HexLayout> layout = HexLayoutNamed(v);
+       if (layout)
+         s.Style.layout = *layout;
+       return layout.has_value();
+     },
+     [](const SheetSettings &s) {
+       return s.Style.layout == HexLayout::FlatOdd ? QString() : HexLayoutName(s.Style.layout);
+     },
+     true},
 };
 
 const KnownOption *Find(QStringView name) {
@@ -244,6 +258,11 @@ std::optional<QString> ReadNamedOptions(const QStringList &args,
     if (!option->read(word.mid(equals + 1), read))
       return QStringLiteral("オプション %1 の値が正しくありません（--%2=%3）")
           .arg(QuotedText(word), QLatin1String(option->name), QString::fromUtf8(option->value));
+    if (option->agreeing)
+      for (qsizetype k = 0; k < i; ++k)
+        if (args[k].startsWith(word.left(equals + 1)) && args[k] != word)
+          return QStringLiteral("オプション --%1 に違う値が重ねて指定されています（%2 と %3）")
+              .arg(QLatin1String(option->name), QuotedText(args[k]), QuotedText(word));
   }
   settings = read;
   return std::nullopt;

@@ -22,7 +22,7 @@ qsizetype NamedOptionCount(const QStringList &args);
 QStringList PositionalArguments(const QStringList &args);
 
 // Reads the leading named options into the settings, in order (a later word
-// of the same name wins). Returns the message of the first word that is not
+// of the same name wins, but for --layout, which must not change its value). Returns the message of the first word that is not
 // a known option with a good value, and then leaves the settings as they
 // were; nothing when every word was read.
 std::optional<QString> ReadNamedOptions(const QStringList &args,

@@ -38,33 +38,31 @@ struct MarkSizes {
         c((ratio * cp) / 2) {}
 };
 
-// Every x coordinate of the hexes of column j. Each one depends on j and the
-// column pitch alone, so a column's values serve every row; each column
-// still computes its own points from its own index (a corner shared with the
-// next column may round differently there).
-struct Column {
-  bool odd;
-  bool last; // the last column of the sheet
-  int lx, tlx, trx, rx; // left, top-left (= bottom-left), top-right, right
+// Every coordinate along the stagger axis of the hexes of line j (a column
+// of flat hexes, a row of pointy ones). Each one depends on j and the step
+// alone, so a line's values serve every hex of it; each line still computes
+// its own points from its own index (a corner shared with the next line may
+// round differently there).
+struct Line {
+  bool shifted;
+  bool last; // the last line of the sheet
+  int lx, tlx, trx, rx; // near corner, near side, far side, far corner
   int cx;               // the centre, as the marks use it
   int circleLeft = 0, circleRight = 0; // the circle's box
   int starLeft = 0, starRight = 0;     // the slanted strokes' ends
-  int labelWidth = INT_MIN;            // the last label width seen, and its x
-  int labelX = 0;
-  QString number;                      // the column's part of its labels
+  QString number;                      // the line's part of its labels
   bool numbered = false;
 
-  Column(int j, Extended cp, Extended limitX, int maxCols, Mark mark,
-         const MarkSizes &m) {
-    const Extended x = j;
-    odd = j % 2 != 0;
-    last = Extended(Round((Extended(j) + 1) * cp)) > limitX ||
-           (long long)j + 1 >= maxCols;
-    lx = Coord(x * cp);
-    tlx = Coord((x + kOneThird) * cp);
-    trx = Coord((x + 1) * cp);
-    rx = Coord((x + kFourThirds) * cp);
-    cx = Coord((j + kTwoThirds) * cp);
+  Line(const HexGeometry &g, int j, Extended cp, Extended limit, int maxLines,
+       Mark mark, const MarkSizes &m) {
+    shifted = g.Shifted(j);
+    last = Extended(Round((Extended(j) + 1) * cp)) > limit ||
+           (long long)j + 1 >= maxLines;
+    lx = Coord(g.Along(j, kAlongNear));
+    tlx = Coord(g.Along(j, kAlongNearSide));
+    trx = Coord(g.Along(j, kAlongFarSide));
+    rx = Coord(g.Along(j, kAlongFar));
+    cx = Coord(g.Along(j, kAlongCentre));
     if (mark == Mark::FilledCircle || mark == Mark::OpenCircle) {
       circleLeft = Coord(cx - m.r);
       circleRight = Coord(cx + m.r + 1);
@@ -73,34 +71,22 @@ struct Column {
       starRight = Coord(cx + m.c);
     }
   }
-
-  // Left edge of a label w units wide, centred on the unrounded centre.
-  int LabelX(int j, Extended cp, int w) {
-    if (w != labelWidth) {
-      labelWidth = w;
-      labelX = Coord((j + kTwoThirds) * cp - Extended(w - 1) / 2);
-    }
-    return labelX;
-  }
 };
 
-// Every y coordinate of the hexes of row i in the even or the odd columns;
-// each depends on i and the row pitch alone.
-struct RowLine {
-  int top, mid, bottom; // top corners, left and right corners, bottom corners
+// Every coordinate across the stagger axis of the hexes with index i in the
+// shifted or the unshifted lines; each depends on i and the pitch alone.
+struct Across {
+  int top, mid, bottom; // near side, the middle corners, far side
   int cy;               // the centre, as the marks use it
-  int label;            // the bottom line the labels stand on
   int circleTop = 0, circleBottom = 0;
-  int strokeFrom = 0, strokeTo = 0; // the vertical stroke: cy + a to cy - a
+  int strokeFrom = 0, strokeTo = 0; // the stroke across: cy + a to cy - a
   int slantFrom = 0, slantTo = 0;   // the slanted strokes: cy - b to cy + b
 
-  RowLine(int i, bool odd, Extended rp, Mark mark, const MarkSizes &m) {
-    const Extended y = i;
-    top = Coord((odd ? y + 0.5L : y) * rp);
-    mid = Coord((odd ? y + 1 : y + 0.5L) * rp);
-    bottom = Coord((odd ? y + 1.5L : y + 1) * rp);
-    cy = Coord((odd ? Extended(i) + 1 : i + 0.5L) * rp);
-    label = Coord((odd ? i + 1.5L : Extended(i) + 1) * rp);
+  Across(const HexGeometry &g, int i, bool shifted, Mark mark, const MarkSizes &m) {
+    top = Coord(g.Across(i, shifted, kAcrossNear));
+    mid = Coord(g.Across(i, shifted, kAcrossCentre));
+    bottom = Coord(g.Across(i, shifted, kAcrossFar));
+    cy = mid;
     if (mark == Mark::FilledCircle || mark == Mark::OpenCircle) {
       circleTop = Coord(cy - m.r);
       circleBottom = Coord(cy + m.r + 1);
@@ -113,10 +99,48 @@ struct RowLine {
   }
 };
 
-void DrawEdges(Surface &s, const Column &c, const RowLine &r, int i, int j) {
-  if (c.odd) {
-    s.MoveTo(c.tlx, r.top);
-    s.LineTo(c.trx, r.top);
+// The surface seen along and across the stagger axis: flat hexes draw as
+// they are, pointy ones with x and y exchanged.
+class StaggeredSurface {
+public:
+  StaggeredSurface(Surface &s, bool pointy) : s_(s), pointy_(pointy) {}
+  void MoveTo(int along, int across) {
+    pointy_ ? s_.MoveTo(across, along) : s_.MoveTo(along, across);
+  }
+  void LineTo(int along, int across) {
+    pointy_ ? s_.LineTo(across, along) : s_.LineTo(along, across);
+  }
+  void Ellipse(int along1, int across1, int along2, int across2) {
+    pointy_ ? s_.Ellipse(across1, along1, across2, along2)
+            : s_.Ellipse(along1, across1, along2, across2);
+  }
+
+private:
+  Surface &s_;
+  bool pointy_;
+};
+
+// The edges of hex i of line j, named as for a flat hex (left corner L,
+// top-left TL...). Every edge two hexes share is drawn by one of them: an
+// unshifted hex leaves its near-side edges to the shifted lines beside it
+// (but in the first line and the first hexes across), a shifted hex its
+// upper-left edge to the unshifted line before it (but in the first line).
+// Only the top of a shifted hex after the first across is drawn twice in
+// the first layout, whose files stay as they always were.
+void DrawEdges(StaggeredSurface &s, const Line &c, const Across &r, int i, int j,
+               bool redrawShiftedTops) {
+  if (c.shifted) {
+    if (j == 0) {
+      s.MoveTo(c.lx, r.mid);
+      s.LineTo(c.tlx, r.top);
+    }
+    if (i == 0 || redrawShiftedTops) {
+      if (j != 0)
+        s.MoveTo(c.tlx, r.top);
+      s.LineTo(c.trx, r.top);
+    } else {
+      s.MoveTo(c.trx, r.top);
+    }
     s.LineTo(c.rx, r.mid);
     s.MoveTo(c.lx, r.mid);
     s.LineTo(c.tlx, r.bottom);
@@ -148,12 +172,12 @@ void DrawEdges(Surface &s, const Column &c, const RowLine &r, int i, int j) {
   s.LineTo(c.rx, r.mid);
 }
 
-void DrawMark(Surface &s, Mark mark, const Column &c, const RowLine &r,
-              Rgb color) {
+void DrawMark(Surface &surface, StaggeredSurface &s, Mark mark, const Line &c,
+              const Across &r, Rgb color) {
   if (mark == Mark::FilledCircle || mark == Mark::OpenCircle) {
-    s.SetBrushColor(color);
-    s.SetBrushStyle(mark == Mark::FilledCircle ? BrushStyle::Solid
-                                               : BrushStyle::Clear);
+    surface.SetBrushColor(color);
+    surface.SetBrushStyle(mark == Mark::FilledCircle ? BrushStyle::Solid
+                                                     : BrushStyle::Clear);
     s.Ellipse(c.circleLeft, r.circleTop, c.circleRight, r.circleBottom);
   } else if (mark == Mark::Star) {
     s.MoveTo(c.cx, r.strokeFrom);
@@ -167,21 +191,22 @@ void DrawMark(Surface &s, Mark mark, const Column &c, const RowLine &r,
 
 } // namespace
 
-void DrawHexGrid(Surface &surface, int maxCols, int maxRows, double colPitch,
-                 double rowPitch, double limitX, double limitY,
+void DrawHexGrid(Surface &surface, int maxCols, int maxRows, HexLayout layout,
+                 double colPitch, double rowPitch, double limitX, double limitY,
                  const FontSpec &numberFont, int numberPos, bool yxOrder,
                  const QString &xType, const QString &yType,
                  const QString &separator, int colBase, int rowBase,
                  const QString &markKind, double markRatio,
                  PenStyle hexPenStyle, const GridLook &look) {
-  DrawHexGridRows(surface, 0, INT_MAX, maxCols, maxRows, colPitch, rowPitch,
+  DrawHexGridRows(surface, 0, INT_MAX, maxCols, maxRows, layout, colPitch,
+                  rowPitch,
                   limitX, limitY, numberFont, numberPos, yxOrder, xType, yType,
                   separator, colBase, rowBase, markKind, markRatio,
                   hexPenStyle, look);
 }
 
 void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
-                     int maxRows, double colPitch, double rowPitch,
+                     int maxRows, HexLayout layout, double colPitch, double rowPitch,
                      double limitX, double limitY, const FontSpec &numberFont,
                      int numberPos, bool yxOrder, const QString &xType,
                      const QString &yType, const QString &separator,
@@ -189,22 +214,42 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
                      double markRatio, PenStyle hexPenStyle,
                      const GridLook &look) {
   DrawHexGridWindow(surface, firstRow, lastRow, 0, INT_MAX, maxCols, maxRows,
-                    colPitch, rowPitch, limitX, limitY, numberFont, numberPos,
+                    layout, colPitch, rowPitch, limitX, limitY, numberFont, numberPos,
                     yxOrder, xType, yType, separator, colBase, rowBase,
                     markKind, markRatio, hexPenStyle, look);
 }
 
 void DrawHexGridWindow(Surface &surface, int firstRow, int lastRow,
                        int firstCol, int lastCol, int maxCols, int maxRows,
-                       double colPitch, double rowPitch, double limitX,
-                       double limitY, const FontSpec &numberFont,
-                       int numberPos, bool yxOrder, const QString &xType,
-                       const QString &yType, const QString &separator,
-                       int colBase, int rowBase, const QString &markKind,
-                       double markRatio, PenStyle hexPenStyle,
-                       const GridLook &look) {
+                       HexLayout layout, double colPitch, double rowPitch,
+                       double limitX, double limitY,
+                       const FontSpec &numberFont, int numberPos, bool yxOrder,
+                       const QString &xType, const QString &yType,
+                       const QString &separator, int colBase, int rowBase,
+                       const QString &markKind, double markRatio,
+                       PenStyle hexPenStyle, const GridLook &look) {
   Surface &s = surface;
-  const Extended cp = colPitch, rp = rowPitch, ratio = markRatio;
+  const HexGeometry g{layout, colPitch, rowPitch};
+  const bool pointy = g.Pointy();
+  StaggeredSurface staggered(s, pointy);
+  // The sheet is drawn line by line along the stagger axis (j, the inner
+  // loop) for every index across it (i, the outer loop): rows of columns for
+  // flat hexes, columns of rows for pointy ones.
+  const Extended cp = g.AlongStep(), rp = g.AcrossStep(), ratio = markRatio;
+  const double limitAlong = pointy ? limitY : limitX;
+  const double limitAcross = pointy ? limitX : limitY;
+  const int maxLines = pointy ? maxRows : maxCols;
+  const int maxAcross = pointy ? maxCols : maxRows;
+  const int firstLine = pointy ? firstRow : firstCol;
+  const int lastLine = pointy ? lastRow : lastCol;
+  const int firstAcross = pointy ? firstCol : firstRow;
+  const int lastAcross = pointy ? lastCol : lastRow;
+  const QString &lineType = pointy ? yType : xType;
+  const QString &acrossType = pointy ? xType : yType;
+  const int lineBase = pointy ? rowBase : colBase;
+  const int acrossBase = pointy ? colBase : rowBase;
+  const bool redrawShiftedTops = layout == HexLayout::FlatOdd;
+
   const Mark mark = MarkOf(markKind);
   const MarkSizes sizes(cp, rp, ratio);
   // Marks of their own colour switch the pen for each mark and back; with
@@ -219,78 +264,87 @@ void DrawHexGridWindow(Surface &surface, int firstRow, int lastRow,
   s.SetFont(numberFont);
   s.SetFontColor(look.textColor);
 
+  // Every label's band is as high as every other's.
+  const Extended band = g.LabelPlace(0, 0).band;
   int lift = 0;
   if (numberPos == kNumbersBelow) {
     lift = s.TextHeight(kHeightSample);
   } else if (numberPos == kNumbersAbove) {
-    lift = Coord(rp);
+    lift = Coord(band);
   } else if (numberPos == kNumbersCentre) {
     const int h = s.TextHeight(kHeightSample);
-    lift = Coord((h + rp) / 2);
+    lift = Coord((h + band) / 2);
   }
 
-  // The window's first column, when the sheet has it: column k > 0 exists
-  // when Round(k * colPitch) <= limitX and k < maxCols.
-  const int col0 = std::max(firstCol, 0);
-  if (col0 > lastCol ||
-      (col0 > 0 && (Extended(Round(Extended(col0) * cp)) > Extended(limitX) ||
-                    col0 >= maxCols)))
+  // The window's first line, when the sheet has it: line k > 0 exists when
+  // Round(k * step) <= the limit along and k < the lines' count.
+  const int line0 = std::max(firstLine, 0);
+  if (line0 > lastLine ||
+      (line0 > 0 && (Extended(Round(Extended(line0) * cp)) > Extended(limitAlong) ||
+                     line0 >= maxLines)))
     return;
-  // Filled in by the first row drawn, column by column as it reaches them.
-  std::vector<Column> columns;
+  // Filled in by the first index across drawn, line by line as it reaches
+  // them.
+  std::vector<Line> lines;
   QString label;
-  for (int i = std::max(firstRow, 0); i <= lastRow; ++i) {
-    // Row k > 0 exists when Round(k * rowPitch) <= limitY and k < maxRows;
-    // both tests grow with k, so the first row that fails ends the sheet.
+  for (int i = std::max(firstAcross, 0); i <= lastAcross; ++i) {
+    // Index k > 0 across exists when Round(k * pitch) <= the limit across
+    // and k < the count across; both tests grow with k, so the first that
+    // fails ends the sheet.
     if (i > 0 && (Extended(Round(Extended((long long)i) * rp)) >
-                      Extended(limitY) ||
-                  (long long)i >= maxRows))
+                      Extended(limitAcross) ||
+                  (long long)i >= maxAcross))
       break;
-    const RowLine rows[2] = {RowLine(i, false, rp, mark, sizes),
-                             RowLine(i, true, rp, mark, sizes)};
+    const Across across[2] = {Across(g, i, false, mark, sizes),
+                              Across(g, i, true, mark, sizes)};
     // Labels are made of a row part and a column part, each made once
     // (HexLabel's parts, joined the same way).
-    const QString rowNumber =
-        numberPos > 0 ? HexNumberText(rowBase + i, yType) : QString();
-    for (int j = col0;; ++j) {
-      const std::size_t at = std::size_t(j - col0);
-      if (at == columns.size())
-        columns.emplace_back(j, cp, Extended(limitX), maxCols, mark, sizes);
-      Column &c = columns[at];
-      const RowLine &r = rows[c.odd];
+    const QString acrossNumber =
+        numberPos > 0 ? HexNumberText(acrossBase + i, acrossType) : QString();
+    for (int j = line0;; ++j) {
+      const std::size_t at = std::size_t(j - line0);
+      if (at == lines.size())
+        lines.emplace_back(g, j, cp, Extended(limitAlong), maxLines, mark, sizes);
+      Line &c = lines[at];
+      const Across &r = across[c.shifted];
 
       s.SetPenStyle(hexPenStyle);
       if (markPen)
         s.SetPenColor(look.lineColor);
-      DrawEdges(s, c, r, i, j);
+      DrawEdges(staggered, c, r, i, j, redrawShiftedTops);
 
       s.SetBrushStyle(BrushStyle::Clear);
       if (numberPos > 0) {
         if (!c.numbered) {
-          c.number = HexNumberText(colBase + j, xType);
+          c.number = HexNumberText(lineBase + j, lineType);
           c.numbered = true;
         }
+        const QString &colNumber = pointy ? acrossNumber : c.number;
+        const QString &rowNumber = pointy ? c.number : acrossNumber;
         // Built in one buffer for every hex: a dense sheet has tens of
         // millions of labels.
-        const QString &first = yxOrder ? rowNumber : c.number;
-        const QString &last = yxOrder ? c.number : rowNumber;
+        const QString &first = yxOrder ? rowNumber : colNumber;
+        const QString &last = yxOrder ? colNumber : rowNumber;
         label.resize(first.size() + separator.size() + last.size());
         QChar *out = label.data();
         out = std::copy(first.begin(), first.end(), out);
         out = std::copy(separator.begin(), separator.end(), out);
         std::copy(last.begin(), last.end(), out);
         const int w = s.TextWidth(label);
-        s.TextOut(c.LabelX(j, cp, w), r.label - lift, label);
+        const HexGeometry::LabelBand place =
+            pointy ? g.LabelPlace(i, j) : g.LabelPlace(j, i);
+        s.TextOut(Coord(place.centreX - Extended(w - 1) / 2),
+                  Coord(place.bottom) - lift, label);
       }
       s.SetPenStyle(PenStyle::Solid);
       if (markPen)
         s.SetPenColor(look.markColor);
-      DrawMark(s, mark, c, r, look.markColor);
+      DrawMark(s, staggered, mark, c, r, look.markColor);
 
-      if (c.last || j == lastCol)
+      if (c.last || j == lastLine)
         break;
     }
-    if (i == lastRow)
+    if (i == lastAcross)
       break;
   }
 }

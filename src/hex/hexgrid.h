@@ -1,9 +1,10 @@
 #pragma once
 // The hex grid renderer: one complete sheet (edges, numbers, centre marks)
-// onto one surface. Flat-topped hexes stand in columns; odd columns lie half
-// a hex lower. Every coordinate is worked out in extended precision and
-// rounded half to even once, where it is handed to the surface.
+// onto one surface, in any of the four layouts (hexlayout.h says where each
+// point of a hex lies). Every coordinate is worked out in extended precision
+// and rounded half to even once, where it is handed to the surface.
 
+#include "hexlayout.h"
 #include "numberfont.h"
 #include "surface.h"
 
@@ -38,9 +39,13 @@ struct GridLook {
 // Draws rows top to bottom and columns left to right from the origin. Row 0
 // and column 0 are always drawn; column k > 0 when Round(k * colPitch) <=
 // limitX and k < maxCols, row k > 0 likewise with rowPitch, limitY, maxRows.
-// Both pitches must be greater than 0. The renderer validates nothing.
-void DrawHexGrid(Surface &surface, int maxCols, int maxRows, double colPitch,
-                 double rowPitch, double limitX, double limitY,
+// colPitch is the x distance between neighbouring columns, rowPitch the y
+// distance between neighbouring rows (HexSteps); both must be greater than
+// 0. Column 0 row 0 is the top-left hex and has the first number; the
+// column number counts along x, the row number along y, in every layout.
+// The renderer validates nothing.
+void DrawHexGrid(Surface &surface, int maxCols, int maxRows, HexLayout layout,
+                 double colPitch, double rowPitch, double limitX, double limitY,
                  const FontSpec &numberFont, int numberPos, bool yxOrder,
                  const QString &xType, const QString &yType,
                  const QString &separator, int colBase, int rowBase,
@@ -52,7 +57,7 @@ void DrawHexGrid(Surface &surface, int maxCols, int maxRows, double colPitch,
 // then those rows' operations, identical and in the same order. A surface
 // that shows only part of the sheet can draw just the rows that reach it.
 void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
-                     int maxRows, double colPitch, double rowPitch,
+                     int maxRows, HexLayout layout, double colPitch, double rowPitch,
                      double limitX, double limitY, const FontSpec &numberFont,
                      int numberPos, bool yxOrder, const QString &xType,
                      const QString &yType, const QString &separator,
@@ -67,7 +72,7 @@ void DrawHexGridRows(Surface &surface, int firstRow, int lastRow, int maxCols,
 // of a large sheet draws the hexes that reach it and one more all round.
 void DrawHexGridWindow(Surface &surface, int firstRow, int lastRow,
                        int firstCol, int lastCol, int maxCols, int maxRows,
-                       double colPitch, double rowPitch, double limitX,
+                       HexLayout layout, double colPitch, double rowPitch, double limitX,
                        double limitY, const FontSpec &numberFont,
                        int numberPos, bool yxOrder, const QString &xType,
                        const QString &yType, const QString &separator,

@@ -3,6 +3,8 @@
 // coordinates: the smallest bitmap that shows every edge of those hexes, a
 // line on the last coordinate included, and nothing beyond them.
 
+#include "hex/hexlayout.h"
+
 #include <cstdint>
 
 namespace tavolin {
@@ -12,10 +14,12 @@ struct SheetExtent {
   std::int64_t height;
 };
 
-// Columns x rows hexes (both at least 1) at the given pitches, as
-// DrawHexGrid lays them out: flat-topped hexes in columns, odd columns half
-// a hex lower. Each side is the last coordinate an edge is drawn at, rounded
-// as the renderer rounds it, plus one pixel for that line.
-SheetExtent HexesExtent(int columns, int rows, double colPitch, double rowPitch);
+// Columns x rows hexes (both at least 1) in the layout, at the given steps
+// between neighbouring columns and rows (the renderer's ColPitch and
+// RowPitch), as DrawHexGrid lays them out. Each side is the last coordinate
+// an edge is drawn at, rounded as the renderer rounds it, plus one pixel
+// for that line.
+SheetExtent HexesExtent(HexLayout layout, int columns, int rows, double colPitch,
+                        double rowPitch);
 
 } // namespace tavolin

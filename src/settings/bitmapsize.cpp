@@ -56,8 +56,8 @@ std::optional<QString> ApplyPitchOption(SheetSettings &s) {
 BitmapPixels BitmapImageSize(const SheetSettings &s) {
   if (s.BMPHexColumns <= 0 || s.BMPHexRows <= 0)
     return {s.BMPXSize, s.BMPYSize};
-  const Pitches p = BitmapScaling(s.BMPHexSize);
-  const SheetExtent e = HexesExtent(s.BMPHexColumns, s.BMPHexRows, p.ColPitch, p.RowPitch);
+  const Pitches p = BitmapScaling(s.BMPHexSize, s.Style.layout);
+  const SheetExtent e = HexesExtent(s.Style.layout, s.BMPHexColumns, s.BMPHexRows, p.ColPitch, p.RowPitch);
   return {e.width, e.height};
 }
 

@@ -18,25 +18,41 @@ double HundredthsPitch(double value, int unitIndex) {
   return double(Extended(value) / 25.4L * 100);
 }
 
-Pitches BitmapScaling(double pixels) {
+namespace {
+
+// The pitches of a layout from the sheet's pitch and its stagger step
+// (tan 30 x 3/2 of the pitch), each given in the units of both axes.
+Pitches Oriented(HexLayout layout, Extended pitchX, Extended pitchY,
+                 Extended staggerX, Extended staggerY) {
+  const HexSteps steps = StepsOf(layout, pitchX, pitchY, staggerX, staggerY);
+  return {double(steps.row), double(steps.col)};
+}
+
+} // namespace
+
+Pitches BitmapScaling(double pixels, HexLayout layout) {
   const Extended b = pixels;
-  return {double(b), double(b * Tan30() * 3 / 2)};
+  const Extended t = b * Tan30() * 3 / 2;
+  return Oriented(layout, b, b, t, t);
 }
 
-Pitches ScreenScaling(double hundredths, int screenDpi) {
+Pitches ScreenScaling(double hundredths, int screenDpi, HexLayout layout) {
   const Extended p = hundredths, s = screenDpi;
-  return {double(s * p / 100), double(Tan30() * p * 3 / 2 * s / 100)};
+  const Extended pitch = s * p / 100, stagger = Tan30() * p * 3 / 2 * s / 100;
+  return Oriented(layout, pitch, pitch, stagger, stagger);
 }
 
-Pitches PrinterScaling(double hundredths, int dpiX, int dpiY) {
+Pitches PrinterScaling(double hundredths, int dpiX, int dpiY, HexLayout layout) {
   const Extended p = hundredths;
   const Extended tp = Tan30() * p * 3 / 2;
-  return {double(Extended(dpiY) * p / 100), double(Extended(dpiX) * tp / 100)};
+  return Oriented(layout, Extended(dpiX) * p / 100, Extended(dpiY) * p / 100,
+                  Extended(dpiX) * tp / 100, Extended(dpiY) * tp / 100);
 }
 
-Pitches PlainScaling(double hundredths) {
+Pitches PlainScaling(double hundredths, HexLayout layout) {
   const Extended p = hundredths;
-  return {double(p), double(Tan30() * p * 3 / 2)};
+  const Extended t = Tan30() * p * 3 / 2;
+  return Oriented(layout, p, p, t, t);
 }
 
 } // namespace tavolin

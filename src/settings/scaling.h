@@ -2,8 +2,13 @@
 // Sheet pitches in the units of one surface. Every pitch is worked out in
 // extended precision, strictly left to right, and stored as a double.
 
+#include "hex/hexlayout.h"
+
 namespace tavolin {
 
+// The y distance between neighbouring rows and the x distance between
+// neighbouring columns, in the layout they were made for: for flat hexes the
+// row pitch is the sheet's pitch, for pointy ones the column pitch.
 struct Pitches {
   double RowPitch;
   double ColPitch;
@@ -16,9 +21,9 @@ double HundredthsPitch(double value, int unitIndex);
 // tan 30 degrees, of the extended value of pi/6.
 long double Tan30();
 
-Pitches BitmapScaling(double pixels);
-Pitches ScreenScaling(double hundredths, int screenDpi);
-Pitches PrinterScaling(double hundredths, int dpiX, int dpiY);
-Pitches PlainScaling(double hundredths);
+Pitches BitmapScaling(double pixels, HexLayout layout);
+Pitches ScreenScaling(double hundredths, int screenDpi, HexLayout layout);
+Pitches PrinterScaling(double hundredths, int dpiX, int dpiY, HexLayout layout);
+Pitches PlainScaling(double hundredths, HexLayout layout);
 
 } // namespace tavolin

@@ -1,10 +1,11 @@
 #pragma once
-// The look of a sheet beyond its design: the width and colours of its lines,
-// text and marks, its background, and the numbers of its first column and
-// row. The defaults are the design's own look (the thinnest line, black on
+// The look of a sheet beyond its design: the layout of its hexes, the width
+// and colours of its lines, text and marks, its background, and the numbers
+// of its first column and row. The defaults are the design's own look (the thinnest line, black on
 // white, numbering from the first number of each type), and a sheet with the
 // defaults is drawn exactly as one without a style.
 
+#include "hex/hexlayout.h"
 #include "hex/surface.h"
 
 #include <QString>
@@ -47,6 +48,8 @@ struct SheetStyle {
   // ones from 0); unset keeps each type's own first number.
   std::optional<int> firstColumn;
   std::optional<int> firstRow;
+  // Flat or pointy hexes, and which of their columns or rows are shifted.
+  HexLayout layout = HexLayout::FlatOdd;
 
   bool IsDefault() const { return *this == SheetStyle(); }
   // Whether the sheet is drawn as by default: black thinnest lines, black

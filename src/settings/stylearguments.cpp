@@ -20,7 +20,7 @@ bool IsLetterType(int type) { return type == 3 || type == 4; }
 // The columns (or rows) of a bitmap: 0 and each k with Round(k × pitch)
 // within the image, as the renderer draws them.
 long long BitmapCount(const SheetSettings &s, bool columns) {
-  const Pitches p = BitmapScaling(s.BMPHexSize);
+  const Pitches p = BitmapScaling(s.BMPHexSize, s.Style.layout);
   const double pitch = columns ? p.ColPitch : p.RowPitch;
   const int limit = columns ? s.BMPXSize : s.BMPYSize;
   if (!(pitch > 0))
@@ -83,6 +83,7 @@ StyleArguments StyleArgumentsOf(const SheetSettings &s) {
   a.YXOrder = s.cmbXYFlg != 0;
   a.NumberPos = s.chkUseNum ? s.cmbUDFlg + 1 : 0;
   a.NumberFont = s.FntD;
+  a.Layout = s.Style.layout;
   a.ColBase = BaseOf(s.Style.firstColumn, s.cmbXtype, CountOf(s, true));
   a.RowBase = BaseOf(s.Style.firstRow, s.cmbYType, CountOf(s, false));
   a.Style = s.Style;
@@ -128,7 +129,8 @@ std::optional<QString> StyleFault(const SheetSettings &s, FaultNaming naming) {
 void DrawSheet(Surface &surface, const StyleArguments &a, int maxCols,
                int maxRows, const Pitches &p, double limitX, double limitY,
                double unitsPerInch) {
-  DrawHexGrid(surface, maxCols, maxRows, p.ColPitch, p.RowPitch, limitX, limitY,
+  DrawHexGrid(surface, maxCols, maxRows, a.Layout, p.ColPitch, p.RowPitch,
+              limitX, limitY,
               a.NumberFont, a.NumberPos, a.YXOrder, a.XType, a.YType,
               a.Separator, a.ColBase, a.RowBase, a.MarkKind, a.MarkRatio,
               a.HexPenStyle, a.LookAt(unitsPerInch));

@@ -25,6 +25,7 @@ struct StyleArguments {
   bool YXOrder = false;
   int NumberPos = 0;
   FontSpec NumberFont;
+  HexLayout Layout = HexLayout::FlatOdd;
   // Colours, line width (as given) and background.
   SheetStyle Style;
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 namespace tavolin {
@@ -23,6 +24,11 @@ namespace {
 // The unit list: its items in the order of WidthUnit.
 const char *const kUnitItems[] = {"既定（最も細い線）", "mm", "pt", "px"};
 const char *const kColourNames[] = {"線の色", "番号の色", "マークの色", "背景の色"};
+// The layout list: its items in the order of kHexLayouts, each with the
+// name the command line takes.
+const char *const kLayoutItems[] = {
+    "上辺が平ら・奇数列を半分下げる", "上辺が平ら・偶数列を半分下げる",
+    "上が尖る・奇数行を半分右へ", "上が尖る・偶数行を半分右へ"};
 
 QColor ToQColor(Rgb c) {
   return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, OpacityOf(c));
@@ -40,6 +46,16 @@ StyleDialog::StyleDialog(const SheetStyle &style,
   setWindowTitle(QStringLiteral("スタイル"));
   auto *form = new QFormLayout;
 
+  layout_ = new QComboBox;
+  layout_->setObjectName(QStringLiteral("cmbLayout"));
+  for (std::size_t i = 0; i < kHexLayouts.size(); ++i) {
+    layout_->addItem(QStringLiteral("%1（%2）")
+                         .arg(QString::fromUtf8(kLayoutItems[i]), HexLayoutName(kHexLayouts[i])));
+    if (kHexLayouts[i] == style.layout)
+      layout_->setCurrentIndex(int(i));
+  }
+  form->addRow(QStringLiteral("ヘクスの並べ方"), layout_);
+
   auto *widthRow = new QHBoxLayout;
   width_ = new QDoubleSpinBox;
   width_->setDecimals(2);
@@ -47,6 +63,7 @@ StyleDialog::StyleDialog(const SheetStyle &style,
   width_->setSingleStep(0.1);
   width_->setValue(style.lineWidth.value);
   widthUnit_ = new QComboBox;
+  widthUnit_->setObjectName(QStringLiteral("cmbWidthUnit"));
   for (const char *item : kUnitItems)
     widthUnit_->addItem(QString::fromUtf8(item));
   widthUnit_->setCurrentIndex(int(style.lineWidth.unit));
@@ -94,6 +111,7 @@ StyleDialog::StyleDialog(const SheetStyle &style,
   layout->addLayout(form);
   layout->addWidget(buttons);
 
+  connect(layout_, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
   connect(width_, &QDoubleSpinBox::valueChanged, this, [this] { Changed(); });
   connect(widthUnit_, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
   connect(transparent_, &QCheckBox::toggled, this, [this] { Changed(); });
@@ -157,6 +175,7 @@ void StyleDialog::ShowColours() {
 }
 
 void StyleDialog::Changed() {
+  style_.layout = kHexLayouts[std::size_t(std::max(layout_->currentIndex(), 0))];
   const auto unit = WidthUnit(widthUnit_->currentIndex());
   width_->setEnabled(unit != WidthUnit::Thinnest);
   style_.lineWidth = unit == WidthUnit::Thinnest ? LineWidth()

@@ -1,6 +1,7 @@
 #pragma once
-// The "スタイル" dialog: the sheet's look (line width and colours, the
-// background or none, the first column and row numbers). Every change is
+// The "スタイル" dialog: the sheet's look (the layout of the hexes, line
+// width and colours, the background or none, the first column and row
+// numbers). Every change is
 // handed on at once, so that the window's preview follows it; Cancel hands
 // back the look the dialog opened with.
 
@@ -46,6 +47,7 @@ private:
   SheetStyle style_;
   std::optional<SheetSettings> sheet_;
   std::function<void(const SheetStyle &)> changed_;
+  QComboBox *layout_ = nullptr;
   QComboBox *widthUnit_ = nullptr;
   QDoubleSpinBox *width_ = nullptr;
   QPushButton *colourButtons_[4] = {};

@@ -57,7 +57,7 @@ TEST(StyleDialog, EveryChangeIsHandedOn) {
   });
   dialog.SetColour(0, 0x808080);
   EXPECT_EQ(seen.lineColor, 0x808080u);
-  auto *unit = dialog.findChild<QComboBox *>();
+  auto *unit = dialog.findChild<QComboBox *>(QStringLiteral("cmbWidthUnit"));
   auto *width = dialog.findChild<QDoubleSpinBox *>();
   ASSERT_TRUE(unit && width);
   unit->setCurrentIndex(int(WidthUnit::Millimetre));
@@ -69,6 +69,36 @@ TEST(StyleDialog, EveryChangeIsHandedOn) {
   EXPECT_EQ(dialog.Style(), seen);
   EXPECT_GE(calls, 3);
   EXPECT_EQ(dialog.ColourButton(0)->text(), QStringLiteral("#808080"));
+  auto *layout = dialog.findChild<QComboBox *>(QStringLiteral("cmbLayout"));
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->currentIndex(), 0);
+  EXPECT_TRUE(layout->currentText().contains(QStringLiteral("flat-odd")));
+  layout->setCurrentIndex(3);
+  EXPECT_EQ(seen.layout, HexLayout::PointyEven);
+}
+
+TEST_F(MainFormTest, TheLayoutReachesThePreviewAndTheCopiedLine) {
+  Open(kBmpLine);
+  form->btnPreviewClick();
+  const QImage flat = form->PreviewPicture().copy();
+  Open(QStringList{"--layout=pointy-even"} + kBmpLine);
+  EXPECT_EQ(form->ReadSettings().Style.layout, HexLayout::PointyEven);
+  form->btnPreviewClick();
+  const QImage pointy = form->PreviewPicture().copy();
+  ASSERT_EQ(pointy.size(), flat.size());
+  EXPECT_NE(pointy, flat);
+  // The top-left hex of a pointy-even sheet lies half a hex to the right:
+  // its row's first edge leaves the left border, which a flat sheet's
+  // first column touches at mid-height of its top hex.
+  const auto dark = [](const QImage &image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 128;
+  };
+  EXPECT_TRUE(dark(flat, 0, 16));
+  EXPECT_FALSE(dark(pointy, 0, 16));
+  form->C1Click();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+      QStringLiteral("--layout=pointy-even /set T F XY D ")))
+      << QGuiApplication::clipboard()->text().toStdString();
 }
 
 } // namespace

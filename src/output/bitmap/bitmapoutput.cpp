@@ -41,7 +41,7 @@ void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &styl
               int width, int height, int screenDpi) {
   // With a resolution the number font's points are points on paper.
   const int fontDpi = s.BMPDpi > 0 ? s.BMPDpi : screenDpi;
-  DrawBitmapBands(writer, style, MaxColumns(s), MaxRows(s), BitmapScaling(s.BMPHexSize),
+  DrawBitmapBands(writer, style, MaxColumns(s), MaxRows(s), BitmapScaling(s.BMPHexSize, style.Layout),
                   width, height, fontDpi,
                   BandRows(width, BandBytesPerPixel(style.Style, writer.TakesAlpha())));
   writer.Finish();
@@ -52,7 +52,7 @@ void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &styl
 void DrawBitmapPreview(const SheetSettings &s, const StyleArguments &style,
                        QImage &preview, int screenDpi) {
   RasterSurface surface(preview, screenDpi);
-  DrawSheet(surface, style, MaxColumns(s), MaxRows(s), BitmapScaling(s.BMPHexSize),
+  DrawSheet(surface, style, MaxColumns(s), MaxRows(s), BitmapScaling(s.BMPHexSize, style.Layout),
             preview.width(), preview.height(), kNominalPixelsPerInch);
 }
 

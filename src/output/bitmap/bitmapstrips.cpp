@@ -30,7 +30,8 @@ constexpr std::int64_t kBandPixels = 16 * 1024 * 1024; // 64 MB at 32 bits
 constexpr int kMaxThreads = 4;
 
 // How far the drawing of row i can reach above and below y = i * rowPitch,
-// the exact top of its even hexes; generous, never short. Every rounded
+// the exact top of its unshifted hexes (of all of them in a row of pointy
+// hexes); generous, never short. Every rounded
 // coordinate lies within a unit of its exact value.
 struct RowReach {
   Extended up, down;
@@ -39,8 +40,8 @@ struct RowReach {
 RowReach ReachOf(const StyleArguments &style, const Pitches &p, int cell) {
   const Extended rp = p.RowPitch, cp = p.ColPitch;
   const Extended ratio = std::fabs(Extended(style.MarkRatio));
-  // Edges: from the even hexes' top to the odd hexes' bottom, 1.5 pitches
-  // down.
+  // Edges: from the unshifted hexes' top to the shifted hexes' bottom, 1.5
+  // row pitches down (a row of pointy hexes reaches 4/3 of its pitch).
   // A wide pen reaches half its width beyond every line.
   const Extended pen = style.Style.lineWidth.Units(kNominalPixelsPerInch) / 2 + 1;
   RowReach reach{2 + pen, Extended(1.5L) * rp + 2 + pen};
@@ -124,7 +125,7 @@ public:
     RowsReaching(reach_, pitches_.RowPitch, top, top + rows - 1, first, last);
     const StyleArguments &s = style_;
     if (first <= last)
-      DrawHexGridRows(surface_, first, last, maxCols, maxRows, pitches_.ColPitch,
+      DrawHexGridRows(surface_, first, last, maxCols, maxRows, s.Layout, pitches_.ColPitch,
                       pitches_.RowPitch, width, height, s.NumberFont,
                       s.NumberPos, s.YXOrder, s.XType, s.YType, s.Separator,
                       s.ColBase, s.RowBase, s.MarkKind, s.MarkRatio,

@@ -18,7 +18,7 @@ namespace tavolin {
 void DrawMetafile(const SheetSettings &s, const StyleArguments &style,
                   QImage *preview, int screenDpi, bool save) {
   const double p = HundredthsPitch(s.wmfSize, s.cmbWMFunit);
-  const Pitches pitches = ScreenScaling(p, screenDpi);
+  const Pitches pitches = ScreenScaling(p, screenDpi, style.Layout);
   const MetafileFrame frame = MakeMetafileFrame(
       int(Round((Extended(s.wmfXSize) + 1) * pitches.ColPitch)),
       int(Round((Extended(s.WMFYSize) + 1) * pitches.RowPitch)), screenDpi);

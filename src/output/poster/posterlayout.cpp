@@ -1,6 +1,6 @@
 #include "posterlayout.h"
 
-#include "hex/sheetoutline.h"
+#include "hex/hexlayout.h"
 #include "settings/scaling.h"
 
 #include <algorithm>
@@ -87,22 +87,28 @@ QString PaperText(const PosterPaper &paper, bool landscape) {
 
 QSizeF PosterSheetSize(const PosterRequest &r) {
   const long double p = r.hundredthsPitch;
-  const long double rowPitch = p * kMmPerHundredth;
-  const long double colPitch = Tan30() * p * 3 / 2 * kMmPerHundredth;
-  const long double columns = std::max(r.columns, 0), rows = std::max(r.rows, 0);
-  return QSizeF(double((columns + 1) * colPitch), double((rows + 1) * rowPitch));
+  const long double pitch = p * kMmPerHundredth;
+  const long double stagger = Tan30() * p * 3 / 2 * kMmPerHundredth;
+  const HexSteps steps = StepsOf(r.layout, pitch, pitch, stagger, stagger);
+  const HexGeometry g{r.layout, steps.col, steps.row};
+  const HexPoint frame = g.SheetFrame(std::max(r.columns, 0), std::max(r.rows, 0));
+  return QSizeF(double(frame.x), double(frame.y));
 }
 
 QRectF PosterInkExtent(const PosterRequest &r) {
   const long double p = r.hundredthsPitch;
-  const OutlineSize outline = FlatTopOutline(r.columns, r.rows, Tan30() * p * 3 / 2 * kMmPerHundredth,
-                                             p * kMmPerHundredth);
+  const long double pitch = p * kMmPerHundredth;
+  const long double stagger = Tan30() * p * 3 / 2 * kMmPerHundredth;
+  const HexSteps steps = StepsOf(r.layout, pitch, pitch, stagger, stagger);
+  const HexBox hexes = HexGeometry{r.layout, steps.col, steps.row}.SheetExtent(
+      std::max(r.columns, 1), std::max(r.rows, 1));
   // The sheet ends at its frame, as its one-page files do: what stands out
   // beyond it is not part of the sheet.
   const QRectF frame(QPointF(0, 0), PosterSheetSize(r));
   const QMarginsF &b = r.inkBeyondMm;
-  return QRectF(-b.left(), -b.top(), double(outline.width) + b.left() + b.right(),
-                double(outline.height) + b.top() + b.bottom())
+  return QRectF(double(hexes.left) - b.left(), double(hexes.top) - b.top(),
+                double(hexes.right - hexes.left) + b.left() + b.right(),
+                double(hexes.bottom - hexes.top) + b.top() + b.bottom())
       .intersected(frame);
 }
 

@@ -16,6 +16,7 @@
 // than the request accepts is refused before anything is drawn.
 
 #include "output/outputerror.h"
+#include "hex/hexlayout.h"
 #include "settings/postersettings.h"
 
 #include <QMarginsF>
@@ -62,11 +63,13 @@ struct PosterPaper {
 };
 
 // The sheet: columns and rows as the metafile and printer sheets count them
-// (0 still draws one), the pitch P in hundredths of an inch.
+// (0 still draws one), its size (columns + 1) column steps by (rows + 1)
+// row steps of its layout; the pitch P in hundredths of an inch.
 struct PosterRequest {
   int columns = 0;
   int rows = 0;
   double hundredthsPitch = 0;
+  HexLayout layout = HexLayout::FlatOdd;
   double overlapMm = kOverlapDefaultMm;
   // How far the sheet's ink stands out of its hexes' outline on each side
   // (left, top, right, bottom), in millimetres: half the pen, labels wider

@@ -105,7 +105,7 @@ void DrawSheetPart(PosterCanvas &canvas, const PaperToDevice &to, int dpiX,
                    const StyleArguments &a, const PosterPage &page,
                    PosterThinnest thinnest) {
   const PosterRequest &r = layout.request;
-  const Pitches pitches = PrinterScaling(r.hundredthsPitch, dpiX, dpiY);
+  const Pitches pitches = PrinterScaling(r.hundredthsPitch, dpiX, dpiY, r.layout);
   const QRectF drawnMm(page.paperMm, page.sheetMm.size());
   QRectF clipMm = drawnMm.adjusted(page.seamLeft ? 0 : -kOuterSlackMm,
                                    page.seamTop ? 0 : -kOuterSlackMm,
@@ -127,8 +127,8 @@ void DrawSheetPart(PosterCanvas &canvas, const PaperToDevice &to, int dpiX,
   if (thinnest == PosterThinnest::ScreenPixel && a.Style.lineWidth.IsThinnest())
     look.lineWidth = dpiY / kNominalPixelsPerInch;
 
-  // The hexes that reach the page: column j spans [j, j + 4/3] column
-  // pitches, row i [i, i + 3/2] row pitches.
+  // The hexes that reach the page: column j spans at most [j, j + 3/2]
+  // column pitches, row i [i, i + 3/2] row pitches, in any layout.
   const double colMm = pitches.ColPitch / dpiX * kMmPerInch;
   const double rowMm = pitches.RowPitch / dpiY * kMmPerInch;
   const int reach = LabelReachColumns(surface, a, layout, pitches.ColPitch, colMm);
@@ -143,7 +143,7 @@ void DrawSheetPart(PosterCanvas &canvas, const PaperToDevice &to, int dpiX,
   CullingSurface culled(surface, visible, int(std::ceil(look.lineWidth)) + 2);
   constexpr double kFar = 2147483647.0;
   DrawHexGridWindow(culled, firstRow, lastRow, firstCol, lastCol, r.columns,
-                    r.rows, pitches.ColPitch, pitches.RowPitch, kFar, kFar,
+                    r.rows, r.layout, pitches.ColPitch, pitches.RowPitch, kFar, kFar,
                     a.NumberFont, a.NumberPos, a.YXOrder, a.XType, a.YType,
                     a.Separator, a.ColBase, a.RowBase, a.MarkKind, a.MarkRatio,
                     a.HexPenStyle, look);

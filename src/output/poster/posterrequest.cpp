@@ -52,6 +52,7 @@ PosterRequest PosterRequestOf(const SheetSettings &s, const StyleArguments &styl
   r.rows = printer ? s.PrtYSize : s.WMFYSize;
   r.hundredthsPitch = printer ? HundredthsPitch(s.PrtSize, s.cmbPrtUnit)
                               : HundredthsPitch(s.wmfSize, s.cmbWMFunit);
+  r.layout = s.Style.layout;
   r.overlapMm = s.Poster.overlapMm;
   r.inkBeyondMm = PosterInkBeyond(r, style);
   r.maxPages = s.Poster.maxPages.value_or(printer ? kPrinterPosterPages : kFilePosterPages);

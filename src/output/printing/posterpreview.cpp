@@ -46,9 +46,11 @@ void DrawPosterPreview(const PosterLayout &layout, const StyleArguments &style,
   // perInch / 100 pixels a unit, its text in points at that resolution.
   // Hexes too small to tell apart only darken the picture: the sheet is
   // then a grey area.
-  const Pitches plain = PlainScaling(layout.request.hundredthsPitch);
+  const Pitches plain = PlainScaling(layout.request.hundredthsPitch, layout.request.layout);
   const Pitches pitches{plain.RowPitch * perInch / 100, plain.ColPitch * perInch / 100};
-  if (pitches.RowPitch >= kLeastRowPx) {
+  // The sheet's pitch: the rows' in flat hexes, the columns' in pointy ones.
+  const double pitch = IsPointy(layout.request.layout) ? pitches.ColPitch : pitches.RowPitch;
+  if (pitch >= kLeastRowPx) {
     RasterSurface surface(preview, std::max(1, int(std::lround(perInch))),
                           QPoint(-kMarginPx, -kMarginPx));
     constexpr double kFar = 2147483647.0;
@@ -58,7 +60,7 @@ void DrawPosterPreview(const PosterLayout &layout, const StyleArguments &style,
 
   QPainter painter(&preview);
   painter.translate(kMarginPx, kMarginPx);
-  if (pitches.RowPitch < kLeastRowPx)
+  if (pitch < kLeastRowPx)
     painter.fillRect(px(QRectF(QPointF(0, 0), sheet)), kSmallSheet);
   const double overlap = layout.request.overlapMm;
   // The shared strips first, each page's right and bottom one, then the

@@ -77,7 +77,7 @@ void PrintSheet(const SheetSettings &s, const StyleArguments &style,
   const double p = HundredthsPitch(s.PrtSize, s.cmbPrtUnit);
   const bool poster = IsPrintedPoster(s);
   if (preview)
-    ShowOnPreview(style, ScreenScaling(p, screenDpi), screenDpi, *preview,
+    ShowOnPreview(style, ScreenScaling(p, screenDpi, style.Layout), screenDpi, *preview,
                   screenDpi, poster ? s.PrtXSize : kUnbounded,
                   poster ? s.PrtYSize : kUnbounded);
   if (!printer)
@@ -102,7 +102,7 @@ void PrintSheet(const SheetSettings &s, const StyleArguments &style,
                         [&](Surface &page, int dpiX, int dpiY, int width, int height) {
                           FillBackground(page, s.Style, width, height);
                           DrawSheet(page, style, kUnbounded, kUnbounded,
-                                    PrinterScaling(p, dpiX, dpiY), width, height,
+                                    PrinterScaling(p, dpiX, dpiY, style.Layout), width, height,
                                     dpiY);
                         });
 }
@@ -116,7 +116,7 @@ void DrawPrinterPreview(const SheetSettings &s, const StyleArguments &style,
   }
   const double p = HundredthsPitch(s.PrtSize, s.cmbPrtUnit);
   // One unit for each hundredth of an inch.
-  ShowOnPreview(style, PlainScaling(p), 100, preview, screenDpi);
+  ShowOnPreview(style, PlainScaling(p, style.Layout), 100, preview, screenDpi);
 }
 
 } // namespace tavolin
