@@ -7,6 +7,7 @@
 #include "pdfnumber.h"
 #include "pdfobjects.h"
 #include "settings/nativetext.h"
+#include "settings/quotedtext.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -215,7 +216,7 @@ PdfFonts::Glyph PdfFonts::Embeddable(const QRawFont &raw, quint32 index, char32_
              .arg(raw.familyName(), raw.styleName(),
                   language.isEmpty() ? QString() : QStringLiteral("言語 %1 の").arg(language),
                   scalable->raw.familyName(), scalable->raw.styleName(),
-                  QuotedFileName(scalable->file)));
+                  QuotedText(scalable->file)));
   return g;
 }
 
