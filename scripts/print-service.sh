@@ -67,6 +67,9 @@
 #   tavolin-unreachable  sends to a closed port on this machine, which refuses
 #                        every connection, so the backend keeps retrying; the
 #                        tests cancel the jobs they leave there
+#   tavolin-interrupted  the same, for the one test that interrupts a run
+#                        while it watches its job, so that no other test's
+#                        job is taken for that run's
 # Output lands in DIR/out, one file per queue named after it with ".ps"
 # (".pdf" for the PDF printers, ".pwg" for the raster one); the driverless
 # printer names its own files, in its folder there.
@@ -248,6 +251,7 @@ for q in turned turned-mirror booklet even range2 border layout held; do
   make_queue "tavolin-$q" 300dpi A4
 done
 make_queue tavolin-unreachable 600dpi A4 socket://127.0.0.1:9
+make_queue tavolin-interrupted 600dpi A4 socket://127.0.0.1:9
 
 # The defaults that a job must override to keep its true size.
 lpadmin -p tavolin-fit -o print-scaling-default=fit -o fit-to-page-default=true

@@ -97,17 +97,30 @@ double Difference(const QImage &a, const QImage &b) {
   return double(differ) / (qint64(a.width()) * a.height());
 }
 
-// The least Difference of the two with one moved by up to a pixel either
-// way, over the part both cover: Qt's engine draws a page from the exact
-// paper's top, but writes the paper rounded to whole points, so its drawing
-// may lie a fraction of a pixel off the other's.
-double AlignedDifference(const QImage &a, const QImage &b) {
-  double least = 1;
-  const int w = std::min(a.width(), b.width()) - 2, h = std::min(a.height(), b.height()) - 2;
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      least = std::min(least, Difference(a.copy(1, 1, w, h), b.copy(1 + dx, 1 + dy, w, h)));
-  return least;
+// The share of pixels of either image that differ by more than a quarter of
+// the range from every pixel within one pixel of the same place in the
+// other: a glyph drawn a pixel over, as readers round the two files' glyph
+// placements apart, counts as the same; one missing or misplaced does not.
+double NearDifference(const QImage &a, const QImage &b) {
+  if (a.size() != b.size())
+    return 1;
+  const auto unmatched = [](const QImage &from, const QImage &in) {
+    qint64 count = 0;
+    for (int y = 0; y < from.height(); ++y)
+      for (int x = 0; x < from.width(); ++x) {
+        const int v = from.constScanLine(y)[x];
+        bool matched = false;
+        for (int dy = -1; dy <= 1 && !matched; ++dy)
+          for (int dx = -1; dx <= 1 && !matched; ++dx) {
+            const int yy = y + dy, xx = x + dx;
+            matched = yy >= 0 && yy < in.height() && xx >= 0 && xx < in.width() &&
+                      std::abs(int(in.constScanLine(yy)[xx]) - v) <= 64;
+          }
+        count += !matched;
+      }
+    return count;
+  };
+  return double(std::max(unmatched(a, b), unmatched(b, a))) / (qint64(a.width()) * a.height());
 }
 
 // Every object the cross-reference table names starts where it says.
@@ -197,7 +210,7 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
     ASSERT_FALSE(a.isNull()) << c.name;
     ASSERT_FALSE(b.isNull()) << c.name;
     EXPECT_EQ(a.size(), b.size()) << c.name;
-    EXPECT_LT(Difference(a, b), 0.01) << c.name;
+    EXPECT_LT(NearDifference(a, b), 0.01) << c.name;
     EXPECT_NEAR(double(Ink(b)) / double(Ink(a)), 1.0, 0.05) << c.name;
   }
 }
@@ -219,7 +232,7 @@ TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
       {"numbers below, filled circles, colours on a ground",
        {"--line-color=#3060c0", "--text-color=#c03030c0", "--background=#fff0d0"}, 0, 0, 9, 8,
        25, "-", 4},
-      {"a long separator at the centre, stars, wide lines", {"--line-width=0.6mm"}, 2, 2, 7, 12,
+      {"a long separator at the centre, stars, wide lines", {"--line-width=0.6mm"}, 2, 2, 7, 18,
        15, QString(60, u'='), 2},
   };
   QTemporaryDir dir;
@@ -270,7 +283,7 @@ TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
             << c.name << ": pages of the same paper";
       const QImage a = byQt[i].copy(QRect(QPoint(), common));
       const QImage b = ours[i].copy(QRect(QPoint(), common));
-      EXPECT_LT(AlignedDifference(a, b), 0.01) << c.name << ", page " << i + 1;
+      EXPECT_LT(NearDifference(a, b), 0.01) << c.name << ", page " << i + 1;
       EXPECT_NEAR(double(Ink(b)) / double(Ink(a)), 1.0, 0.05) << c.name << ", page " << i + 1;
     }
   }

@@ -10,7 +10,7 @@
 namespace tavolin {
 
 HexCountRow::HexCountRow(QWidget *page, QWidget *widthField, QWidget *heightField)
-    : QWidget(page), byHexes_(new QCheckBox(QStringLiteral("ヘクス数で指定(&H)"), this)),
+    : QWidget(page), byHexes_(new QCheckBox(QStringLiteral("ヘクス数で指定(&M)"), this)),
       columns_(new SpinEdit(this)), rows_(new SpinEdit(this)), widthField_(widthField),
       heightField_(heightField) {
   setObjectName(QStringLiteral("BMPHexCount"));

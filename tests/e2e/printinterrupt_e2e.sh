@@ -3,7 +3,7 @@
 # file, nor any other of its temporary files, in $TMPDIR; one ended by
 # SIGINT once the job was handed over leaves the job to the print service
 # and says which it is and how to cancel it. Uses the queues
-# tavolin-test-600x300 and tavolin-unreachable of the tests' own print
+# tavolin-test-600x300 and tavolin-interrupted of the tests' own print
 # service (scripts/print-service.sh, named by CUPS_SERVER, which test.sh
 # sets); exits 77 (skipped) without it.
 # Usage: printinterrupt_e2e.sh PATH_TO_TAVOLIN
@@ -56,9 +56,9 @@ done
 [ "$calibration" -gt 0 ] || { echo "FAIL: no calibration page was caught with its spool file"; exit 1; }
 echo "PASS ($caught of 10 runs interrupted while spooling, $calibration of them calibration pages)"
 
-# The unreachable printer's jobs stay unfinished, so the run is still
-# watching its job when it is interrupted.
-waiting=tavolin-unreachable
+# An unreachable printer's jobs stay unfinished, so the run is still
+# watching its job when it is interrupted; the queue is this test's alone.
+waiting=tavolin-interrupted
 lpstat -p "$waiting" >/dev/null 2>&1 || { echo "(no queue $waiting: the interrupt of a handed-over job is not tried)"; exit 0; }
 jobs_of() { lpstat -W not-completed -o "$waiting" 2>/dev/null | awk '{print $1}' | sort; }
 before=$(jobs_of)
