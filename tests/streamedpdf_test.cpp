@@ -81,22 +81,6 @@ qint64 Ink(const QImage &image) {
   return ink;
 }
 
-// The share of pixels that differ by more than a quarter of the range.
-// Glyph edges may fall on other pixels: the two files place each glyph at
-// the same point, but by other operators, and a run drawn as a form is
-// rasterised apart from the text around it.
-double Difference(const QImage &a, const QImage &b) {
-  if (a.size() != b.size())
-    return 1;
-  qint64 differ = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    const uchar *p = a.constScanLine(y), *q = b.constScanLine(y);
-    for (int x = 0; x < a.width(); ++x)
-      differ += std::abs(int(p[x]) - int(q[x])) > 64;
-  }
-  return double(differ) / (qint64(a.width()) * a.height());
-}
-
 // The share of pixels of either image that differ by more than a quarter of
 // the range from every pixel within one pixel of the same place in the
 // other: a glyph drawn a pixel over, as readers round the two files' glyph

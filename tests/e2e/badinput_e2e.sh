@@ -242,6 +242,13 @@ row "largest metafile in bounded memory" 0 "" emf:huge.emf \
   -- @vmem=250000 "${S[@]}" WMF huge.emf 2 320 320
 row "bitmap out of memory" 1 "メモリが不足しています" none:huge.bmp \
   -- @vmem=150000 "${S[@]}" BMP huge.bmp 4 32000 32000
+# Each drawing thread loads its font before the bands take their memory:
+# short of memory, a numbered sheet gets the message, never a crash in the
+# font library on one of those threads.
+for try in 1 2 3; do
+  row "numbered PNG out of memory, try $try" 1 "^tavolin: メモリが不足しています" none:oom.png lines:1 \
+    -- @vmem=300000 /EXEC T T XY D 01 01 "-" 1 50 BMP oom.png 32 12000 12000
+done
 # PDF and SVG are written as they are drawn: the largest sheet, with its
 # longest labels, fits the limit that the EMF's does.
 long=$(printf -- '-%.0s' $(seq 1000))

@@ -5,7 +5,9 @@
 #include "hex/numeric.h"
 #include "output/outputerror.h"
 #include "output/raster/rastersurface.h"
+#include "output/raster/textfont.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <condition_variable>
 #include <exception>
@@ -96,6 +98,16 @@ int DrawingThreads() {
 }
 
 namespace {
+
+// Loads the number font's engine on the calling thread. Qt keeps font
+// engines per thread, and making one asks fontconfig, which does not
+// survive running out of memory: every drawing thread loads its engine
+// before the bands take their memory, so that memory running short is met
+// where it is reported.
+void LoadFontEngine(const StyleArguments &style, int dpi) {
+  if (style.NumberPos > 0)
+    (void)QFontMetricsF(QtFontFor(style.NumberFont, dpi)).ascent();
+}
 
 // One band's pixels and the surface that draws them.
 class BandPainter {
@@ -193,11 +205,13 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   // workers go on drawing while this thread writes.
   const int buffers = threads == 1 ? 1 : std::min(threads + 1, bands);
   std::vector<std::unique_ptr<BandMemory>> memory;
-  for (int b = 0; b < buffers; ++b) {
-    memory.push_back(std::make_unique<BandMemory>(width, bandRows, format));
-    if (memory.back()->Null())
-      throw OutOfMemory();
-  }
+  const auto takeMemory = [&] {
+    for (int b = 0; b < buffers; ++b) {
+      memory.push_back(std::make_unique<BandMemory>(width, bandRows, format));
+      if (memory.back()->Null())
+        throw OutOfMemory();
+    }
+  };
   const auto drawAlone = [&] {
     BandPainter painter(memory[0]->Image(), style, pitches, dpi, ground);
     for (int n = 0; n < bands; ++n) {
@@ -206,6 +220,8 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
     }
   };
   if (threads == 1) {
+    LoadFontEngine(style, dpi);
+    takeMemory();
     drawAlone();
     return;
   }
@@ -220,9 +236,8 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   std::mutex mutex;
   std::condition_variable changed;
   int next = 0;
-  std::vector<int> spare; // the pixels no band holds
-  for (int b = buffers - 1; b >= 0; --b)
-    spare.push_back(b);
+  std::vector<int> spare; // the pixels no band holds, once they are had
+  int loaded = 0;         // the workers whose font engine is loaded
   std::vector<int> drawnInto(std::size_t(bands), -1); // the pixels of each drawn band
   bool stop = false;
   std::exception_ptr failure;
@@ -235,6 +250,12 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
   };
   auto work = [&] {
     try {
+      LoadFontEngine(style, dpi);
+      {
+        std::lock_guard lock(mutex);
+        ++loaded;
+        changed.notify_all();
+      }
       for (;;) {
         int n, b;
         {
@@ -268,11 +289,31 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
     // Fewer threads than asked for (a process limit): those there are take
     // every band; with none, this thread draws them all.
     if (workers.empty()) {
+      LoadFontEngine(style, dpi);
+      takeMemory();
       drawAlone();
       return;
     }
   } catch (...) {
     fail(std::make_exception_ptr(OutOfMemory()));
+  }
+  // The bands' memory once every worker has its font engine.
+  bool stopped = false;
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return stop || loaded == int(workers.size()); });
+    stopped = stop;
+  }
+  if (!stopped) {
+    try {
+      takeMemory();
+      std::lock_guard lock(mutex);
+      for (int b = buffers - 1; b >= 0; --b)
+        spare.push_back(b);
+      changed.notify_all();
+    } catch (...) {
+      fail(std::current_exception());
+    }
   }
   for (int n = 0; n < bands; ++n) {
     int b = -1;
