@@ -61,6 +61,25 @@ public:
     units = 1;
     return c.unicode();
   }
+  // Calls take(character, count) for each run of one character repeated
+  // (a surrogate pair counts once), in order, while take returns true;
+  // returns false when it stopped early. A long separator costs what a
+  // short one does.
+  template <typename Take> static bool ForEachRun(const QString &text, Take &&take) {
+    int units = 1;
+    for (qsizetype i = 0; i < text.size(); i += units) {
+      const char32_t c = CharacterAt(text, i, units);
+      int count = 1;
+      if (units == 1) {
+        while (i + count < text.size() && text[i + count] == text[i])
+          ++count;
+        units = count;
+      }
+      if (!take(c, count))
+        return false;
+    }
+    return true;
+  }
   // A running advance in 64ths of a pixel as whole pixels, halves up; a
   // width beyond the int range (a very long text in a very large font)
   // stays at its end.

@@ -268,23 +268,8 @@ const std::vector<PdfFonts::Placed> &PdfFonts::Layout(const QString &text) {
   if (!current_)
     Use(FontSpec{});
   placed_.clear();
-  // Runs of one character are taken whole: a long separator costs what a
-  // short one does.
-  const auto each = [&](auto &&take) {
-    int units = 1;
-    for (qsizetype i = 0; i < text.size(); i += units) {
-      const char32_t c = CharacterAdvances::CharacterAt(text, i, units);
-      int count = 1;
-      if (units == 1) {
-        while (i + count < text.size() && text[i + count] == text[i])
-          ++count;
-        units = count;
-      }
-      if (!take(c, count))
-        return false;
-    }
-    return true;
-  };
+  // Runs of one character are taken whole.
+  const auto each = [&](auto &&take) { return CharacterAdvances::ForEachRun(text, take); };
   // Placed a character at a time until one needs shaping; then the whole
   // text is shaped.
   qint64 at64 = 0;
