@@ -15,6 +15,7 @@
 #include "output/outputerror.h"
 #include "output/printing/qtprinting.h"
 #include "output/raster/textfont.h"
+#include "settings/language.h"
 #include "settings/nativetext.h"
 #include "windowstart.h"
 
@@ -47,6 +48,8 @@ void ReportWaitingJob(const QString &message) {
 } // namespace
 
 int main(int argc, char **argv) {
+  // Every text from here on is in the user's language.
+  tavolin::UseLanguage(tavolin::ChooseLanguage(tavolin::ProcessLanguageEnvironment()));
   if (const std::optional<int> answered = tavolin::AnswerInfoArgument(argc, argv))
     return *answered;
   // A file-size limit shows as a failed write with its reason, instead of
@@ -98,6 +101,7 @@ int main(int argc, char **argv) {
     // Qt's notes about the desktop it found (no runtime directory and such).
     QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
     QGuiApplication app(qtArgc, qtArgv);
+    tavolin::InstallLanguage(app);
     QGuiApplication::setApplicationName(QStringLiteral("Tavolin"));
     tavolin::RegisterFontSubstitutions();
     tavolin::QtPrinting printing;
@@ -109,6 +113,7 @@ int main(int argc, char **argv) {
   if (!display.platform.isEmpty())
     qputenv("QT_QPA_PLATFORM", display.platform);
   tavolin::GuardedApplication app(qtArgc, qtArgv);
+  tavolin::InstallLanguage(app);
   tavolin::QtPrinting printing;
   // A batch run reports on stderr; the window in its boxes.
   if (tavolin::IsBatchRequest(args)) {

@@ -1,5 +1,6 @@
 #include "outputerror.h"
 
+#include "settings/language.h"
 #include "settings/quotedtext.h"
 
 #include <algorithm>
@@ -10,11 +11,11 @@ namespace tavolin {
 
 
 OutputError FileCreateError(const QString &path) {
-  return OutputError(QStringLiteral("ファイル %1 を作成できません").arg(QuotedText(path)));
+  return OutputError(Tr("OutputError", "ファイル %1 を作成できません").arg(QuotedText(path)));
 }
 
 OutputError FileCreateError(const QString &path, const QString &reason) {
-  return OutputError(QStringLiteral("ファイル %1 を作成できません（%2）")
+  return OutputError(Tr("OutputError", "ファイル %1 を作成できません（%2）")
                          .arg(QuotedText(path), reason));
 }
 
@@ -33,7 +34,7 @@ QString FailureMessage(const std::exception &failure) {
   if (const auto *output = dynamic_cast<const OutputError *>(&failure))
     return output->Message();
   if (dynamic_cast<const std::bad_alloc *>(&failure))
-    return QStringLiteral("メモリが不足しています");
+    return Tr("OutputError", "メモリが不足しています");
   return QString::fromUtf8(failure.what());
 }
 
