@@ -7,6 +7,7 @@
 #include "output/printing/printserver.h"
 #include "output/printing/qtprinting.h"
 #include "output/raster/textfont.h"
+#include "settings/language.h"
 #include "settings/nativetext.h"
 #include "settings/quotedtext.h"
 
@@ -21,9 +22,10 @@ namespace tavolin {
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "使い方: tavolin --calibrate プリンタ [横の長さ 縦の長さ | reset]、"
-    "tavolin --calibration-page プリンタ");
+QString Usage() {
+  return Tr("Calibration", "使い方: tavolin --calibrate プリンタ [横の長さ 縦の長さ | reset]、"
+                           "tavolin --calibration-page プリンタ");
+}
 
 int Fail(const QString &message) {
   std::fprintf(stderr, "tavolin: %s\n", NativeForMessage(message).constData());
@@ -40,7 +42,7 @@ int Say(const QString &line) {
 
 QString Describe(const QString &queue, const Calibration &c) {
   const QLocale plain = QLocale::c();
-  return QStringLiteral("%1: 測った長さ 横 %2 mm、縦 %3 mm（補正 %4）")
+  return Tr("Calibration", "%1: 測った長さ 横 %2 mm、縦 %3 mm（補正 %4）")
       .arg(QuotedText(queue), plain.toString(c.across, 'g', QLocale::FloatingPointShortest),
            plain.toString(c.down, 'g', QLocale::FloatingPointShortest), ScaleText(c));
 }
@@ -67,7 +69,7 @@ QString InstalledQueue(QtPrinting &printing, const QString &queue) {
   if (const QString silence = cups::ServerSilence(); !silence.isEmpty())
     throw OutputError(cups::UnreachableServerMessage(silence));
   if (!printing.SelectPrinter(queue))
-    throw OutputError(QStringLiteral("プリンタ %1 はありません").arg(QuotedText(queue)));
+    throw OutputError(Tr("Calibration", "プリンタ %1 はありません").arg(QuotedText(queue)));
   return printing.Names().value(printing.CurrentIndex());
 }
 
@@ -77,9 +79,9 @@ int Show(const QString &asked, char **argv) {
   const QString queue = InstalledQueue(printing.printing, asked);
   const CalibrationStore::Reading reading = CalibrationStore().Read(queue);
   if (!reading.warning.isEmpty())
-    return Fail(reading.warning);
+    return Fail(FinishedSentence(reading.warning));
   if (!reading.kept)
-    return Say(QStringLiteral("%1: 補正なし").arg(QuotedText(queue)));
+    return Say(Tr("Calibration", "%1: 補正なし").arg(QuotedText(queue)));
   return Say(Describe(queue, *reading.kept));
 }
 
@@ -88,8 +90,8 @@ int Reset(const QString &asked, char **argv) {
   Printing printing(qtArgc, argv);
   const QString queue = InstalledQueue(printing.printing, asked);
   const bool removed = CalibrationStore().Remove(queue);
-  return Say(removed ? QStringLiteral("%1: 補正を解除しました").arg(QuotedText(queue))
-                     : QStringLiteral("%1: 補正なし").arg(QuotedText(queue)));
+  return Say(removed ? Tr("Calibration", "%1: 補正を解除しました").arg(QuotedText(queue))
+                     : Tr("Calibration", "%1: 補正なし").arg(QuotedText(queue)));
 }
 
 int Keep(const QString &asked, const QString &across, const QString &down,
@@ -109,8 +111,9 @@ int PrintPage(const QString &asked, char **argv) {
   int qtArgc = 1;
   Printing printing(qtArgc, argv);
   const QString queue = InstalledQueue(printing.printing, asked);
-  printing.printing.SetWaitingNotice([](const QString &notice) { Fail(notice); });
-  printing.printing.SetHeldNotice([](const QString &notice) { Fail(notice); });
+  printing.printing.SetWaitingNotice(
+      [](const QString &notice) { Fail(FinishedSentence(notice)); });
+  printing.printing.SetHeldNotice([](const QString &notice) { Fail(FinishedSentence(notice)); });
   PrintCalibrationPage(printing.printing, queue);
   return 0;
 }
@@ -129,7 +132,7 @@ std::optional<int> AnswerCalibrationArgument(int argc, char **argv) {
     args << DecodeNative(argv[i]);
   try {
     if (args.isEmpty() || args[0].isEmpty())
-      return Fail(kUsage);
+      return Fail(Usage());
     const QString &queue = args[0];
     if (page && args.size() == 1)
       return PrintPage(queue, argv);
@@ -139,9 +142,9 @@ std::optional<int> AnswerCalibrationArgument(int argc, char **argv) {
       return Reset(queue, argv);
     if (calibrate && args.size() == 3)
       return Keep(queue, args[1], args[2], argv);
-    return Fail(kUsage);
+    return Fail(Usage());
   } catch (const std::exception &e) {
-    return Fail(FailureMessage(e));
+    return Fail(FinishedSentence(FailureMessage(e)));
   }
 }
 

@@ -41,7 +41,8 @@ QStringList Arguments(int argc, char **argv) {
 // that the queue holds, is no failure, but a script should see that nothing
 // has come out yet.
 void ReportWaitingJob(const QString &message) {
-  std::fprintf(stderr, "tavolin: %s\n", message.toLocal8Bit().constData());
+  std::fprintf(stderr, "tavolin: %s\n",
+               tavolin::FinishedSentence(message).toLocal8Bit().constData());
   std::fflush(stderr);
 }
 
@@ -65,7 +66,8 @@ int main(int argc, char **argv) {
   // A bad named option stops the program before it makes or opens anything.
   tavolin::SheetSettings checked;
   if (const std::optional<QString> fault = tavolin::ReadNamedOptions(args, checked)) {
-    std::fprintf(stderr, "tavolin: %s\n", tavolin::NativeForMessage(*fault).constData());
+    std::fprintf(stderr, "tavolin: %s\n",
+                 tavolin::NativeForMessage(tavolin::FinishedSentence(*fault)).constData());
     return 1;
   }
   // So does a printed sheet that cannot be printed as asked.
@@ -89,8 +91,8 @@ int main(int argc, char **argv) {
   if (!display.reachable) {
     if (!tavolin::IsBatchRequest(args)) {
       std::fprintf(stderr, "tavolin: %s\n",
-                   tavolin::NativeForMessage(tavolin::NoDisplayMessage(args, display.tried,
-                                                                       display.unusablePlatform))
+                   tavolin::NativeForMessage(tavolin::FinishedSentence(tavolin::NoDisplayMessage(
+                                                 args, display.tried, display.unusablePlatform)))
                        .constData());
       return 2;
     }

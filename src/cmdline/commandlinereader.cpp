@@ -4,6 +4,7 @@
 #include "namedoptions.h"
 #include "numtype.h"
 #include "settings/bitmapsize.h"
+#include "settings/language.h"
 #include "settings/numbertext.h"
 #include "settings/quotedtext.h"
 
@@ -33,7 +34,7 @@ public:
   int Clamped(int position, const IntRange &range, int value) {
     const int clamped = range.Clamp(value);
     if (clamped != value)
-      Add(position, QStringLiteral("%1〜%2 の範囲の外です").arg(range.min).arg(range.max),
+      Add(position, Tr("CommandLine", "%1〜%2 の範囲の外です").arg(range.min).arg(range.max),
           QString::number(clamped));
     return clamped;
   }
@@ -48,7 +49,7 @@ private:
   QList<CommandLineNote> list_;
 };
 
-QString NotWhole() { return QStringLiteral("整数ではありません"); }
+QString NotWhole() { return Tr("CommandLine", "整数ではありません"); }
 
 bool IsTicked(const QString &arg) {
   return !arg.isEmpty() && QStringLiteral("Tt1").contains(arg);
@@ -61,7 +62,7 @@ bool IsUntickWord(const QString &arg) {
 }
 
 QString UnitText(int unit) {
-  return unit == 1 ? QStringLiteral("1/100インチ") : QStringLiteral("ミリ");
+  return unit == 1 ? Tr("CommandLine", "1/100インチ") : Tr("CommandLine", "ミリ");
 }
 
 // The mark size in tenths of a percent from a decimal number of percent;
@@ -69,7 +70,7 @@ QString UnitText(int unit) {
 int MarkSizeOf(const QString &arg, QChar separator, Notes &notes) {
   const std::optional<long double> v = ParseDecimal(arg, separator);
   if (!v) {
-    notes.Add(10, QStringLiteral("数ではありません"), QStringLiteral("0"));
+    notes.Add(10, Tr("CommandLine", "数ではありません"), QStringLiteral("0"));
     return 0;
   }
   const Extended tenths = *v * 10;
@@ -82,10 +83,10 @@ int MarkSizeOf(const QString &arg, QChar separator, Notes &notes) {
     size = int(Round(tenths));
   const QString used = FormatOneDecimal((long double)size / 10, separator);
   if (!(tenths >= 0 && tenths <= 1000))
-    notes.Add(10, QStringLiteral("0〜100 の範囲の外です"), used);
+    notes.Add(10, Tr("CommandLine", "0〜100 の範囲の外です"), used);
   // The size keeps tenths of a percent; a finer value is rounded.
   else if (std::fabs(tenths - size) > 1e-6L)
-    notes.Add(10, QStringLiteral("0.1 より細かい値は丸めます"), used);
+    notes.Add(10, Tr("CommandLine", "0.1 より細かい値は丸めます"), used);
   return size;
 }
 
@@ -131,15 +132,15 @@ void ChoosePrinter(const QString &name, SheetSettings &s, PrinterList &printers,
       }
   if (chosen < 0) {
     const int current = printers.CurrentIndex();
-    notes.Add(12, QStringLiteral("この文字列を名前に含むプリンタがありません"),
+    notes.Add(12, Tr("CommandLine", "この文字列を名前に含むプリンタがありません"),
               current >= 0 && current < names.size()
-                  ? QStringLiteral("現在のプリンタ \"%1\"").arg(names[current])
-                  : QStringLiteral("現在のプリンタ"));
+                  ? Tr("CommandLine", "現在のプリンタ \"%1\"").arg(names[current])
+                  : Tr("CommandLine", "現在のプリンタ"));
     return;
   }
   if (matches > 1)
-    notes.Add(12, QStringLiteral("%1 台のプリンタの名前に含まれます").arg(matches),
-              QStringLiteral("一覧の最後のもの \"%1\"").arg(names[chosen]));
+    notes.Add(12, Tr("CommandLine", "%1 台のプリンタの名前に含まれます").arg(matches),
+              Tr("CommandLine", "一覧の最後のもの \"%1\"").arg(names[chosen]));
   s.PrinterCombo = chosen;
   printers.SetCurrentIndex(chosen);
 }
@@ -156,8 +157,10 @@ bool ReadPitch(const QStringList &a, double &size, int &unitSetting, const IntRa
   unitSetting = unit;
   size = notes.Clamped(13, range, *value);
   if (!letter.isEmpty())
-    notes.Add(13, QStringLiteral("末尾の %1 は単位ではありません（1/100インチは i）").arg(QuotedText(letter)),
-              QStringLiteral("%1（%2）").arg(size).arg(UnitText(unit)));
+    notes.Add(13,
+              Tr("CommandLine", "末尾の %1 は単位ではありません（1/100インチは i）")
+                  .arg(QuotedText(letter)),
+              Tr("CommandLine", "%1（%2）").arg(size).arg(UnitText(unit)));
   return true;
 }
 
@@ -186,8 +189,10 @@ void ReadPrinterGroup(const QStringList &a, SheetSettings &s, PrinterList &print
   s.PrtYSize = 0;
   notes.DropFrom(mark);
   notes.Add(failed, NotWhole(),
-            failed == 13 ? QStringLiteral("既定値 25（ミリ）")
-                         : QStringLiteral("プリンタの既定値 間隔 25（ミリ）、0 列 0 行（1 ページいっぱい）"));
+            failed == 13
+                ? Tr("CommandLine", "既定値 25（ミリ）")
+                : Tr("CommandLine",
+                     "プリンタの既定値 間隔 25（ミリ）、0 列 0 行（1 ページいっぱい）"));
 }
 
 void ReadMetafileGroup(const QStringList &a, SheetSettings &s, Notes &notes) {
@@ -212,7 +217,7 @@ void ReadMetafileGroup(const QStringList &a, SheetSettings &s, Notes &notes) {
   s.WMFYSize = 26;
   notes.DropFrom(mark);
   notes.Add(failed, NotWhole(),
-            QStringLiteral("メタファイルの既定値 間隔 25（ミリ）、20 列、26 行"));
+            Tr("CommandLine", "メタファイルの既定値 間隔 25（ミリ）、20 列、26 行"));
 }
 
 void ReadBitmapGroup(const QStringList &a, SheetSettings &s, Notes &notes) {
@@ -237,7 +242,7 @@ void ReadBitmapGroup(const QStringList &a, SheetSettings &s, Notes &notes) {
   s.BMPYSize = 480;
   notes.DropFrom(mark);
   notes.Add(failed, NotWhole(),
-            QStringLiteral("ビットマップの既定値 間隔 32、幅 640、高さ 480（ピクセル）"));
+            Tr("CommandLine", "ビットマップの既定値 間隔 32、幅 640、高さ 480（ピクセル）"));
 }
 
 void ReadFont(const QStringList &a, SheetSettings &s, Notes &notes) {
@@ -249,7 +254,7 @@ void ReadFont(const QStringList &a, SheetSettings &s, Notes &notes) {
       s.FntD.size = *size == INT_MIN ? INT_MAX : -*size;
     else
       notes.Add(17, NotWhole(),
-                QStringLiteral("今の大きさ %1").arg(std::abs(qint64(s.FntD.size))));
+                Tr("CommandLine", "今の大きさ %1").arg(std::abs(qint64(s.FntD.size))));
   }
   if (a.size() >= 18) {
     if (a[17].contains(u'i'))
@@ -262,12 +267,12 @@ void ReadFont(const QStringList &a, SheetSettings &s, Notes &notes) {
     if (other) {
       QString style = QString(s.FntD.italic ? QStringLiteral("i") : QString()) +
                       (s.FntD.bold ? QStringLiteral("b") : QString());
-      notes.Add(18, QStringLiteral("小文字の i（斜体）と b（太字）のほかは読みません"),
-                style.isEmpty() ? QStringLiteral("標準の書体") : style);
+      notes.Add(18, Tr("CommandLine", "小文字の i（斜体）と b（太字）のほかは読みません"),
+                style.isEmpty() ? Tr("CommandLine", "標準の書体") : style);
     }
   }
   for (int position = kLastPosition + 1; position <= a.size(); ++position)
-    notes.Add(position, QStringLiteral("18 番目より後の引数は読みません"), QString());
+    notes.Add(position, Tr("CommandLine", "18 番目より後の引数は読みません"), QString());
 }
 
 } // namespace
@@ -303,13 +308,13 @@ std::optional<QString> PrintedSheetFault(const QStringList &line) {
     const QString &given = a[position - 1];
     const std::optional<int> value = ParseInteger(given);
     if (!value || kPrtCountRange.Clamp(*value) != *value)
-      return QStringLiteral("引数%1 \"%2\": プリンタの%3は %4〜%5 の整数で指定してください"
-                            "（0 0 で 1 ページいっぱい）。何も印刷しません")
-          .arg(position)
-          .arg(QuotedText(given))
-          .arg(position == 14 ? QStringLiteral("列数") : QStringLiteral("行数"))
-          .arg(kPrtCountRange.min)
-          .arg(kPrtCountRange.max);
+      return (position == 14
+                  ? Tr("CommandLine", "引数%1 \"%2\": プリンタの列数は %3〜%4 の整数で指定してください"
+                                      "（0 0 で 1 ページいっぱい）。何も印刷しません")
+                  : Tr("CommandLine", "引数%1 \"%2\": プリンタの行数は %3〜%4 の整数で指定してください"
+                                      "（0 0 で 1 ページいっぱい）。何も印刷しません"))
+          .arg(QString::number(position), QuotedText(given),
+               QString::number(kPrtCountRange.min), QString::number(kPrtCountRange.max));
   }
   return std::nullopt;
 }
@@ -324,12 +329,12 @@ QList<CommandLineNote> ApplyCommandLine(const QStringList &line, SheetSettings &
     return {};
   Notes notes(a);
   // a[k] is position k + 1.
-  const QString unknownWord = QStringLiteral("知らない語です");
+  const QString unknownWord = Tr("CommandLine", "知らない語です");
   s.chkDrawHex = IsTicked(a[1]);
   s.chkUseNum = IsTicked(a[2]);
   for (int position : {2, 3})
     if (!IsTicked(a[position - 1]) && !IsUntickWord(a[position - 1]))
-      notes.Add(position, QStringLiteral("T か F ではありません"), QStringLiteral("F"));
+      notes.Add(position, Tr("CommandLine", "T か F ではありません"), QStringLiteral("F"));
 
   const QString order = Capitalised(a[3]);
   if (order == u"YX")
@@ -351,15 +356,16 @@ QList<CommandLineNote> ApplyCommandLine(const QStringList &line, SheetSettings &
   s.cmbYType = NumTypeIndex(a[6]);
   for (int k : {5, 6})
     if (Capitalised(NumTypeCode(NumTypeIndex(a[k]))) != Capitalised(a[k]))
-      notes.Add(k + 1, QStringLiteral("番号の種類にない語です"), NumTypeCode(0));
+      notes.Add(k + 1, Tr("CommandLine", "番号の種類にない語です"), NumTypeCode(0));
 
   s.cmbSep = a[7];
   if (a[8] == u"1" || a[8] == u"2" || a[8] == u"3") {
     s.chkStar = true;
     s.cmbStarType = a[8].toInt() - 1;
   } else if (a[8] != u"0") {
-    notes.Add(9, QStringLiteral("0、1、2、3 のどれでもありません"),
-              s.chkStar ? QString::number(s.cmbStarType + 1) : QStringLiteral("0（マークなし）"));
+    notes.Add(9, Tr("CommandLine", "0、1、2、3 のどれでもありません"),
+              s.chkStar ? QString::number(s.cmbStarType + 1)
+                        : Tr("CommandLine", "0（マークなし）"));
   }
   s.StarUpDown = MarkSizeOf(a[9], decimalSeparator, notes);
 
@@ -371,10 +377,11 @@ QList<CommandLineNote> ApplyCommandLine(const QStringList &line, SheetSettings &
   else if (target == u"BMP")
     ReadBitmapGroup(a, s, notes);
   else
-    notes.Add(11, QStringLiteral("PRN、WMF、EMF、BMP のどれでもないので、引数12〜15 も読みません"),
-              s.OutPutTab == OutputTarget::Bitmap     ? QStringLiteral("今の出力先 BMP")
-              : s.OutPutTab == OutputTarget::Metafile ? QStringLiteral("今の出力先 WMF")
-                                                      : QStringLiteral("今の出力先 PRN"));
+    notes.Add(11,
+              Tr("CommandLine", "PRN、WMF、EMF、BMP のどれでもないので、引数12〜15 も読みません"),
+              s.OutPutTab == OutputTarget::Bitmap     ? Tr("CommandLine", "今の出力先 BMP")
+              : s.OutPutTab == OutputTarget::Metafile ? Tr("CommandLine", "今の出力先 WMF")
+                                                      : Tr("CommandLine", "今の出力先 PRN"));
 
   // A --pitch replaces the pitch the positions gave; a bitmap sized to its
   // hexes has the width and height those make.
@@ -383,7 +390,7 @@ QList<CommandLineNote> ApplyCommandLine(const QStringList &line, SheetSettings &
       !BitmapSizeFault(s)) {
     const BitmapPixels size = BitmapImageSize(s);
     const QString reason =
-        QStringLiteral("--hexes=%1x%2 の大きさを使います").arg(s.BMPHexColumns).arg(s.BMPHexRows);
+        Tr("CommandLine", "--hexes=%1x%2 の大きさを使います").arg(s.BMPHexColumns).arg(s.BMPHexRows);
     if (target == u"BMP" && s.BMPXSize != size.width)
       notes.Add(14, reason, QString::number(size.width));
     if (target == u"BMP" && s.BMPYSize != size.height)

@@ -1,5 +1,6 @@
 #include "namedoptions.h"
 
+#include "settings/language.h"
 #include "settings/numbertext.h"
 #include "settings/papersize.h"
 #include "settings/pitchlength.h"
@@ -17,7 +18,7 @@ constexpr QStringView kPrefix = u"--";
 
 struct KnownOption {
   const char *name;
-  const char *value;   // what the value looks like, for the messages
+  const char *value;   // what the value looks like, for the messages (Tr)
   // False when the value is refused.
   bool (*read)(const QString &value, SheetSettings &settings);
   // The value to write back; empty when the setting has its default.
@@ -142,7 +143,7 @@ const KnownOption kOptions[] = {
      [](const SheetSettings &s) {
        return s.Style.firstRow ? QString::number(*s.Style.firstRow) : QString();
      }},
-    {"overlap", "MM（0～50、小数点は . か地域の記号）",
+    {"overlap", QT_TRANSLATE_NOOP("NamedOptions", "MM（0～50、小数点は . か地域の記号）"),
      [](const QString &v, SheetSettings &s) { return ReadOverlap(v, s.Poster.overlapMm); },
      [](const SheetSettings &s) {
        return s.Poster.overlapMm == kOverlapDefaultMm
@@ -177,7 +178,7 @@ const KnownOption kOptions[] = {
          return QString();
        }
      }},
-    {"max-pages", "N（1～100000）",
+    {"max-pages", QT_TRANSLATE_NOOP("NamedOptions", "N（1～100000）"),
      [](const QString &v, SheetSettings &s) { return ReadMaxPages(v, s.Poster.maxPages); },
      [](const SheetSettings &s) {
        return s.Poster.maxPages ? QString::number(*s.Poster.maxPages) : QString();
@@ -190,13 +191,13 @@ const KnownOption kOptions[] = {
        return s.pitchOption.has_value();
      },
      WritePitch},
-    {"dpi", "N（10～4800）",
+    {"dpi", QT_TRANSLATE_NOOP("NamedOptions", "N（10～4800）"),
      [](const QString &v, SheetSettings &s) { return ReadWithin(v, kBmpDpiRange, s.BMPDpi); },
      [](const SheetSettings &s) {
        return s.OutPutTab == OutputTarget::Bitmap && s.BMPDpi > 0 ? QString::number(s.BMPDpi)
                                                                   : QString();
      }},
-    {"hexes", "COLUMNSxROWS（1～9999）",
+    {"hexes", QT_TRANSLATE_NOOP("NamedOptions", "COLUMNSxROWS（1～9999）"),
      [](const QString &v, SheetSettings &s) {
        const qsizetype x = v.indexOf(u'x');
        return x > 0 && ReadWithin(v.left(x), kBmpHexCountRange, s.BMPHexColumns) &&
@@ -251,17 +252,18 @@ std::optional<QString> ReadNamedOptions(const QStringList &args,
         QStringView(word).mid(kPrefix.size(), equals < 0 ? -1 : equals - kPrefix.size());
     const KnownOption *option = Find(name);
     if (!option)
-      return QStringLiteral("不明なオプション %1 です").arg(QuotedText(word));
+      return Tr("NamedOptions", "不明なオプション %1 です").arg(QuotedText(word));
     if (equals < 0)
-      return QStringLiteral("オプション --%1 には値が必要です（--%1=%2）")
-          .arg(QLatin1String(option->name), QString::fromUtf8(option->value));
+      return Tr("NamedOptions", "オプション --%1 には値が必要です（--%1=%2）")
+          .arg(QLatin1String(option->name), Tr("NamedOptions", option->value));
     if (!option->read(word.mid(equals + 1), read))
-      return QStringLiteral("オプション %1 の値が正しくありません（--%2=%3）")
-          .arg(QuotedText(word), QLatin1String(option->name), QString::fromUtf8(option->value));
+      return Tr("NamedOptions", "オプション %1 の値が正しくありません（--%2=%3）")
+          .arg(QuotedText(word), QLatin1String(option->name),
+               Tr("NamedOptions", option->value));
     if (option->agreeing)
       for (qsizetype k = 0; k < i; ++k)
         if (args[k].startsWith(word.left(equals + 1)) && args[k] != word)
-          return QStringLiteral("オプション --%1 に違う値が重ねて指定されています（%2 と %3）")
+          return Tr("NamedOptions", "オプション --%1 に違う値が重ねて指定されています（%2 と %3）")
               .arg(QLatin1String(option->name), QuotedText(args[k]), QuotedText(word));
   }
   settings = read;
@@ -283,14 +285,14 @@ QStringList NamedOptionNotes(const QStringList &args, const SheetSettings &s) {
     seen << name;
   }
   for (QString &name : notes)
-    name = QStringLiteral("オプション --%1 が 2 回以上あります。最後の値を使います").arg(name);
+    name = Tr("NamedOptions", "オプション --%1 が 2 回以上あります。最後の値を使います").arg(name);
   const bool poster =
       (s.OutPutTab == OutputTarget::Printer && (s.PrtXSize != 0 || s.PrtYSize != 0)) ||
       (s.OutPutTab == OutputTarget::Metafile && s.Poster.paper);
   if (posterOption && !poster)
-    notes << QStringLiteral("--overlap と --max-pages はポスター（プリンタの列数か行数が 0 "
-                            "でないとき、または --paper 付きの PDF）にだけ使います。"
-                            "この出力には使いません");
+    notes << Tr("NamedOptions", "--overlap と --max-pages はポスター（プリンタの列数か行数が 0 "
+                                "でないとき、または --paper 付きの PDF）にだけ使います。"
+                                "この出力には使いません");
   return notes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "namedoptions.h"
 #include "settings/bitmapsize.h"
+#include "settings/language.h"
 #include "numtype.h"
 #include "settings/numbertext.h"
 
@@ -22,7 +23,7 @@ std::optional<QString> SizeOptionFault(const QStringList &line) {
       s.BMPHexSize = kBmpHexSizeRange.Clamp(*pitch);
   } else {
     if (s.BMPDpi > 0 || s.BMPHexColumns > 0)
-      return QStringLiteral("--dpi と --hexes はビットマップ（BMP）のときだけ指定できます");
+      return Tr("CommandLine", "--dpi と --hexes はビットマップ（BMP）のときだけ指定できます");
     if (target == u"WMF" || target == u"EMF")
       s.OutPutTab = OutputTarget::Metafile;
     else if (target == u"PRN" || target == u"PRT")

@@ -6,6 +6,7 @@
 #include "output/outputerror.h"
 #include "output/poster/posterpdf.h"
 #include "output/printing/printeroutput.h"
+#include "settings/language.h"
 #include "settings/stylearguments.h"
 
 #include <QStringList>
@@ -97,12 +98,15 @@ std::optional<QString> StyleNote(const SheetSettings &s) {
     return std::nullopt;
   QStringList notes;
   if (look.transparent)
-    notes << QStringLiteral("この形式には透明な背景がないため、背景は白のままです");
+    notes << Tr("Style", "この形式には透明な背景がないため、背景は白のままです");
   if (look.HasAlpha())
-    notes << QStringLiteral("この形式は色の透明度を持てないため、半透明の色は白い紙と背景に重ねた色で描きます");
+    notes << Tr("Style", "この形式は色の透明度を持てないため、"
+                         "半透明の色は白い紙と背景に重ねた色で描きます");
   if (notes.isEmpty())
     return std::nullopt;
-  return notes.join(QStringLiteral("。"));
+  // Both notes: two sentences of one text.
+  return notes.size() == 1 ? notes[0]
+                           : Tr("Style", "%1。%2").arg(notes[0], notes[1]);
 }
 
 } // namespace tavolin

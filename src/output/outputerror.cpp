@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <locale.h>
 #include <new>
+#include <string.h>
 
 namespace tavolin {
 
@@ -20,11 +22,18 @@ OutputError FileCreateError(const QString &path, const QString &reason) {
 }
 
 QString SystemReason(int error) {
-  // strerror speaks the language of the user's locale.
+  // The user's locale as the environment names it, whether or not the
+  // process has taken it yet (the command line is checked before the
+  // application object sets it): numbers are read and written as before.
+  static const locale_t user = newlocale(LC_ALL_MASK, "", locale_t(0));
+  if (user)
+    return QString::fromLocal8Bit(strerror_l(error, user));
   return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString WithFinalStop(const QString &message) {
+  if (CurrentLanguage() != Language::Japanese)
+    return FinishedSentence(message);
   if (!message.isEmpty() && message.back() > QChar(u'.'))
     return message + u'.';
   return message;

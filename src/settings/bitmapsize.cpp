@@ -1,6 +1,7 @@
 #include "bitmapsize.h"
 
 #include "hex/sheetextent.h"
+#include "language.h"
 #include "scaling.h"
 
 namespace tavolin {
@@ -8,7 +9,7 @@ namespace tavolin {
 namespace {
 
 QString RangeText(const IntRange &range, const QString &unit) {
-  return QStringLiteral("%1〜%2 %3").arg(range.min).arg(range.max).arg(unit);
+  return Tr("Sizes", "%1〜%2 %3").arg(range.min).arg(range.max).arg(unit);
 }
 
 } // namespace
@@ -17,29 +18,27 @@ std::optional<QString> ApplyPitchOption(SheetSettings &s) {
   if (!s.pitchOption)
     return std::nullopt;
   const PitchLength length = *s.pitchOption;
-  const QString given = QStringLiteral("--pitch の値");
   if (s.OutPutTab == OutputTarget::Bitmap) {
     long double pixels = FieldValue(length);
     if (length.unit != LengthUnit::Pixel) {
       if (s.BMPDpi == 0)
-        return given + QStringLiteral("をミリやインチで指定するときは --dpi も指定してください（ビットマップの間隔はピクセル）");
+        return Tr("Sizes", "--pitch の値をミリやインチで指定するときは --dpi も指定してください"
+                           "（ビットマップの間隔はピクセル）");
       pixels = PixelsAt(length, s.BMPDpi);
     }
     if (!kBmpHexSizeRange.Holds(pixels))
-      return given + QStringLiteral("はビットマップでは %1 にしてください")
-                         .arg(RangeText(kBmpHexSizeRange, QStringLiteral("ピクセル")));
+      return Tr("Sizes", "--pitch の値はビットマップでは %1 にしてください")
+          .arg(RangeText(kBmpHexSizeRange, Tr("Sizes", "ピクセル")));
     s.BMPHexSize = double(pixels);
   } else {
     if (length.unit == LengthUnit::Pixel)
-      return given + QStringLiteral("はプリンタとメタファイルでは mm か in で指定してください");
+      return Tr("Sizes", "--pitch の値はプリンタとメタファイルでは mm か in で指定してください");
     const long double field = FieldValue(length);
     const IntRange range = s.OutPutTab == OutputTarget::Printer ? kPrtSizeRange : kWmfSizeRange;
     if (!range.Holds(field))
-      return given + QStringLiteral("は %1 か %2 にしてください")
-                         .arg(RangeText(range, QStringLiteral("ミリ")))
-                         .arg(QStringLiteral("%1〜%2 インチ")
-                                  .arg(range.min / 100.0)
-                                  .arg(range.max / 100.0));
+      return Tr("Sizes", "--pitch の値は %1 か %2 にしてください")
+          .arg(RangeText(range, Tr("Sizes", "ミリ")))
+          .arg(Tr("Sizes", "%1〜%2 インチ").arg(range.min / 100.0).arg(range.max / 100.0));
     const int unit = length.unit == LengthUnit::Inch ? 1 : 0;
     if (s.OutPutTab == OutputTarget::Printer) {
       s.PrtSize = double(field);
@@ -67,7 +66,7 @@ std::optional<QString> BitmapSizeFault(const SheetSettings &s) {
   const BitmapPixels size = BitmapImageSize(s);
   if (size.width <= kBmpPixelRange.max && size.height <= kBmpPixelRange.max)
     return std::nullopt;
-  return QStringLiteral("%1 列 %2 行のヘクスは %3 x %4 ピクセルで、ビットマップの上限 %5 ピクセルを超えます")
+  return Tr("Sizes", "%1 列 %2 行のヘクスは %3 x %4 ピクセルで、ビットマップの上限 %5 ピクセルを超えます")
       .arg(s.BMPHexColumns)
       .arg(s.BMPHexRows)
       .arg(size.width)

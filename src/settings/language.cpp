@@ -88,6 +88,15 @@ QString Tr(const char *context, const char *source, const char *disambiguation) 
   return QString::fromUtf8(source);
 }
 
+QString FinishedSentence(const QString &message) {
+  if (current == Language::Japanese || message.isEmpty())
+    return message;
+  const QChar last = message.back();
+  if (last == u'.' || last == u'!' || last == u'?')
+    return message;
+  return message + u'.';
+}
+
 void InstallLanguage(QCoreApplication &app) {
   (void)app;
   if (loaded)

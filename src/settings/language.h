@@ -44,6 +44,10 @@ Language CurrentLanguage();
 // the application object exists are translated too.
 QString Tr(const char *context, const char *source, const char *disambiguation = nullptr);
 
+// A message as a line of its own shows it: Japanese texts as they are
+// written, English ones ended as a sentence, with one ".", "!" or "?".
+QString FinishedSentence(const QString &message);
+
 // Hands the translation to Qt as well, for the texts Qt looks up itself
 // (designer forms, tr() of widgets).
 void InstallLanguage(QCoreApplication &app);

@@ -3,6 +3,7 @@
 #include "hex/hexgrid.h"
 #include "hex/numeric.h"
 #include "hex/numbertype.h"
+#include "language.h"
 #include "scaling.h"
 
 namespace tavolin {
@@ -99,9 +100,9 @@ std::optional<QString> FirstNumberFault(const SheetSettings &s, bool columns,
   const QString where =
       naming == FaultNaming::Option
           ? (columns ? QStringLiteral("--first-column") : QStringLiteral("--first-row"))
-          : (columns ? QStringLiteral("スタイルの「最初の列の番号」")
-                     : QStringLiteral("スタイルの「最初の行の番号」"));
-  return QStringLiteral("番号の種類 %1 では最初の番号 %2 を表せません（%3）")
+          : (columns ? Tr("Style", "スタイルの「最初の列の番号」")
+                     : Tr("Style", "スタイルの「最初の行の番号」"));
+  return Tr("Style", "番号の種類 %1 では最初の番号 %2 を表せません（%3）")
       .arg(NumberTypeDisplay(type), QString::number(*first), where);
 }
 
@@ -119,7 +120,7 @@ std::optional<QString> StyleFault(const SheetSettings &s, FaultNaming naming) {
     width = style.lineWidth.Units(100);
   }
   if (width > pitch)
-    return QStringLiteral("線の幅 %1 がへクスの中心間の距離より大きくなっています")
+    return Tr("Style", "線の幅 %1 がへクスの中心間の距離より大きくなっています")
         .arg(style.lineWidth.Text());
   if (auto fault = FirstNumberFault(s, true, naming))
     return fault;

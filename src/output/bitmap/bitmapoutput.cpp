@@ -7,6 +7,7 @@
 #include "output/outputerror.h"
 #include "output/raster/rastersurface.h"
 #include "settings/bitmapsize.h"
+#include "settings/language.h"
 #include "settings/scaling.h"
 
 namespace tavolin {
@@ -63,7 +64,7 @@ void CreateBitmapFile(const SheetSettings &s, const StyleArguments &style,
   const BitmapPixels size = BitmapImageSize(s);
   const int width = int(size.width), height = int(size.height);
   if (width <= 0 || height <= 0)
-    throw OutputError(QStringLiteral("BMPの幅と高さは1ピクセル以上にしてください"));
+    throw OutputError(Tr("Bitmap", "BMPの幅と高さは1ピクセル以上にしてください"));
   // Drawn and written a band at a time: the file is that of one drawing into
   // the whole bitmap, but no size of sheet needs the whole bitmap's memory.
   if (BitmapFormatOf(s.BMPFileName) == BitmapFormat::Png) {

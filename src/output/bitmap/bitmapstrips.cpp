@@ -6,6 +6,7 @@
 #include "output/outputerror.h"
 #include "output/raster/rastersurface.h"
 #include "output/raster/textfont.h"
+#include "settings/language.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -176,7 +177,7 @@ void WriteRows(BandWriter &writer, const QImage &band, int rows) {
 }
 
 OutputError OutOfMemory() {
-  return OutputError(QStringLiteral("メモリが不足しています"));
+  return OutputError(Tr("OutputError", "メモリが不足しています"));
 }
 
 } // namespace

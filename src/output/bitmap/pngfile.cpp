@@ -1,6 +1,7 @@
 #include "pngfile.h"
 
 #include "output/outputerror.h"
+#include "settings/language.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,7 +133,7 @@ void PutBigEndian(QByteArray &out, std::uint32_t v) {
 constexpr std::size_t kWindow = 32768; // deflate's window: the dictionary's size
 constexpr std::uint8_t kNoFilter = 0;
 
-OutputError NoMemory() { return OutputError(QStringLiteral("メモリが不足しています")); }
+OutputError NoMemory() { return OutputError(Tr("OutputError", "メモリが不足しています")); }
 
 // A raw deflate stream (no zlib header or trailer: the pieces share one).
 class Deflater {

@@ -5,6 +5,7 @@
 #include "output/files/interruptcleanup.h"
 #include "output/files/targetresolve.h"
 #include "output/outputerror.h"
+#include "settings/language.h"
 #include "settings/nativetext.h"
 
 #include <QRandomGenerator>
@@ -91,7 +92,7 @@ AtomicFile::AtomicFile(const QString &path, std::chrono::milliseconds fifoWait)
   ResolvedTarget target;
   if (const int error = ResolveTarget(*name, target)) {
     if (error == EISDIR)
-      Fail(QStringLiteral("フォルダです"));
+      Fail(Tr("Files", "フォルダです"));
     FailWithErrno(error);
   }
   const struct stat &st = target.st;
@@ -103,13 +104,13 @@ AtomicFile::AtomicFile(const QString &path, std::chrono::milliseconds fifoWait)
       return;
     }
     if (S_ISDIR(st.st_mode))
-      Fail(QStringLiteral("フォルダです"));
+      Fail(Tr("Files", "フォルダです"));
     if (S_ISBLK(st.st_mode))
-      Fail(QStringLiteral("ブロックデバイスには書き込みません"));
+      Fail(Tr("Files", "ブロックデバイスには書き込みません"));
     if (S_ISSOCK(st.st_mode))
-      Fail(QStringLiteral("ソケットには書き込めません"));
+      Fail(Tr("Files", "ソケットには書き込めません"));
     if (!S_ISREG(st.st_mode))
-      Fail(QStringLiteral("通常のファイルではありません"));
+      Fail(Tr("Files", "通常のファイルではありません"));
     if (target.throughDescriptorLink) {
       KeepInPlace(std::move(target), true);
       return;
@@ -162,7 +163,7 @@ void AtomicFile::OpenInPlace() {
       break;
     if (errno == ENXIO) {
       if (std::chrono::steady_clock::now() >= deadline)
-        Fail(QStringLiteral("FIFO を読むプロセスが %1 秒待っても現れません")
+        Fail(Tr("Files", "FIFO を読むプロセスが %1 秒待っても現れません")
                  .arg(std::chrono::duration_cast<std::chrono::seconds>(fifoWait_).count()));
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -173,7 +174,7 @@ void AtomicFile::OpenInPlace() {
   if ((!reopen && (::fstat(fd_, &opened) != 0 || !SameFile(opened, old_))) ||
       (fifo && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0)) {
     ::close(std::exchange(fd_, -1));
-    Fail(QStringLiteral("書き込みの間にファイルが入れ替わりました"));
+    Fail(Tr("Files", "書き込みの間にファイルが入れ替わりました"));
   }
 }
 
@@ -293,7 +294,7 @@ void AtomicFile::PutInPlace() {
     struct stat now;
     if (::fstatat(folder_.Get(), name_.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
         !SameFile(now, old_))
-      Fail(QStringLiteral("書き込みの間にファイルが入れ替わりました"));
+      Fail(Tr("Files", "書き込みの間にファイルが入れ替わりました"));
   }
   const RemovalHold hold;
   int renamed = ::renameat2(folder_.Get(), temporary_.constData(), folder_.Get(),

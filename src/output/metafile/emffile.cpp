@@ -5,6 +5,7 @@
 #include "output/files/atomicfile.h"
 #include "output/outputerror.h"
 #include "output/raster/textfont.h"
+#include "settings/language.h"
 
 #include <algorithm>
 #include <map>
@@ -156,7 +157,7 @@ QByteArray HeaderRecord(const MetafileFrame &frame, const BodySummary &body,
   const std::uint64_t total = std::uint64_t(out.size()) + body.bytes + eofBytes;
   // The file's size is a 32-bit field: a larger file cannot be read back.
   if (total > std::numeric_limits<uint32_t>::max())
-    throw OutputError(QStringLiteral(
+    throw OutputError(Tr("Metafile",
         "シートが大きすぎて EMF ファイルに書けません (4 GB を超えます)。"
         "列や行を減らすか、区切り文字を短くしてください"));
   auto *header = reinterpret_cast<U_EMRHEADER *>(out.data());

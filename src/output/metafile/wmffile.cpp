@@ -6,6 +6,7 @@
 #include "output/files/atomicfile.h"
 #include "output/outputerror.h"
 #include "output/raster/textfont.h"
+#include "settings/language.h"
 #include "wmftext.h"
 
 #include <algorithm>
@@ -255,7 +256,7 @@ private:
     const TextLayout &layout = fonts_.Layout(c.font, c.text);
     const Cp932Text &text = layout.cp932;
     if (text.bytes.size() > kMaxTextBytes)
-      throw OutputError(QStringLiteral(
+      throw OutputError(Tr("Metafile",
           "番号の文字列が長すぎて WMF ファイルに書けません。"
           "ファイル名の拡張子を .EMF にしてください"));
     if (measure_) {
@@ -311,7 +312,7 @@ int Divisor(const MetafileFrame &frame, const Extent &extent) {
   for (int k = 1; k <= frame.dpi; ++k)
     if (frame.dpi % k == 0 && Fits(extent, k))
       return k;
-  throw OutputError(QStringLiteral(
+  throw OutputError(Tr("Metafile",
       "シートが大きすぎて WMF ファイルに書けません。"
       "ファイル名の拡張子を .EMF にしてください"));
 }
@@ -331,7 +332,7 @@ WmfStream::WmfStream(const MetafileFrame &frame, SheetDrawing draw)
   // Sizes are counted in 16-bit words in a 32-bit field.
   const std::uint64_t words = (U_SIZE_WMRHEADER + counted.bytes) / 2;
   if (words > std::numeric_limits<uint32_t>::max())
-    throw OutputError(QStringLiteral(
+    throw OutputError(Tr("Metafile",
         "シートが大きすぎて WMF ファイルに書けません (8 GB を超えます)。"
         "列や行を減らすか、区切り文字を短くしてください"));
   counted_ = std::make_unique<Counted>(Counted{counted});

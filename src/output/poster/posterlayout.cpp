@@ -1,6 +1,7 @@
 #include "posterlayout.h"
 
 #include "hex/hexlayout.h"
+#include "settings/language.h"
 #include "settings/scaling.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ QString PaperText(const PosterPaper &paper, bool landscape) {
                            ? QStringLiteral("%1 × %2 mm").arg(Mm(paper.sizeMm.width()),
                                                               Mm(paper.sizeMm.height()))
                            : paper.name;
-  return size + (landscape ? QStringLiteral(" 横向き") : QStringLiteral(" 縦向き"));
+  return (landscape ? Tr("Poster", "%1 横向き") : Tr("Poster", "%1 縦向き")).arg(size);
 }
 
 } // namespace
@@ -114,8 +115,8 @@ QRectF PosterInkExtent(const PosterRequest &r) {
 
 PosterPageBoundError::PosterPageBoundError(std::int64_t pages, const QString &paper,
                                            std::int64_t bound)
-    : OutputError(QStringLiteral("ポスターは %1 ページ（用紙 %2）になり、%3 ページを超えます。"
-                                 "このまま出力するには --max-pages=%1 を指定してください")
+    : OutputError(Tr("Poster", "ポスターは %1 ページ（用紙 %2）になり、%3 ページを超えます。"
+                               "このまま出力するには --max-pages=%1 を指定してください")
                       .arg(pages)
                       .arg(paper)
                       .arg(bound)),
@@ -142,16 +143,16 @@ PosterLayout LayOutPoster(const PosterRequest &request, const PosterPaper &paper
                           PosterOrientation orientation) {
   const double overlap = request.overlapMm;
   if (!(overlap >= kOverlapMinMm && overlap <= kOverlapMaxMm))
-    throw OutputError(QStringLiteral("重なり %1 mm が %2～%3 mm の範囲にありません")
+    throw OutputError(Tr("Poster", "重なり %1 mm が %2～%3 mm の範囲にありません")
                           .arg(Mm(overlap), Mm(kOverlapMinMm), Mm(kOverlapMaxMm)));
   if (!(paper.scale.width() > 0 && paper.scale.height() > 0 &&
         std::isfinite(paper.scale.width()) && std::isfinite(paper.scale.height())))
-    throw OutputError(QStringLiteral("用紙の倍率 %1 × %2 が正しくありません")
+    throw OutputError(Tr("Poster", "用紙の倍率 %1 × %2 が正しくありません")
                           .arg(Mm(paper.scale.width()), Mm(paper.scale.height())));
   const QRectF ink = PosterInkExtent(request);
   if (!(ink.width() > 0 && ink.height() > 0 && std::isfinite(ink.width()) &&
         std::isfinite(ink.height())))
-    throw OutputError(QStringLiteral("ポスターのシートの大きさが正しくありません"));
+    throw OutputError(Tr("Poster", "ポスターのシートの大きさが正しくありません"));
   const Fit upright = FitOn(ink, paper, false, overlap);
   const Fit lying = FitOn(ink, paper, true, overlap);
 
@@ -171,19 +172,19 @@ PosterLayout LayOutPoster(const PosterRequest &request, const PosterPaper &paper
   const Fit &f = *chosen;
   if (f.tile.width() <= 0 || f.tile.height() <= 0)
     throw OutputError(
-        QStringLiteral("用紙 %1 × %2 mm が小さすぎて、ポスターのページを描けません")
+        Tr("Poster", "用紙 %1 × %2 mm が小さすぎて、ポスターのページを描けません")
             .arg(Mm(f.paper.width()), Mm(f.paper.height())));
   if (!f.fits)
     throw OutputError(
-        QStringLiteral("重なり %1 mm が、ページに描ける範囲 %2 × %3 mm に対して大きすぎます"
-                       "（ページの送りが %4 mm 未満になります）")
+        Tr("Poster", "重なり %1 mm が、ページに描ける範囲 %2 × %3 mm に対して大きすぎます"
+                     "（ページの送りが %4 mm 未満になります）")
             .arg(Mm(overlap), Mm(f.tile.width()), Mm(f.tile.height()),
                  Mm(kPosterLeastStepMm)));
   // Bounded before any count is made a whole number.
   const long double pages = f.Pages();
   if (pages > kMostPosterPages)
-    throw OutputError(QStringLiteral("ポスターは %1 ページ（用紙 %2）になり、出力できる %3 "
-                                     "ページを超えます。ピッチ、列数、行数を確かめてください")
+    throw OutputError(Tr("Poster", "ポスターは %1 ページ（用紙 %2）になり、出力できる %3 "
+                                   "ページを超えます。ピッチ、列数、行数を確かめてください")
                           .arg(Count(pages), PaperText(paper, f.landscape))
                           .arg(kMostPosterPages));
   if (pages > request.maxPages)

@@ -5,6 +5,7 @@
 #include "output/outputerror.h"
 #include "output/poster/cullingsurface.h"
 #include "output/printing/paintersurface.h"
+#include "settings/language.h"
 #include "settings/scaling.h"
 
 #include <QPen>
@@ -187,7 +188,7 @@ void DrawCutMarks(PosterCanvas &canvas, const PaperToDevice &to,
 // Below the middle of the drawn area, clear of the cut marks, which stand
 // at the drawn area's corners and at most the overlap away from them.
 void DrawLabel(PosterCanvas &canvas, const PaperToDevice &to, const PosterLayout &layout,
-               const StyleArguments &a, int index) {
+               const StyleArguments &a, int index, LabelLanguage language) {
   canvas.Save();
   Surface &surface = canvas.Drawing(PosterThinnest::DeviceDot);
   FontSpec font = a.NumberFont;
@@ -196,7 +197,7 @@ void DrawLabel(PosterCanvas &canvas, const PaperToDevice &to, const PosterLayout
   surface.SetFont(font);
   surface.SetFontColor(kBlack);
   surface.SetBrushStyle(BrushStyle::Clear);
-  const QString text = PosterPageLabel(layout, index);
+  const QString text = PosterPageLabel(layout, index, language);
   const PosterPage page = layout.Page(index);
   const QPointF at = to.At({page.paperMm.x() + page.sheetMm.width() / 2,
                             layout.tileMm.bottom() + kLabelGapMm});
@@ -207,9 +208,10 @@ void DrawLabel(PosterCanvas &canvas, const PaperToDevice &to, const PosterLayout
 
 } // namespace
 
-QString PosterPageLabel(const PosterLayout &layout, int index) {
+QString PosterPageLabel(const PosterLayout &layout, int index, LabelLanguage language) {
+  static const char kLabel[] = QT_TRANSLATE_NOOP("Poster", "行 %1/%2　列 %3/%4　ページ %5/%6");
   const PosterPage page = layout.Page(index);
-  return QStringLiteral("行 %1/%2　列 %3/%4　ページ %5/%6")
+  return (language == LabelLanguage::File ? QString::fromUtf8(kLabel) : Tr("Poster", kLabel))
       .arg(page.row + 1)
       .arg(layout.down)
       .arg(page.column + 1)
@@ -220,12 +222,12 @@ QString PosterPageLabel(const PosterLayout &layout, int index) {
 
 void DrawPosterPage(PosterCanvas &canvas, const QPointF &originMm, int dpiX, int dpiY,
                     const PosterLayout &layout, const StyleArguments &style, int index,
-                    PosterThinnest thinnest) {
+                    PosterThinnest thinnest, LabelLanguage labels) {
   const PaperToDevice to{originMm, dpiX / kMmPerInch, dpiY / kMmPerInch};
   const PosterPage page = layout.Page(index);
   DrawSheetPart(canvas, to, dpiX, dpiY, layout, style, page, thinnest);
   DrawCutMarks(canvas, to, layout, page);
-  DrawLabel(canvas, to, layout, style, index);
+  DrawLabel(canvas, to, layout, style, index, labels);
 }
 
 void DrawPosterPage(QPainter &painter, const QPageLayout &deviceLayout, int dpiX,
@@ -248,7 +250,7 @@ void DrawPoster(QPagedPaintDevice &device, QPainter &painter,
     if (beforePage)
       beforePage(i);
     if (i > 0 && !device.newPage())
-      throw OutputError(QStringLiteral("ポスターの %1 ページ目を始められません").arg(i + 1));
+      throw OutputError(Tr("Poster", "ポスターの %1 ページ目を始められません").arg(i + 1));
     DrawPosterPage(painter, deviceLayout, dpiX, dpiY, layout, style, i, thinnest);
   }
 }

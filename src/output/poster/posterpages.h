@@ -43,11 +43,16 @@ public:
   virtual Surface &Drawing(PosterThinnest thinnest) = 0;
 };
 
+// The language of the label under each page: the user's on paper; inside a
+// file the texts as written, so that a file's bytes do not depend on the
+// language of whoever made it.
+enum class LabelLanguage { User, File };
+
 // Draws page `index` of the layout onto the canvas, whose origin lies at
 // originMm on the paper, at dpiX x dpiY device units per inch.
 void DrawPosterPage(PosterCanvas &canvas, const QPointF &originMm, int dpiX, int dpiY,
                     const PosterLayout &layout, const StyleArguments &style, int index,
-                    PosterThinnest thinnest);
+                    PosterThinnest thinnest, LabelLanguage labels = LabelLanguage::User);
 
 // Draws page `index` of the layout onto the painter's current page. The
 // painter must be active on a device whose page is the layout's paper in
@@ -69,6 +74,7 @@ void DrawPoster(QPagedPaintDevice &device, QPainter &painter,
                 const std::function<void(int index)> &beforePage = {});
 
 // The label of a page's place, as printed in its margin.
-QString PosterPageLabel(const PosterLayout &layout, int index);
+QString PosterPageLabel(const PosterLayout &layout, int index,
+                        LabelLanguage language = LabelLanguage::User);
 
 } // namespace tavolin

@@ -5,6 +5,7 @@
 #include "output/outputerror.h"
 #include "output/poster/poster.h"
 #include "output/poster/posterrequest.h"
+#include "settings/language.h"
 #include "settings/scaling.h"
 
 #include "output/poster/posterpages.h"
@@ -51,7 +52,7 @@ std::optional<QString> PosterPaperFault(const SheetSettings &s) {
   if (!s.Poster.paper || (s.OutPutTab == OutputTarget::Metafile &&
                           MetafileFormatOf(s.wmfFileName) == MetafileFormat::Pdf))
     return std::nullopt;
-  return QStringLiteral("--paper=%1 は、名前が .pdf で終わるメタファイルの出力先にだけ使えます")
+  return Tr("Poster", "--paper=%1 は、名前が .pdf で終わるメタファイルの出力先にだけ使えます")
       .arg(s.Poster.paper->text);
 }
 
@@ -98,7 +99,8 @@ void WritePosterPdf(const SheetSettings &s, const StyleArguments &style) {
                           [&](int index, PdfContentSurface &content) {
                             ContentCanvas canvas(content);
                             DrawPosterPage(canvas, QPointF(0, 0), kPosterPdfDpi, kPosterPdfDpi,
-                                           layout, style, index, PosterThinnest::ScreenPixel);
+                                           layout, style, index, PosterThinnest::ScreenPixel,
+                                           LabelLanguage::File);
                           });
   } catch (const OutputError &e) {
     if (fileFailed)

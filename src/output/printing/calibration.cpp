@@ -2,6 +2,7 @@
 
 #include "output/outputerror.h"
 #include "output/printing/calibrationstore.h"
+#include "settings/language.h"
 #include "settings/quotedtext.h"
 
 #include <QLocale>
@@ -36,10 +37,10 @@ double ParseMeasuredLength(const QString &text, QChar localeSeparator) {
     plain.replace(localeSeparator, QLatin1Char('.'));
   const std::optional<double> mm = Length(plain);
   if (!mm)
-    throw OutputError(QStringLiteral("長さ「%1」は数値ではありません").arg(QuotedText(text)));
+    throw OutputError(Tr("Calibration", "長さ「%1」は数値ではありません").arg(QuotedText(text)));
   if (!InRange(*mm))
     throw OutputError(
-        QStringLiteral("長さ %1 mm は 150 mm との差が 10 % を超えています（135～165 mm）")
+        Tr("Calibration", "長さ %1 mm は 150 mm との差が 10 % を超えています（135～165 mm）")
             .arg(QuotedText(text.trimmed())));
   return *mm;
 }
@@ -48,7 +49,7 @@ QString ScaleText(const Calibration &calibration) {
   const auto percent = [](double scale) {
     return QLocale::c().toString(scale * 100, 'f', 2);
   };
-  return QStringLiteral("横 %1 %、縦 %2 %")
+  return Tr("Calibration", "横 %1 %、縦 %2 %")
       .arg(percent(calibration.ScaleX()), percent(calibration.ScaleY()));
 }
 
@@ -56,7 +57,7 @@ CalibrationLookup KeptCalibration(std::function<void(const QString &)> warn) {
   return [warn = std::move(warn)](const QString &queue) {
     const CalibrationStore::Reading reading = CalibrationStore().Read(queue);
     if (!reading.warning.isEmpty() && warn)
-      warn(reading.warning + QStringLiteral("。較正せずに印刷します"));
+      warn(Tr("Calibration", "%1。較正せずに印刷します").arg(reading.warning));
     return reading.kept.value_or(Calibration{});
   };
 }

@@ -4,6 +4,7 @@
 #include "output/commands.h"
 #include "output/outputerror.h"
 #include "qtprinting.h"
+#include "settings/language.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +50,12 @@ void DrawCalibrationPage(Surface &page, const QString &queue, int dpiX, int dpiY
       return QString::number(int(std::floor(pixels * kMmPerInch / dpi)));
     };
     throw OutputError(
-        QStringLiteral("用紙の印刷できる範囲（%1 × %2 mm）が小さすぎて、150 mm の目盛りが入りません"
-                       "（%3 × %4 mm 必要）。A4 以上の用紙で印刷してください"
-                       "（lpoptions -p %5 -o media=A4 の後でもう一度、またはウィンドウの"
-                       "［プリンタ］ページの［設定］で用紙を選んでから［較正(K)...］で）。"
-                       "補正はどの用紙にも使われます")
+        Tr("CalibrationPage",
+           "用紙の印刷できる範囲（%1 × %2 mm）が小さすぎて、150 mm の目盛りが入りません"
+           "（%3 × %4 mm 必要）。A4 以上の用紙で印刷してください"
+           "（lpoptions -p %5 -o media=A4 の後でもう一度、またはウィンドウの"
+           "［プリンタ］ページの［設定］で用紙を選んでから［較正(K)...］で）。"
+           "補正はどの用紙にも使われます")
             .arg(mm(width, dpiX), mm(height, dpiY))
             .arg(R::kNeedWidth)
             .arg(R::kNeedHeight)
@@ -70,7 +72,7 @@ void DrawCalibrationPage(Surface &page, const QString &queue, int dpiX, int dpiY
 
   page.SetFont(Font(11));
   page.TextOut(x(R::kAcrossStartX), y(5),
-               QStringLiteral("Tavolin 較正ページ（プリンタ %1）").arg(queue));
+               Tr("CalibrationPage", "Tavolin 較正ページ（プリンタ %1）").arg(queue));
 
   // Across: the baseline, ticks hanging below it, numbers under the long ones.
   page.SetFont(Font(7));
@@ -86,7 +88,7 @@ void DrawCalibrationPage(Surface &page, const QString &queue, int dpiX, int dpiY
       page.TextOut(at - page.TextWidth(n) / 2, baseY + y(6), n);
     }
   }
-  page.TextOut(x(R::kAcrossStartX + kLastMm + 3), baseY - y(1.5), QStringLiteral("横"));
+  page.TextOut(x(R::kAcrossStartX + kLastMm + 3), baseY - y(1.5), Tr("CalibrationPage", "横"));
 
   // Down: the baseline, ticks to its right, numbers beside the long ones.
   const int baseX = x(R::kDownX);
@@ -101,20 +103,26 @@ void DrawCalibrationPage(Surface &page, const QString &queue, int dpiX, int dpiY
       page.TextOut(baseX + x(6), at - page.TextHeight(n) / 2, n);
     }
   }
-  page.TextOut(baseX - x(1.5), y(R::kDownStartY + kLastMm + 3), QStringLiteral("縦"));
+  page.TextOut(baseX - x(1.5), y(R::kDownStartY + kLastMm + 3), Tr("CalibrationPage", "縦"));
 
   page.SetFont(Font(9));
-  const QStringList lines = {
-      QStringLiteral("1. 横の目盛りと縦の目盛りの 0 から 150 までの長さを、"),
-      QStringLiteral("   それぞれ定規で 0.1 mm まで測ってください。"),
-      QStringLiteral("2. 測った長さ（mm）を入力してください："),
-      QStringLiteral("   tavolin --calibrate %1 横の長さ 縦の長さ").arg(queue),
-      QStringLiteral("   （例: tavolin --calibrate %1 151.5 148.5）").arg(queue),
-      QStringLiteral("   ウィンドウでは［プリンタ］ページの［較正(K)...］から入力できます。"),
-      QStringLiteral("3. これからこのプリンタに印刷するシートは、その長さで補正されます。"),
-      QStringLiteral("   補正をやめるには: tavolin --calibrate %1 reset").arg(queue),
-      QStringLiteral("このページ自体は補正せずに印刷されます。"),
+  // Each step is one text, broken into lines where its language breaks it.
+  const QStringList steps = {
+      Tr("CalibrationPage", "1. 横の目盛りと縦の目盛りの 0 から 150 までの長さを、\n"
+                            "   それぞれ定規で 0.1 mm まで測ってください。"),
+      Tr("CalibrationPage", "2. 測った長さ（mm）を入力してください：\n"
+                            "   tavolin --calibrate %1 横の長さ 縦の長さ\n"
+                            "   （例: tavolin --calibrate %1 151.5 148.5）\n"
+                            "   ウィンドウでは［プリンタ］ページの［較正(K)...］から入力できます。")
+          .arg(queue),
+      Tr("CalibrationPage", "3. これからこのプリンタに印刷するシートは、その長さで補正されます。\n"
+                            "   補正をやめるには: tavolin --calibrate %1 reset")
+          .arg(queue),
+      Tr("CalibrationPage", "このページ自体は補正せずに印刷されます。"),
   };
+  QStringList lines;
+  for (const QString &step : steps)
+    lines << step.split(u'\n');
   int lineY = y(R::kDownStartY);
   for (const QString &line : lines) {
     page.TextOut(x(45), lineY, line);

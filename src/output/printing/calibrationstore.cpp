@@ -3,6 +3,7 @@
 #include "output/files/atomicfile.h"
 #include "output/files/targetresolve.h"
 #include "output/outputerror.h"
+#include "settings/language.h"
 #include "settings/nativetext.h"
 #include "settings/quotedtext.h"
 
@@ -40,11 +41,11 @@ QString LengthText(double mm) {
 
 OutputError ReadFailure(const QString &file, const QString &why) {
   return OutputError(
-      QStringLiteral("較正の設定ファイル %1 を読めません（%2）").arg(QuotedText(file), why));
+      Tr("Calibration", "較正の設定ファイル %1 を読めません（%2）").arg(QuotedText(file), why));
 }
 
 OutputError WriteFailure(const QString &file, const QString &why) {
-  return OutputError(QStringLiteral("較正の設定ファイル %1 を書き込めません（%2）")
+  return OutputError(Tr("Calibration", "較正の設定ファイル %1 を書き込めません（%2）")
                          .arg(QuotedText(file), why));
 }
 
@@ -82,7 +83,7 @@ QStringList ReadLines(const QString &file) {
   if (!target.file.Valid())
     return {};
   if (!S_ISREG(target.st.st_mode))
-    throw ReadFailure(file, QStringLiteral("通常のファイルではありません"));
+    throw ReadFailure(file, Tr("Calibration", "通常のファイルではありません"));
   // The file that was looked at, reopened through its descriptor (or its
   // name, kept only when it is still that file): whatever takes the name
   // meanwhile is never read, nor waited on.
@@ -96,14 +97,14 @@ QStringList ReadLines(const QString &file) {
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != target.st.st_dev ||
       st.st_ino != target.st.st_ino)
-    throw ReadFailure(file, QStringLiteral("通常のファイルではありません"));
+    throw ReadFailure(file, Tr("Calibration", "通常のファイルではありません"));
   QByteArray bytes;
   if (!ReadAll(fd.Get(), bytes, CalibrationStore::kMaxFileSize))
-    throw ReadFailure(file, errno == EFBIG ? QStringLiteral("大きすぎます") : SystemReason(errno));
+    throw ReadFailure(file, errno == EFBIG ? Tr("Calibration", "大きすぎます") : SystemReason(errno));
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (utf8.hasError() || text.contains(QChar(u'\0')))
-    throw ReadFailure(file, QStringLiteral("テキストではありません"));
+    throw ReadFailure(file, Tr("Calibration", "テキストではありません"));
   if (text.startsWith(QChar(0xFEFF)))
     text.remove(0, 1);
   if (text.endsWith(u'\n'))
@@ -175,7 +176,7 @@ void RefuseAnotherUsersFolder(const QString &file) {
     struct stat st;
     const std::optional<QByteArray> name = EncodeNative(folder);
     if (name && ::lstat(name->constData(), &st) == 0 && st.st_uid != 0)
-      throw WriteFailure(file, QStringLiteral("フォルダ %1 は他のユーザーのものです")
+      throw WriteFailure(file, Tr("Calibration", "フォルダ %1 は他のユーザーのものです")
                                    .arg(QuotedText(folder)));
     if (folder == QDir::rootPath() || QFileInfo(folder).path() == folder)
       return;
@@ -205,7 +206,7 @@ void Save(const QString &file, const QStringList &lines) {
     bytes += line.toUtf8() + '\n';
   AtomicFile out(file);
   if (out.IsStream())
-    throw WriteFailure(file, QStringLiteral("通常のファイルではありません"));
+    throw WriteFailure(file, Tr("Calibration", "通常のファイルではありません"));
   out.Write(bytes);
   out.Commit();
 }
@@ -282,7 +283,7 @@ CalibrationStore::Reading CalibrationStore::Read(const QString &queue) const {
   const std::optional<double> x = Length(across.value_or(QString()));
   const std::optional<double> y = Length(down.value_or(QString()));
   if (!x || !y) {
-    reading.warning = QStringLiteral("較正の設定ファイル %1 のプリンタ %2 の値が正しくありません")
+    reading.warning = Tr("Calibration", "較正の設定ファイル %1 のプリンタ %2 の値が正しくありません")
                           .arg(QuotedText(file_), QuotedText(queue));
     return reading;
   }

@@ -2,6 +2,7 @@
 
 #include "output/outputerror.h"
 #include "printserver.h"
+#include "settings/language.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -134,12 +135,12 @@ int SubmitJob(const QString &queue, const QString &file, const QString &title,
   const QByteArray titleText = title.toUtf8();
   const auto refused = [&queue] {
     return OutputError(
-        QStringLiteral("プリンタ %1 は印刷ジョブを受け付けませんでした（%2）")
+        Tr("Printing", "プリンタ %1 は印刷ジョブを受け付けませんでした（%2）")
             .arg(queue, QString::fromUtf8(cupsLastErrorString())));
   };
   QFile document(file);
   if (!document.open(QIODevice::ReadOnly))
-    throw OutputError(QStringLiteral("印刷データを読めません（%1）")
+    throw OutputError(Tr("Printing", "印刷データを読めません（%1）")
                           .arg(document.errorString()));
   const int id = cupsCreateJob(BoundedServer(), name.constData(),
                                titleText.constData(), int(list.size()),

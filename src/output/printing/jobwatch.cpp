@@ -2,6 +2,7 @@
 
 #include "cupsjobs.h"
 #include "output/outputerror.h"
+#include "settings/language.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,15 +60,15 @@ QString Describe(const cups::JobStatus &job) {
 }
 
 QString StoppedQueueMessage(const QString &queue, int jobId, const QString &reason) {
-  return QStringLiteral("プリンタ %1 は停止しています（%3）。印刷ジョブ %2 は待機しています。"
-                        "再開するには cupsenable %1、取り消すには cancel %2")
+  return Tr("Printing", "プリンタ %1 は停止しています（%3）。印刷ジョブ %2 は待機しています。"
+                       "再開するには cupsenable %1、取り消すには cancel %2")
       .arg(queue)
       .arg(jobId)
       .arg(reason);
 }
 
 OutputError NotPrinted(const QString &queue, int jobId, const cups::JobStatus &job) {
-  return OutputError(QStringLiteral("プリンタ %1 の印刷ジョブ %2 は印刷されませんでした（%3）")
+  return OutputError(Tr("Printing", "プリンタ %1 の印刷ジョブ %2 は印刷されませんでした（%3）")
                          .arg(queue)
                          .arg(jobId)
                          .arg(Describe(job)));
@@ -81,7 +82,7 @@ void CheckCompleted(const QString &queue, int jobId, int pages, const cups::JobS
   // Only a raw queue, which counts nothing, is taken at its word.
   if (job.impressions == 0 && job.sheets <= 0 && cups::QueryQueue(queue).countsPages)
     throw OutputError(
-        QStringLiteral("プリンタ %1 の印刷ジョブ %2 は完了しましたが、印刷されたページがありません（%3）")
+        Tr("Printing", "プリンタ %1 の印刷ジョブ %2 は完了しましたが、印刷されたページがありません（%3）")
             .arg(queue)
             .arg(jobId)
             .arg(Describe(job)));
@@ -89,7 +90,8 @@ void CheckCompleted(const QString &queue, int jobId, int pages, const cups::JobS
   // with pages missing.
   if (job.impressions > 0 && job.impressions < pages && cups::QueryQueue(queue).countsPages)
     throw OutputError(
-        QStringLiteral("プリンタ %1 の印刷ジョブ %2 は完了しましたが、%3 ページのうち %4 ページしか印刷されていません（%5）")
+        Tr("Printing", "プリンタ %1 の印刷ジョブ %2 は完了しましたが、"
+                       "%3 ページのうち %4 ページしか印刷されていません（%5）")
             .arg(queue)
             .arg(jobId)
             .arg(pages)
@@ -117,7 +119,7 @@ void WatchJob(const QString &queue, int jobId, int pages, int watchMs,
     case cups::JobState::Held:
       // Not a failure: the queue has the pages and prints them once released.
       tell(notices.waiting,
-           QStringLiteral("プリンタ %1 の印刷ジョブ %2 は保留されています（%3）。"
+           Tr("Printing", "プリンタ %1 の印刷ジョブ %2 は保留されています（%3）。"
                           "印刷するには lp -i %2 -H resume、取り消すには cancel %2")
                .arg(queue)
                .arg(jobId)
@@ -152,7 +154,7 @@ void WatchJob(const QString &queue, int jobId, int pages, int watchMs,
       // Not a failure (a busy or slow printer still prints it), but not
       // printed either: whoever started the job may want to know.
       tell(notices.unfinished,
-           QStringLiteral("プリンタ %1 の印刷ジョブ %2 はまだ終わっていません（%3）")
+           Tr("Printing", "プリンタ %1 の印刷ジョブ %2 はまだ終わっていません（%3）")
                .arg(queue)
                .arg(jobId)
                .arg(Describe(job)));

@@ -8,6 +8,7 @@
 #include "output/outputerror.h"
 #include "output/raster/rastersurface.h"
 #include "output/raster/textfont.h"
+#include "settings/language.h"
 #include "settings/scaling.h"
 
 #include <limits>
@@ -81,7 +82,7 @@ void PrintSheet(const SheetSettings &s, const StyleArguments &style,
                   screenDpi, poster ? s.PrtXSize : kUnbounded,
                   poster ? s.PrtYSize : kUnbounded);
   if (!printer)
-    throw OutputError(QStringLiteral("デフォルト プリンタが存在しません"));
+    throw OutputError(Tr("Printing", "デフォルト プリンタが存在しません"));
   if (poster) {
     // Laid out before the job begins: a layout that cannot be made prints
     // nothing.

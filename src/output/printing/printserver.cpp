@@ -1,5 +1,7 @@
 #include "printserver.h"
 
+#include "settings/language.h"
+
 #include <cerrno>
 #include <cstring>
 #include <cups/cups.h>
@@ -12,7 +14,7 @@ namespace tavolin::cups {
 
 namespace {
 
-const QString kNoAnswer = QStringLiteral("応答がありません");
+QString NoAnswer() { return Tr("Printing", "応答がありません"); }
 
 // Called by the library when a wait reaches the time limit: 0 gives up.
 // user_data, when given, is a bool set to say so.
@@ -28,7 +30,7 @@ struct HttpCloser {
 
 QString SystemReason(int error) {
   if (error == ETIMEDOUT || error == 0)
-    return kNoAnswer;
+    return NoAnswer();
   return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -99,7 +101,7 @@ QString ServerSilence() {
   }
   const int error = httpError(http.get());
   if (timedOut || error == ETIMEDOUT)
-    return kNoAnswer;
+    return NoAnswer();
   if (error != 0)
     return SystemReason(error); // the connection broke
   // An HTTP refusal (authorisation, say) is an answer too: the requests of
@@ -123,7 +125,7 @@ http_t *BoundedServer() {
 }
 
 QString UnreachableServerMessage(const QString &reason) {
-  return QStringLiteral("印刷サーバー %1 に接続できません（%2）").arg(ServerName(), reason);
+  return Tr("Printing", "印刷サーバー %1 に接続できません（%2）").arg(ServerName(), reason);
 }
 
 } // namespace tavolin::cups

@@ -7,6 +7,7 @@
 #include "output/outputerror.h"
 #include "paintersurface.h"
 #include "printserver.h"
+#include "settings/language.h"
 #include "settings/nativetext.h"
 
 #include <QCoreApplication>
@@ -24,9 +25,9 @@ namespace tavolin {
 
 namespace {
 
-const QString kNoDefaultPrinter = QStringLiteral("デフォルト プリンタが存在しません");
-const QString kInvalidPrinter = QStringLiteral("選択したプリンタは有効ではありません");
-const QString kPrinting = QStringLiteral("印刷中");
+QString NoDefaultPrinter() { return Tr("Printing", "デフォルト プリンタが存在しません"); }
+QString InvalidPrinter() { return Tr("Printing", "選択したプリンタは有効ではありません"); }
+QString Busy() { return Tr("Printing", "印刷中"); }
 
 // Qt's CUPS engine keeps the job options that its print dialog sets (the
 // printer's own options, page set, banners, hold) under this property key,
@@ -321,9 +322,9 @@ void QtPrinting::RequirePrinter() {
   if (!serverFailure_.isEmpty())
     throw OutputError(serverFailure_);
   if (current_.isEmpty())
-    throw OutputError(kNoDefaultPrinter);
+    throw OutputError(NoDefaultPrinter());
   if (QPrinterInfo::printerInfo(current_).isNull())
-    throw OutputError(kInvalidPrinter);
+    throw OutputError(InvalidPrinter());
 }
 
 PrinterPaper QtPrinting::CurrentPaper() {
@@ -360,7 +361,7 @@ void QtPrinting::RunJob(const QString &title, int pages,
                         const JobPainter &drawPage,
                         std::optional<Calibration> calibration) {
   if (busy_)
-    throw OutputError(kPrinting);
+    throw OutputError(Busy());
   RequirePrinter();
   const BusyGuard busy(busy_);
 
@@ -368,7 +369,7 @@ void QtPrinting::RunJob(const QString &title, int pages,
     UsePrinter(current_);
   printer_->setPrinterName(current_);
   if (printer_->printerName() != current_)
-    throw OutputError(kInvalidPrinter);
+    throw OutputError(InvalidPrinter());
   // A job's own orientation lasts for the job: the printer keeps the one
   // the user has (or has not) chosen.
   struct LayoutBack {
@@ -401,7 +402,7 @@ void QtPrinting::RunJob(const QString &title, int pages,
   {
     const RemovalHold hold;
     if (!spool.open())
-      throw OutputError(QStringLiteral("印刷データのファイルを作成できません（%1）")
+      throw OutputError(Tr("Printing", "印刷データのファイルを作成できません（%1）")
                             .arg(spool.errorString()));
     spoolRemoval.emplace(hold, QFile::encodeName(spool.fileName()));
   }
@@ -416,13 +417,13 @@ void QtPrinting::RunJob(const QString &title, int pages,
   {
     QPainter painter;
     if (!painter.begin(printer_.get()))
-      throw OutputError(kInvalidPrinter);
+      throw OutputError(InvalidPrinter());
     try {
       const int dpiX = printer_->logicalDpiX();
       const int dpiY = printer_->logicalDpiY();
       for (int index = 0; index < pages; ++index) {
         if (index > 0 && !printer_->newPage())
-          throw OutputError(QStringLiteral("%1 ページ目を始められません").arg(index + 1));
+          throw OutputError(Tr("Printing", "%1 ページ目を始められません").arg(index + 1));
         drawPage(painter, rest, dpiX, dpiY, scale, index);
       }
     } catch (const std::exception &e) {
@@ -430,26 +431,28 @@ void QtPrinting::RunJob(const QString &title, int pages,
       // because they have not been sent.
       printer_->abort();
       painter.end();
-      throw OutputError(QStringLiteral("印刷を中止しました（%1）").arg(MessageOf(e)));
+      throw OutputError(Tr("Printing", "印刷を中止しました（%1）").arg(MessageOf(e)));
     } catch (...) {
       printer_->abort();
       painter.end();
-      throw OutputError(QStringLiteral("印刷を中止しました"));
+      throw OutputError(Tr("Printing", "印刷を中止しました"));
     }
     painter.end();
   }
   if (spool.size() <= 0)
-    throw OutputError(QStringLiteral("印刷データを書き込めませんでした"));
+    throw OutputError(Tr("Printing", "印刷データを書き込めませんでした"));
 
   lastJobId_ = cups::SubmitJob(queue, spool.fileName(), title,
                                JobOptionsOf(*printer_, pages));
   // From here the job is the print service's: an interrupt no longer stops
   // it, so whoever interrupts is told what is still coming and how to stop it.
   const InterruptNotice sent(
-      NativeForMessage(QStringLiteral("tavolin: プリンタ %1 の印刷ジョブ %2 は送信済みです。"
-                                      "取り消すには cancel %2\n")
-                           .arg(queue)
-                           .arg(lastJobId_)));
+      NativeForMessage(QStringLiteral("tavolin: ") +
+                       FinishedSentence(Tr("Printing", "プリンタ %1 の印刷ジョブ %2 は送信済みです。"
+                                                       "取り消すには cancel %2")
+                                            .arg(queue)
+                                            .arg(lastJobId_)) +
+                       QLatin1Char('\n')));
   WatchJob(queue, lastJobId_, pages, watchMs_, {waitingNotice_, heldNotice_});
 }
 

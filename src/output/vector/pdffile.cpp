@@ -7,6 +7,7 @@
 #include "pdfnumber.h"
 #include "pdfoutputdevice.h"
 #include "runmeasurer.h"
+#include "settings/language.h"
 #include "streamedpdf.h"
 
 #include <QByteArrayView>
@@ -135,7 +136,7 @@ void WritePdf(const PdfSink &sink, const SheetDrawing &sheet, const MetafileFram
       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(writer.get()))
-    throw OutputError(QStringLiteral("PDFのページを作成できません"));
+    throw OutputError(Tr("Pdf", "PDFのページを作成できません"));
   bool ended = false;
   try {
     if (!background.transparent && background.background != kWhite) {
@@ -166,7 +167,7 @@ void WritePdf(const PdfSink &sink, const SheetDrawing &sheet, const MetafileFram
   // Qt reports no failure to write the file's tail; a file that does not
   // end with its end-of-file marker is not a whole PDF.
   if (!ended || !device.EndsWithEofMarker())
-    throw OutputError(QStringLiteral("PDFのページを作成できません"));
+    throw OutputError(Tr("Pdf", "PDFのページを作成できません"));
 }
 
 QByteArray BuildPdf(const SheetDrawing &draw, const MetafileFrame &frame,

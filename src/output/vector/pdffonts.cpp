@@ -6,6 +6,7 @@
 #include "pdffontprogram.h"
 #include "pdfnumber.h"
 #include "pdfobjects.h"
+#include "settings/language.h"
 #include "settings/nativetext.h"
 #include "settings/quotedtext.h"
 
@@ -212,11 +213,16 @@ PdfFonts::Glyph PdfFonts::Embeddable(const QRawFont &raw, quint32 index, char32_
   g.index = indexes[0];
   const QString language = FallbackLanguage(c);
   if (noted_.emplace(raw.familyName() + raw.styleName(), scalable->file + language).second)
-    Note(QStringLiteral("フォント「%1 %2」はPDFに埋め込めない形式のため、%3文字を「%4 %5」(%6) で描きます")
-             .arg(raw.familyName(), raw.styleName(),
-                  language.isEmpty() ? QString() : QStringLiteral("言語 %1 の").arg(language),
-                  scalable->raw.familyName(), scalable->raw.styleName(),
-                  QuotedText(scalable->file)));
+    Note(language.isEmpty()
+             ? Tr("PdfFonts", "フォント「%1 %2」はPDFに埋め込めない形式のため、"
+                              "文字を「%3 %4」(%5) で描きます")
+                   .arg(raw.familyName(), raw.styleName(), scalable->raw.familyName(),
+                        scalable->raw.styleName(), QuotedText(scalable->file))
+             : Tr("PdfFonts", "フォント「%1 %2」はPDFに埋め込めない形式のため、"
+                              "言語 %3 の文字を「%4 %5」(%6) で描きます")
+                   .arg(raw.familyName(), raw.styleName(), language,
+                        scalable->raw.familyName(), scalable->raw.styleName(),
+                        QuotedText(scalable->file)));
   return g;
 }
 
@@ -253,7 +259,7 @@ const PdfFonts::Glyph &PdfFonts::Find(char32_t c) {
 
 void PdfFonts::Missing(char32_t c) const {
   throw OutputError(
-      QStringLiteral("フォント「%1」にも代わりのフォントにも、PDFに埋め込める文字 U+%2 がありません")
+      Tr("PdfFonts", "フォント「%1」にも代わりのフォントにも、PDFに埋め込める文字 U+%2 がありません")
           .arg(font_.family(), QString::number(quint32(c), 16).toUpper().rightJustified(4, u'0')));
 }
 
@@ -419,7 +425,7 @@ std::vector<int> PdfFonts::WriteFonts(PdfObjects &file) const {
       used.insert(entry.first);
     const std::optional<QByteArray> program = f.program->Subset(used);
     if (!program)
-      throw OutputError(QStringLiteral("フォント「%1」をPDFに埋め込めません").arg(f.raw.familyName()));
+      throw OutputError(Tr("PdfFonts", "フォント「%1」をPDFに埋め込めません").arg(f.raw.familyName()));
     const bool cff = f.program->Kind() == PdfFontProgram::Outlines::Cff;
     const QByteArray name = PostScriptName(f.raw, int(i));
     const int type0 = file.Reserve(), cid = file.Reserve(), descriptor = file.Reserve(),
