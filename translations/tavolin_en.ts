@@ -192,15 +192,15 @@
     </message>
     <message>
         <source>プリンタの既定値 間隔 25（ミリ）、0 列 0 行（1 ページいっぱい）</source>
-        <translation>the printer&apos;s defaults: pitch 25 (mm), 0 columns, 0 rows (one page filled)</translation>
+        <translation>the printer&apos;s defaults (pitch 25 mm, 0 columns, 0 rows: one page filled)</translation>
     </message>
     <message>
         <source>メタファイルの既定値 間隔 25（ミリ）、20 列、26 行</source>
-        <translation>the metafile&apos;s defaults: pitch 25 (mm), 20 columns, 26 rows</translation>
+        <translation>the metafile&apos;s defaults (pitch 25 mm, 20 columns, 26 rows)</translation>
     </message>
     <message>
         <source>ビットマップの既定値 間隔 32、幅 640、高さ 480（ピクセル）</source>
-        <translation>the bitmap&apos;s defaults: pitch 32, width 640, height 480 (pixels)</translation>
+        <translation>the bitmap&apos;s defaults (pitch 32, width 640, height 480 pixels)</translation>
     </message>
     <message>
         <source>今の大きさ %1</source>
