@@ -83,13 +83,6 @@ down with a ruler, and enter the lengths you measured in mm.</translation>
         <source>%1 バイト</source>
         <translation>%1 bytes</translation>
     </message>
-    <message numerus="yes">
-        <source>、%n ページ</source>
-        <translation>
-            <numerusform>, %n page</numerusform>
-            <numerusform>, %n pages</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1 を作成しました（%2）</source>
         <translation>Created %1 (%2)</translation>
@@ -99,10 +92,17 @@ down with a ruler, and enter the lengths you measured in mm.</translation>
         <translation>job %1, </translation>
     </message>
     <message numerus="yes">
-        <source>プリンタ %1 に送りました（%2%n ページ）</source>
+        <source>、%1 ページ</source>
         <translation>
-            <numerusform>Sent to printer %1 (%2%n page)</numerusform>
-            <numerusform>Sent to printer %1 (%2%n pages)</numerusform>
+            <numerusform>, %1 page</numerusform>
+            <numerusform>, %1 pages</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>プリンタ %1 に送りました（%2%3 ページ）</source>
+        <translation>
+            <numerusform>Sent to printer %1 (%2%3 page)</numerusform>
+            <numerusform>Sent to printer %1 (%2%3 pages)</numerusform>
         </translation>
     </message>
 </context>
