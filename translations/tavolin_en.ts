@@ -547,7 +547,7 @@ down with a ruler, and enter the lengths you measured in mm.</translation>
     </message>
     <message>
         <source>ファイル名がありません。作成するファイルの名前を入力するか、「...」で選んでください</source>
-        <translation>There is no file name. Type a name for the file to create, or choose one with &quot;...&quot;</translation>
+        <translation>There is no file name. Type one, or choose it with &quot;...&quot;</translation>
     </message>
     <message>
         <source>Xサイズ</source>
