@@ -5,6 +5,7 @@
 #include "usagetext.h"
 #include "ui_aboutdlg.h"
 #include "windowfont.h"
+#include "settings/language.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -53,7 +54,7 @@ TAbout::TAbout(QWidget *parent)
   resize(536, 228);
   setFont(WindowFont(12));
   // Where the full text is to be found, as installed.
-  Edit2->setText(QStringLiteral("詳しくは ") + ReadmePath());
+  Edit2->setText(Tr("TAbout", "詳しくは %1").arg(ReadmePath()));
   Edit2->setCursorPosition(0);
   Label5->setFont(WindowFont(32, true));
   Label1->setFont(WindowFont(21));

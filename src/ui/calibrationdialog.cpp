@@ -7,6 +7,7 @@
 #include "output/printing/calibrationpage.h"
 #include "output/printing/qtprinting.h"
 #include "settings/nativetext.h"
+#include "settings/language.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -33,17 +34,17 @@ CalibrationDialog::CalibrationDialog(const QString &queue, QtPrinting *printing,
                                      QWidget *parent)
     : QDialog(parent), queue_(queue), printing_(printing) {
   setObjectName(QStringLiteral("CalibrationDialog"));
-  setWindowTitle(QStringLiteral("プリンタの較正"));
+  setWindowTitle(Tr("CalibrationDialog", "プリンタの較正"));
   auto *layout = new QVBoxLayout(this);
   auto *intro = new QLabel(
-      QStringLiteral("プリンタ %1 の印刷の伸び縮みを補正します。\n"
-                     "較正ページを印刷し、横と縦の 150 mm の目盛りを定規で測って、\n"
-                     "その長さを mm で入力してください。")
+      Tr("CalibrationDialog", "プリンタ %1 の印刷の伸び縮みを補正します。\n"
+                                    "較正ページを印刷し、横と縦の 150 mm の目盛りを定規で測って、\n"
+                                    "その長さを mm で入力してください。")
           .arg(queue),
       this);
   layout->addWidget(intro);
 
-  auto *print = new QPushButton(QStringLiteral("較正ページを印刷"), this);
+  auto *print = new QPushButton(Tr("CalibrationDialog", "較正ページを印刷"), this);
   print->setObjectName(QStringLiteral("btnCalibrationPage"));
   print->setEnabled(printing_ != nullptr);
   connect(print, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintPage(); }); });
@@ -54,8 +55,8 @@ CalibrationDialog::CalibrationDialog(const QString &queue, QtPrinting *printing,
   across_->setObjectName(QStringLiteral("edtAcross"));
   down_ = new QLineEdit(this);
   down_->setObjectName(QStringLiteral("edtDown"));
-  form->addRow(QStringLiteral("横の長さ (mm)"), across_);
-  form->addRow(QStringLiteral("縦の長さ (mm)"), down_);
+  form->addRow(Tr("CalibrationDialog", "横の長さ (mm)"), across_);
+  form->addRow(Tr("CalibrationDialog", "縦の長さ (mm)"), down_);
   layout->addLayout(form);
 
   state_ = new QLabel(this);
@@ -63,11 +64,11 @@ CalibrationDialog::CalibrationDialog(const QString &queue, QtPrinting *printing,
   layout->addWidget(state_);
 
   auto *buttons = new QDialogButtonBox(this);
-  QPushButton *keep = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::ApplyRole);
+  QPushButton *keep = buttons->addButton(Tr("CalibrationDialog", "保存"), QDialogButtonBox::ApplyRole);
   keep->setObjectName(QStringLiteral("btnKeepCalibration"));
-  QPushButton *reset = buttons->addButton(QStringLiteral("リセット"), QDialogButtonBox::ResetRole);
+  QPushButton *reset = buttons->addButton(Tr("CalibrationDialog", "リセット"), QDialogButtonBox::ResetRole);
   reset->setObjectName(QStringLiteral("btnResetCalibration"));
-  buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
+  buttons->addButton(Tr("CalibrationDialog", "閉じる"), QDialogButtonBox::RejectRole);
   connect(keep, &QPushButton::clicked, this, [this] { RunGuarded([this] { Keep(); }); });
   connect(reset, &QPushButton::clicked, this, [this] { RunGuarded([this] { Reset(); }); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -89,7 +90,7 @@ void CalibrationDialog::PrintPage() {
   const int current = printing_->CurrentIndex();
   const bool isCurrent = current >= 0 && current < names.size() && names[current] == queue_;
   if (!isCurrent && !printing_->SelectPrinter(queue_))
-    throw OutputError(QStringLiteral("プリンタ %1 はありません").arg(queue_));
+    throw OutputError(Tr("CalibrationDialog", "プリンタ %1 はありません").arg(queue_));
   PrintCalibrationPage(*printing_, queue_);
 }
 
@@ -115,15 +116,15 @@ CalibrationText DescribeCalibration(const QString &queue) {
     return {};
   const CalibrationStore::Reading reading = CalibrationStore().Read(queue);
   if (!reading.warning.isEmpty())
-    return {QStringLiteral("補正の設定を読めません（補正なしで印刷）"),
-            QStringLiteral("補正: 設定を読めません")};
+    return {Tr("CalibrationDialog", "補正の設定を読めません（補正なしで印刷）"),
+            Tr("CalibrationDialog", "補正: 設定を読めません")};
   if (!reading.kept)
-    return {QStringLiteral("補正なし"), QStringLiteral("補正なし")};
+    return {Tr("CalibrationDialog", "補正なし"), Tr("CalibrationDialog", "補正なし", "brief")};
   const auto percent = [](double scale) {
     return QLocale::c().toString(scale * 100, 'f', 2);
   };
-  return {QStringLiteral("補正あり: ") + ScaleText(*reading.kept),
-          QStringLiteral("横%1% 縦%2%")
+  return {Tr("CalibrationDialog", "補正あり: %1").arg(ScaleText(*reading.kept)),
+          Tr("CalibrationDialog", "横%1% 縦%2%")
               .arg(percent(reading.kept->ScaleX()), percent(reading.kept->ScaleY()))};
 }
 
@@ -131,7 +132,7 @@ void AttachCalibration(QWidget *printerPage, QComboBox *printerCombo,
                        PrinterList &printers) {
   // The window's tab order is the design's: the button is reached by its
   // mnemonic (Alt+K) and the mouse, and is no tab stop.
-  auto *button = new QPushButton(QStringLiteral("較正(&K)..."), printerPage);
+  auto *button = new QPushButton(Tr("CalibrationDialog", "較正(&K)..."), printerPage);
   button->setObjectName(QStringLiteral("btnCalibrate"));
   button->setFocusPolicy(Qt::ClickFocus);
   button->setGeometry(8, 32, 66, 17);
@@ -150,7 +151,7 @@ void AttachCalibration(QWidget *printerPage, QComboBox *printerCombo,
                      RunGuarded([&] {
                        const QString queue = printerCombo->currentText();
                        if (queue.isEmpty())
-                         throw OutputError(QStringLiteral("デフォルト プリンタが存在しません"));
+                         throw OutputError(Tr("CalibrationDialog", "デフォルト プリンタが存在しません"));
                        CalibrationDialog dialog(queue, dynamic_cast<QtPrinting *>(&printers),
                                                 printerPage->window());
                        dialog.exec();

@@ -1,5 +1,8 @@
 #include "createdreport.h"
 
+#include "settings/language.h"
+
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace tavolin {
@@ -14,15 +17,19 @@ QString Grouped(qint64 value) {
 } // namespace
 
 QString FileMadeText(const QString &fileName, qint64 bytes, int pages) {
-  QString details = Grouped(bytes) + QStringLiteral(" バイト");
+  QString details = Tr("CreatedReport", "%1 バイト").arg(Grouped(bytes));
   if (pages > 0)
-    details += QStringLiteral("、%1 ページ").arg(pages);
-  return QStringLiteral("%1 を作成しました（%2）").arg(fileName, details);
+    details += QCoreApplication::translate("CreatedReport", "、%1 ページ", nullptr, pages).arg(pages);
+  return Tr("CreatedReport", "%1 を作成しました（%2）").arg(fileName, details);
 }
 
 QString PrintedText(const QString &queue, int jobId, int pages) {
-  const QString job = jobId > 0 ? QStringLiteral("ジョブ %1、").arg(jobId) : QString();
-  return QStringLiteral("プリンタ %1 に送りました（%2%3 ページ）").arg(queue, job).arg(pages);
+  const QString job = jobId > 0 ? Tr("CreatedReport", "ジョブ %1、").arg(jobId) : QString();
+  // The count chooses the form ("1 page", "2 pages"); the arguments go in in
+  // one pass, so that no text put in is read for a placeholder.
+  return QCoreApplication::translate("CreatedReport", "プリンタ %1 に送りました（%2%3 ページ）",
+                                     nullptr, pages)
+      .arg(queue, job, QString::number(pages));
 }
 
 } // namespace tavolin

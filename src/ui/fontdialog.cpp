@@ -1,6 +1,7 @@
 #include "fontdialog.h"
 
 #include "output/raster/textfont.h"
+#include "settings/language.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,14 +17,17 @@ namespace tavolin {
 namespace {
 
 // Style entries: bit 0 italic, bit 1 bold.
-constexpr const char *kStyles[] = {"標準", "斜体", "太字", "太字 斜体"};
+constexpr const char *kStyles[] = {
+    QT_TRANSLATE_NOOP("FontDialog", "標準"), QT_TRANSLATE_NOOP("FontDialog", "斜体"),
+    QT_TRANSLATE_NOOP("FontDialog", "太字"), QT_TRANSLATE_NOOP("FontDialog", "太字 斜体")};
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 struct Script {
   int charset;
   const char *name;
 };
-constexpr Script kScripts[] = {{kShiftJisCharset, "日本語"}, {0, "欧文"}};
+constexpr Script kScripts[] = {{kShiftJisCharset, QT_TRANSLATE_NOOP("FontDialog", "日本語")},
+                               {0, QT_TRANSLATE_NOOP("FontDialog", "欧文")}};
 
 } // namespace
 
@@ -36,7 +40,7 @@ FontDialog::FontDialog(QWidget *parent)
                                         QDialogButtonBox::Apply,
                                     this)) {
   setObjectName(QStringLiteral("FntD"));
-  setWindowTitle(QStringLiteral("フォント"));
+  setWindowTitle(Tr("FontDialog", "フォント"));
   faces_->setObjectName(QStringLiteral("faceList"));
   styles_->setObjectName(QStringLiteral("styleCombo"));
   sizes_->setObjectName(QStringLiteral("sizeCombo"));
@@ -45,32 +49,32 @@ FontDialog::FontDialog(QWidget *parent)
 
   faces_->addItems(QFontDatabase::families());
   for (const char *style : kStyles)
-    styles_->addItem(QString::fromUtf8(style));
+    styles_->addItem(Tr("FontDialog", style));
   sizes_->setEditable(true);
   sizes_->setInsertPolicy(QComboBox::NoInsert);
   for (int size : kSizes)
     sizes_->addItem(QString::number(size));
   for (const Script &script : kScripts)
-    scripts_->addItem(QString::fromUtf8(script.name), script.charset);
+    scripts_->addItem(Tr("FontDialog", script.name), script.charset);
 
-  sample_->setText(QStringLiteral("AaBbYyZz あア亜"));
+  sample_->setText(Tr("FontDialog", "AaBbYyZz あア亜"));
   sample_->setAlignment(Qt::AlignCenter);
   sample_->setFrameShape(QFrame::StyledPanel);
   sample_->setMinimumSize(240, 64);
 
   const auto caption = [this](const char *text, QWidget *buddy) {
-    auto *label = new QLabel(QString::fromUtf8(text), this);
+    auto *label = new QLabel(Tr("FontDialog", text), this);
     label->setBuddy(buddy); // the mnemonic moves the focus there
     return label;
   };
   auto *grid = new QGridLayout(this);
-  grid->addWidget(caption("フォント名(&F):", faces_), 0, 0);
-  grid->addWidget(caption("スタイル(&Y):", styles_), 0, 1);
-  grid->addWidget(caption("サイズ(&S):", sizes_), 0, 2);
+  grid->addWidget(caption(QT_TRANSLATE_NOOP("FontDialog", "フォント名(&F):"), faces_), 0, 0);
+  grid->addWidget(caption(QT_TRANSLATE_NOOP("FontDialog", "スタイル(&Y):"), styles_), 0, 1);
+  grid->addWidget(caption(QT_TRANSLATE_NOOP("FontDialog", "サイズ(&S):"), sizes_), 0, 2);
   grid->addWidget(faces_, 1, 0, 4, 1);
   grid->addWidget(styles_, 1, 1);
   grid->addWidget(sizes_, 1, 2);
-  grid->addWidget(caption("文字セット(&R):", scripts_), 2, 1);
+  grid->addWidget(caption(QT_TRANSLATE_NOOP("FontDialog", "文字セット(&R):"), scripts_), 2, 1);
   grid->addWidget(scripts_, 3, 1);
   grid->setRowStretch(4, 1);
   grid->addWidget(sample_, 5, 0, 1, 3);

@@ -5,6 +5,7 @@
 #include "screenfit.h"
 #include "usagetext.h"
 #include "windowfont.h"
+#include "settings/language.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
@@ -16,7 +17,7 @@ namespace tavolin {
 THelpWindow::THelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window), Memo1(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("HelpWindow"));
-  setWindowTitle(QStringLiteral("ヘルプ"));
+  setWindowTitle(Tr("THelpWindow", "ヘルプ"));
   setWindowIcon(ProgramIcon());
   setFont(WindowFont(12));
   // An open usage window never keeps the program running by itself.

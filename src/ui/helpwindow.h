@@ -1,6 +1,7 @@
 #pragma once
-// The usage window: shows "hex.txt" from the current directory, or the copy
-// installed with the program when there is none there, read afresh for
+// The usage window: shows the usage text of the language in use ("hex.txt",
+// "hex.en.txt") from the current directory, or the copy installed with the
+// program when there is none there, read afresh for
 // every window opened. Modeless; any number can be open; each is
 // destroyed after it has been closed.
 

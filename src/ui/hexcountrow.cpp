@@ -2,6 +2,7 @@
 
 #include "settings/bitmapsize.h"
 #include "spinedit.h"
+#include "settings/language.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -10,7 +11,7 @@
 namespace tavolin {
 
 HexCountRow::HexCountRow(QWidget *page, QWidget *widthField, QWidget *heightField)
-    : QWidget(page), byHexes_(new QCheckBox(QStringLiteral("ヘクス数で指定(&M)"), this)),
+    : QWidget(page), byHexes_(new QCheckBox(Tr("HexCountRow", "ヘクス数で指定(&M)"), this)),
       columns_(new SpinEdit(this)), rows_(new SpinEdit(this)), widthField_(widthField),
       heightField_(heightField) {
   setObjectName(QStringLiteral("BMPHexCount"));
@@ -29,9 +30,9 @@ HexCountRow::HexCountRow(QWidget *page, QWidget *widthField, QWidget *heightFiel
   layout->setSpacing(4);
   layout->addWidget(byHexes_);
   layout->addWidget(columns_);
-  layout->addWidget(new QLabel(QStringLiteral("列"), this));
+  layout->addWidget(new QLabel(Tr("HexCountRow", "列"), this));
   layout->addWidget(rows_);
-  layout->addWidget(new QLabel(QStringLiteral("行"), this));
+  layout->addWidget(new QLabel(Tr("HexCountRow", "行"), this));
   // Below the width and height, across the page.
   setGeometry(8, heightField->geometry().bottom() + 3, heightField->geometry().right() - 7,
               heightField->height());

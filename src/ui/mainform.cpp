@@ -21,6 +21,7 @@
 #include "settings/printerlist.h"
 #include "ui_mainform.h"
 #include "windowfont.h"
+#include "settings/language.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -31,10 +32,24 @@
 #include <QStatusBar>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace tavolin {
 
 namespace {
+
+// The mark list's items as the settings hold them, filed here for
+// translation: the list shows them in the user's language, and the settings
+// read only its index.
+constexpr const char *kStarTypeTexts[] = {QT_TRANSLATE_NOOP("TMainForm", "●　黒丸"),
+                                          QT_TRANSLATE_NOOP("TMainForm", "○　白丸"),
+                                          QT_TRANSLATE_NOOP("TMainForm", "＊　星")};
+static_assert(std::size(kStarTypeTexts) == kStarTypeItems.size() &&
+                  std::string_view(kStarTypeTexts[0]) == kStarTypeItems[0] &&
+                  std::string_view(kStarTypeTexts[1]) == kStarTypeItems[1] &&
+                  std::string_view(kStarTypeTexts[2]) == kStarTypeItems[2],
+              "the items filed for translation are the settings' items");
 
 // The design's boxes fit its own face; where the substitute face is wider,
 // a list is widened to show its longest item, as far as its page allows.
@@ -80,6 +95,29 @@ void WidenToShow(SpinEdit *field, const QString &largest, const QLabel *label,
     right->move(right->x() + std::min(overlap, grow - left), right->y());
 }
 
+// The design's places fit its captions with a few pixels to spare. A
+// caption that needs more (a longer translation, a wider face), or a
+// control widened to its text, pushes what follows it in its row to the
+// right, so that kGap stays between them; the last control gives up width
+// to stay within `right`. A row whose controls fit keeps the design's
+// places.
+void MakeRoomInRow(std::initializer_list<QWidget *> row, int right) {
+  constexpr int kGap = 4;
+  QWidget *before = nullptr;
+  for (QWidget *widget : row) {
+    if (before) {
+      const auto *caption = qobject_cast<const QLabel *>(before);
+      const int end = caption ? caption->x() + caption->fontMetrics().horizontalAdvance(caption->text())
+                              : before->geometry().right() + 1;
+      if (widget->x() < end + kGap)
+        widget->move(end + kGap, widget->y());
+    }
+    before = widget;
+  }
+  if (before && before->geometry().right() > right)
+    before->resize(std::max(right + 1 - before->x(), 0), before->height());
+}
+
 } // namespace
 
 TMainForm::TMainForm(PrinterList &printers, PrinterDevice *printer,
@@ -119,7 +157,7 @@ void TMainForm::SetUpControls() {
     ui_->cmbYType->addItem(QString::fromUtf8(type.display));
   }
   for (const char *item : kStarTypeItems)
-    ui_->cmbStarType->addItem(QString::fromUtf8(item));
+    ui_->cmbStarType->addItem(Tr("TMainForm", item));
   // The drop-down lists show no selection until the window is shown.
   for (QComboBox *list : {ui_->cmbXYFlg, ui_->cmbUDFlg, ui_->cmbXtype,
                           ui_->cmbYType, ui_->cmbStarType, ui_->cmbPrtUnit,
@@ -173,11 +211,11 @@ void TMainForm::SetUpControls() {
   initial.size = MulDiv(12, 72, context_.screenDpi); // 12 pixels high
   fntD_->SetFont(initial);
 
-  const QString all = QStringLiteral("すべてのファイル");
+  const QString all = Tr("TMainForm", "すべてのファイル");
   saveDialogWmf_ = new SaveDialog(
       QStringLiteral("SaveDialogWMF"),
-      {{QStringLiteral("Windowsメタファイル(*.wmf)"), QStringLiteral("*.wmf"), QStringLiteral("wmf")},
-       {QStringLiteral("拡張Windowsメタファイル(*.emf)"), QStringLiteral("*.emf"), QStringLiteral("emf")},
+      {{Tr("TMainForm", "Windowsメタファイル(*.wmf)"), QStringLiteral("*.wmf"), QStringLiteral("wmf")},
+       {Tr("TMainForm", "拡張Windowsメタファイル(*.emf)"), QStringLiteral("*.emf"), QStringLiteral("emf")},
        {all, QStringLiteral("*"), QString()},
        // The name's ending picks these formats too (MetafileFormatOf).
        {QStringLiteral("PDF (*.pdf)"), QStringLiteral("*.pdf"), QStringLiteral("pdf")},
@@ -185,7 +223,7 @@ void TMainForm::SetUpControls() {
       QStringLiteral("emf"), this);
   saveDialogBmp_ = new SaveDialog(
       QStringLiteral("SaveDialogBMP"),
-      {{QStringLiteral("BMPファイル(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("bmp")},
+      {{Tr("TMainForm", "BMPファイル(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("bmp")},
        {all, QStringLiteral("*"), QString()},
        {QStringLiteral("PNG (*.png)"), QStringLiteral("*.png"), QStringLiteral("png")}},
       QStringLiteral("bmp"), this);
@@ -216,7 +254,7 @@ void TMainForm::ConnectHandlers() {
   connect(ui_->N2, &QAction::triggered, this, guarded(&TMainForm::N2Click));
   connect(ui_->Exit1, &QAction::triggered, this, guarded(&TMainForm::Exit1Click));
   connect(ui_->C1, &QAction::triggered, this, guarded(&TMainForm::C1Click));
-  QAction *style = ui_->P1->addAction(QStringLiteral("スタイル(&S)..."));
+  QAction *style = ui_->P1->addAction(Tr("TMainForm", "スタイル(&S)..."));
   style->setObjectName(QStringLiteral("StyleAction"));
   connect(style, &QAction::triggered, this, guarded(&TMainForm::StyleClick));
   connect(ui_->U1, &QAction::triggered, this, guarded(&TMainForm::U1Click));
@@ -334,6 +372,24 @@ void TMainForm::showEvent(QShowEvent *event) {
     WidenToShow(ui_->PrtSize, largest, ui_->Label7, ui_->cmbPrtUnit);
     WidenToShow(ui_->wmfSize, largest, ui_->Label2, ui_->cmbWMFunit);
     WidenToShow(ui_->BMPHexSize, largest, ui_->Label8, ui_->Label9);
+    const int groupRight = ui_->cmbXtype->geometry().right();
+    // The number's place in words ("下" and its translations).
+    WidenToItems(ui_->cmbUDFlg, groupRight + 1);
+    MakeRoomInRow({ui_->Label3, ui_->cmbXYFlg, ui_->Label4, ui_->cmbXtype}, groupRight);
+    MakeRoomInRow({ui_->Label6, ui_->cmbUDFlg, ui_->Label5, ui_->cmbYType}, groupRight);
+    // The two number styles stay one above the other.
+    const int captionX = std::max(ui_->Label4->x(), ui_->Label5->x());
+    const int listX = std::max(ui_->cmbXtype->x(), ui_->cmbYType->x());
+    for (QLabel *caption : {ui_->Label4, ui_->Label5})
+      caption->move(captionX, caption->y());
+    for (QComboBox *list : {ui_->cmbXtype, ui_->cmbYType})
+      list->setGeometry(listX, list->y(), groupRight + 1 - listX, list->height());
+    MakeRoomInRow({ui_->Label14, ui_->PrtXSize, ui_->Label15, ui_->PrtYSize, ui_->lblPages},
+                  ui_->lblPages->geometry().right());
+    MakeRoomInRow({ui_->Label13, ui_->wmfXSize, ui_->Label12, ui_->WMFYSize},
+                  ui_->WMFYSize->geometry().right());
+    MakeRoomInRow({ui_->Label10, ui_->BMPXSize, ui_->Label11, ui_->BMPYSize},
+                  ui_->BMPYSize->geometry().right());
     // The pages have their size once the window is shown (hidden pages
     // only when they are first shown: all share the visible one's size).
     for (QComboBox *units : {ui_->cmbPrtUnit, ui_->cmbWMFunit})

@@ -21,6 +21,7 @@
 #include "settings/stylearguments.h"
 #include "styledialog.h"
 #include "ui_mainform.h"
+#include "settings/language.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -178,8 +179,8 @@ void TMainForm::CheckFileName(const SheetSettings &settings) {
   if (!field || !field->text().trimmed().isEmpty())
     return;
   field->setFocus(Qt::OtherFocusReason);
-  throw OutputError(QStringLiteral("ファイル名がありません。作成するファイルの名前を入力するか、"
-                                   "「...」で選んでください"));
+  throw OutputError(Tr("TMainForm", "ファイル名がありません。作成するファイルの名前を入力するか、"
+                                     "「...」で選んでください"));
 }
 
 void TMainForm::ShowMade(const SheetSettings &s) {

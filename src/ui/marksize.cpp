@@ -2,6 +2,7 @@
 
 #include "hex/numeric.h"
 #include "settings/numbertext.h"
+#include "settings/language.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,7 +26,7 @@ std::optional<TypedMarkSize> ReadTypedMarkSize(const QString &text,
   // The value is held as a double; storing one beyond its range overflows.
   double v = double(*typed);
   if (std::isinf(v))
-    throw std::overflow_error("浮動小数点数のオーバーフロー");
+    throw std::overflow_error(Tr("MarkSize", "浮動小数点数のオーバーフロー").toStdString());
   if (!(v >= 0))
     v = 0;
   if (v > 100)

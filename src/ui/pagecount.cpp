@@ -5,12 +5,22 @@
 #include "output/printing/printeroutput.h"
 #include "settings/sheetsettings.h"
 #include "settings/stylearguments.h"
+#include "settings/language.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <algorithm>
 #include <cmath>
 
 namespace tavolin {
+
+QString PagesText(qint64 pages) {
+  // The count chooses the form ("1 page", "2 pages"); the number itself
+  // may be beyond what the form's int holds.
+  const int form = int(std::clamp<qint64>(pages, 0, 2));
+  return QCoreApplication::translate("PageCount", "%1 ページ", nullptr, form).arg(pages);
+}
 
 namespace {
 
@@ -19,30 +29,30 @@ QString Millimetres(double mm) {
 }
 
 void ShowLayout(QLabel &label, const PosterLayout &layout) {
-  label.setText(QStringLiteral("%1 ページ").arg(layout.PageCount()));
+  label.setText(PagesText(layout.PageCount()));
   label.setToolTip(
-      QStringLiteral("横 %1 × 縦 %2 ページ、用紙 %3 × %4 mm（%5）、のりしろ %6 mm、"
-                     "シート %7 × %8 mm")
+      Tr("PageCount", "横 %1 × 縦 %2 ページ、用紙 %3 × %4 mm（%5）、のりしろ %6 mm、"
+                         "シート %7 × %8 mm")
           .arg(layout.across)
           .arg(layout.down)
           .arg(Millimetres(layout.paperMm.width()))
           .arg(Millimetres(layout.paperMm.height()))
-          .arg(layout.orientation == QPageLayout::Landscape ? QStringLiteral("横向き")
-                                                            : QStringLiteral("縦向き"))
+          .arg(layout.orientation == QPageLayout::Landscape ? Tr("PageCount", "横向き")
+                                                            : Tr("PageCount", "縦向き"))
           .arg(Millimetres(layout.request.overlapMm))
           .arg(Millimetres(layout.inkMm.width()))
           .arg(Millimetres(layout.inkMm.height())));
 }
 
 void ShowBound(QLabel &label, const PosterPageBoundError &bound) {
-  label.setText(QStringLiteral("%1 ページ").arg(bound.Pages()));
-  label.setToolTip(QStringLiteral("用紙 %1 で %2 ページ: 上限を超えるため、作成するときに確かめます")
+  label.setText(PagesText(bound.Pages()));
+  label.setToolTip(Tr("PageCount", "用紙 %1 で %2 ページ: 上限を超えるため、作成するときに確かめます")
                        .arg(bound.Paper())
                        .arg(bound.Pages()));
 }
 
 void ShowFault(QLabel &label, const OutputError &fault) {
-  label.setText(QStringLiteral("? ページ"));
+  label.setText(Tr("PageCount", "? ページ"));
   label.setToolTip(fault.Message());
 }
 
@@ -50,13 +60,13 @@ void ShowFault(QLabel &label, const OutputError &fault) {
 
 void ShowPageCount(QLabel &label, const SheetSettings &s, PrinterDevice *printer) {
   if (!IsPrintedPoster(s)) {
-    label.setText(QStringLiteral("1 ページ"));
-    label.setToolTip(QStringLiteral("0 列 0 行: 1 ページいっぱいに印刷します"));
+    label.setText(PagesText(1));
+    label.setToolTip(Tr("PageCount", "0 列 0 行: 1 ページいっぱいに印刷します"));
     return;
   }
   try {
     if (!printer)
-      throw OutputError(QStringLiteral("デフォルト プリンタが存在しません"));
+      throw OutputError(Tr("PageCount", "デフォルト プリンタが存在しません"));
     if (const std::optional<QString> fault = StyleFault(s))
       throw OutputError(*fault);
     ShowLayout(label, LayOutPrintedPoster(s, StyleArgumentsOf(s), printer->CurrentPaper()));
@@ -69,8 +79,8 @@ void ShowPageCount(QLabel &label, const SheetSettings &s, PrinterDevice *printer
 
 void ShowPdfPageCount(QLabel &label, const SheetSettings &s) {
   if (!s.Poster.paper) {
-    label.setText(QStringLiteral("1 ページ"));
-    label.setToolTip(QStringLiteral("用紙なし: シートの大きさの 1 ページです"));
+    label.setText(PagesText(1));
+    label.setToolTip(Tr("PageCount", "用紙なし: シートの大きさの 1 ページです"));
     return;
   }
   try {
@@ -91,11 +101,11 @@ bool CreateAcceptingPages(QWidget *parent, SheetSettings settings,
     return true;
   } catch (const PosterPageBoundError &e) {
     const QString question =
-        QStringLiteral("ポスターは用紙 %1 で %2 ページになります。%2 ページを%3しますか？")
+        Tr("PageCount", "ポスターは用紙 %1 で %2 ページになります。%2 ページを%3しますか？")
             .arg(e.Paper())
             .arg(e.Pages())
-            .arg(settings.OutPutTab == OutputTarget::Printer ? QStringLiteral("印刷")
-                                                             : QStringLiteral("書き出"));
+            .arg(settings.OutPutTab == OutputTarget::Printer ? Tr("PageCount", "印刷")
+                                                             : Tr("PageCount", "書き出"));
     if (QMessageBox::question(parent, QStringLiteral("Tavolin"), question,
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) != QMessageBox::Yes)

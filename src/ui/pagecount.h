@@ -4,6 +4,7 @@
 // its tooltip; beside the printer's columns and rows, and beside the PDF
 // poster's paper.
 
+#include <QString>
 #include <functional>
 
 class QLabel;
@@ -14,6 +15,9 @@ namespace tavolin {
 class PrinterDevice;
 struct SheetSettings;
 class PosterPageBoundError;
+
+// "%1 ページ" with the count, in the user's language ("1 page", "3 pages").
+QString PagesText(qint64 pages);
 
 // "1 ページ" for 0 columns and 0 rows (the page filled), without asking the
 // printer; otherwise the poster's page count on the printer's paper, or

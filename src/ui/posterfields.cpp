@@ -4,6 +4,7 @@
 #include "pagecount.h"
 #include "settings/papersize.h"
 #include "settings/sheetsettings.h"
+#include "settings/language.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -51,9 +52,9 @@ PosterFields::PosterFields(QWidget *printerPage, QWidget *metafilePage, QLineEdi
     : QObject(metafilePage), fileName_(fileName), changed_(std::move(changed)) {
   // Nothing is reported while the fields are made.
   writing_ = true;
-  const QString overlapCaption = QStringLiteral("のりしろ(&O)");
+  const QString overlapCaption = Tr("PosterFields", "のりしろ(&O)");
   const QString overlapTip =
-      QStringLiteral("ポスターの隣り合うページが重ねて印刷する幅（0～50 mm）");
+      Tr("PosterFields", "ポスターの隣り合うページが重ねて印刷する幅（0～50 mm）");
 
   // Printer page, below the columns and rows.
   overlap_ = MillimetreField(printerPage, "Overlap", kOverlapMinMm, kOverlapMaxMm, 2);
@@ -65,14 +66,14 @@ PosterFields::PosterFields(QWidget *printerPage, QWidget *metafilePage, QLineEdi
   // and the count.
   paper_ = new QComboBox(metafilePage);
   paper_->setObjectName(QStringLiteral("cmbPaper"));
-  paper_->addItem(QStringLiteral("なし"));
+  paper_->addItem(Tr("PosterFields", "なし"));
   for (const char *name : kNamedPapers)
     paper_->addItem(QString::fromLatin1(name));
-  paper_->addItem(QStringLiteral("寸法指定"));
+  paper_->addItem(Tr("PosterFields", "寸法指定"));
   paper_->setGeometry(56, 92, 81, 20);
-  paper_->setToolTip(QStringLiteral("PDF をこの用紙のページに分けて作ります（ポスター）。"
-                                    "「なし」はシートの大きさの 1 ページです"));
-  auto *paperLabel = Caption(metafilePage, "lblPaper", QStringLiteral("用紙(&A)"), paper_, 8, 95);
+  paper_->setToolTip(Tr("PosterFields", "PDF をこの用紙のページに分けて作ります（ポスター）。"
+                                        "「なし」はシートの大きさの 1 ページです"));
+  auto *paperLabel = Caption(metafilePage, "lblPaper", Tr("PosterFields", "用紙(&A)"), paper_, 8, 95);
   paperWidth_ = MillimetreField(metafilePage, "PaperWidth", kPaperMinSideMm, kPaperMaxSideMm, 2, false);
   paperWidth_->setGeometry(140, 92, 65, 21);
   auto *by = new QLabel(QStringLiteral("×"), metafilePage);
@@ -83,8 +84,8 @@ PosterFields::PosterFields(QWidget *printerPage, QWidget *metafilePage, QLineEdi
   paperHeight_->setGeometry(208 + by->width(), 92, 65, 21);
   paperWidth_->setValue(210);
   paperHeight_->setValue(297);
-  paperWidth_->setToolTip(QStringLiteral("用紙の幅（mm、50～5000）"));
-  paperHeight_->setToolTip(QStringLiteral("用紙の高さ（mm、50～5000）"));
+  paperWidth_->setToolTip(Tr("PosterFields", "用紙の幅（mm、50～5000）"));
+  paperHeight_->setToolTip(Tr("PosterFields", "用紙の高さ（mm、50～5000）"));
 
   pdfOverlap_ = MillimetreField(metafilePage, "PdfOverlap", kOverlapMinMm, kOverlapMaxMm, 2);
   pdfOverlap_->setGeometry(80, 116, 81, 21);

@@ -3,6 +3,7 @@
 #include "output/printing/qtprinting.h"
 #include "qttranslations.h"
 #include "settings/printerlist.h"
+#include "settings/language.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,14 +29,16 @@ namespace {
 //
 // The printer's own options (the properties' advanced page) are named by
 // the printer description, usually in English only, and reach the dialog
-// without translation: the common ones are put into Japanese as they are
-// shown. Only the shown texts change; Qt keeps each choice by its index.
+// without translation: in Japanese the common ones are put into Japanese as
+// they are shown. Only the shown texts change; Qt keeps each choice by its
+// index.
 class ImpositionHider : public QObject {
 public:
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
       HideIn(static_cast<QWidget *>(watched));
-      InJapanese(static_cast<QWidget *>(watched));
+      if (CurrentLanguage() == Language::Japanese)
+        InJapanese(static_cast<QWidget *>(watched));
     }
     return false;
   }
@@ -71,7 +74,7 @@ public:
 
 bool RunDialog(QWidget *parent, QPrinter &printer) {
   QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
+  dialog.setWindowTitle(Tr("PrinterSetUp", "プリンタの設定"));
   // Page range, selection and printing to a file are not offered.
   dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
                     QAbstractPrintDialog::PrintCollateCopies);

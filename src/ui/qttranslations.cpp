@@ -1,5 +1,7 @@
 #include "qttranslations.h"
 
+#include "settings/language.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QLibraryInfo>
@@ -101,6 +103,8 @@ QString FallbackJapanese(const char *english) {
 }
 
 QTranslator *InstallQtTranslations(QCoreApplication &app) {
+  if (CurrentLanguage() != Language::Japanese)
+    return nullptr;
   // Installed first, so asked last.
   app.installTranslator(new FallbackTranslator(&app));
   auto *texts = new QTranslator(&app);

@@ -3,6 +3,7 @@
 #include "failurereport.h"
 #include "output/outputerror.h"
 #include "settings/stylearguments.h"
+#include "settings/language.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -22,13 +23,18 @@ namespace tavolin {
 namespace {
 
 // The unit list: its items in the order of WidthUnit.
-const char *const kUnitItems[] = {"既定（最も細い線）", "mm", "pt", "px"};
-const char *const kColourNames[] = {"線の色", "番号の色", "マークの色", "背景の色"};
+const char *const kUnitItems[] = {QT_TRANSLATE_NOOP("StyleDialog", "既定（最も細い線）"), "mm", "pt",
+                                  "px"};
+const char *const kColourNames[] = {
+    QT_TRANSLATE_NOOP("StyleDialog", "線の色"), QT_TRANSLATE_NOOP("StyleDialog", "番号の色"),
+    QT_TRANSLATE_NOOP("StyleDialog", "マークの色"), QT_TRANSLATE_NOOP("StyleDialog", "背景の色")};
 // The layout list: its items in the order of kHexLayouts, each with the
 // name the command line takes.
 const char *const kLayoutItems[] = {
-    "上辺が平ら・奇数列を半分下げる", "上辺が平ら・偶数列を半分下げる",
-    "上が尖る・奇数行を半分右へ", "上が尖る・偶数行を半分右へ"};
+    QT_TRANSLATE_NOOP("StyleDialog", "上辺が平ら・奇数列を半分下げる"),
+    QT_TRANSLATE_NOOP("StyleDialog", "上辺が平ら・偶数列を半分下げる"),
+    QT_TRANSLATE_NOOP("StyleDialog", "上が尖る・奇数行を半分右へ"),
+    QT_TRANSLATE_NOOP("StyleDialog", "上が尖る・偶数行を半分右へ")};
 
 QColor ToQColor(Rgb c) {
   return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, OpacityOf(c));
@@ -43,18 +49,18 @@ Rgb FromQColor(const QColor &c) {
 StyleDialog::StyleDialog(const SheetStyle &style,
                          std::function<void(const SheetStyle &)> changed, QWidget *parent)
     : QDialog(parent), style_(style), changed_(std::move(changed)) {
-  setWindowTitle(QStringLiteral("スタイル"));
+  setWindowTitle(Tr("StyleDialog", "スタイル"));
   auto *form = new QFormLayout;
 
   layout_ = new QComboBox;
   layout_->setObjectName(QStringLiteral("cmbLayout"));
   for (std::size_t i = 0; i < kHexLayouts.size(); ++i) {
-    layout_->addItem(QStringLiteral("%1（%2）")
-                         .arg(QString::fromUtf8(kLayoutItems[i]), HexLayoutName(kHexLayouts[i])));
+    layout_->addItem(Tr("StyleDialog", "%1（%2）")
+                         .arg(Tr("StyleDialog", kLayoutItems[i]), HexLayoutName(kHexLayouts[i])));
     if (kHexLayouts[i] == style.layout)
       layout_->setCurrentIndex(int(i));
   }
-  form->addRow(QStringLiteral("ヘクスの並べ方"), layout_);
+  form->addRow(Tr("StyleDialog", "ヘクスの並べ方"), layout_);
 
   auto *widthRow = new QHBoxLayout;
   width_ = new QDoubleSpinBox;
@@ -65,33 +71,33 @@ StyleDialog::StyleDialog(const SheetStyle &style,
   widthUnit_ = new QComboBox;
   widthUnit_->setObjectName(QStringLiteral("cmbWidthUnit"));
   for (const char *item : kUnitItems)
-    widthUnit_->addItem(QString::fromUtf8(item));
+    widthUnit_->addItem(Tr("StyleDialog", item));
   widthUnit_->setCurrentIndex(int(style.lineWidth.unit));
   width_->setEnabled(!style.lineWidth.IsThinnest());
   widthRow->addWidget(width_);
   widthRow->addWidget(widthUnit_);
-  form->addRow(QStringLiteral("線の太さ"), widthRow);
+  form->addRow(Tr("StyleDialog", "線の太さ"), widthRow);
 
   for (int i = 0; i < 4; ++i) {
     colourButtons_[i] = new QPushButton;
     colourButtons_[i]->setObjectName(QStringLiteral("colour%1").arg(i));
     connect(colourButtons_[i], &QPushButton::clicked, this, [this, i] { PickColour(i); });
     if (i < 3) {
-      form->addRow(QString::fromUtf8(kColourNames[i]), colourButtons_[i]);
+      form->addRow(Tr("StyleDialog", kColourNames[i]), colourButtons_[i]);
     } else {
       auto *row = new QHBoxLayout;
-      transparent_ = new QCheckBox(QStringLiteral("なし（透明）"));
+      transparent_ = new QCheckBox(Tr("StyleDialog", "なし（透明）"));
       transparent_->setChecked(style.transparent);
       row->addWidget(colourButtons_[i]);
       row->addWidget(transparent_);
-      form->addRow(QString::fromUtf8(kColourNames[i]), row);
+      form->addRow(Tr("StyleDialog", kColourNames[i]), row);
     }
   }
 
   const auto numberRow = [&](const QString &label, const std::optional<int> &value,
                              QCheckBox *&use, QSpinBox *&spin) {
     auto *row = new QHBoxLayout;
-    use = new QCheckBox(QStringLiteral("指定する"));
+    use = new QCheckBox(Tr("StyleDialog", "指定する"));
     use->setChecked(value.has_value());
     spin = new QSpinBox;
     spin->setRange(INT_MIN, INT_MAX);
@@ -101,8 +107,8 @@ StyleDialog::StyleDialog(const SheetStyle &style,
     row->addWidget(spin);
     form->addRow(label, row);
   };
-  numberRow(QStringLiteral("最初の列の番号"), style.firstColumn, useFirstColumn_, firstColumn_);
-  numberRow(QStringLiteral("最初の行の番号"), style.firstRow, useFirstRow_, firstRow_);
+  numberRow(Tr("StyleDialog", "最初の列の番号"), style.firstColumn, useFirstColumn_, firstColumn_);
+  numberRow(Tr("StyleDialog", "最初の行の番号"), style.firstRow, useFirstRow_, firstRow_);
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -155,7 +161,7 @@ void StyleDialog::PickColour(int index) {
   const Rgb colours[] = {style_.lineColor, style_.textColor, style_.markColor,
                          style_.background};
   const QColor chosen = QColorDialog::getColor(
-      ToQColor(colours[index]), this, QString::fromUtf8(kColourNames[index]),
+      ToQColor(colours[index]), this, Tr("StyleDialog", kColourNames[index]),
       QColorDialog::ShowAlphaChannel);
   if (chosen.isValid())
     SetColour(index, FromQColor(chosen));

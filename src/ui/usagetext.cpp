@@ -54,11 +54,11 @@ ReadResult ReadRegularFile(const QString &fileName) {
     return result;
   }
   if (!S_ISREG(st.st_mode)) {
-    result.reason = S_ISDIR(st.st_mode) ? QStringLiteral("フォルダです")
-                                         : QStringLiteral("通常のファイルではありません");
+    result.reason = S_ISDIR(st.st_mode) ? Tr("UsageText", "フォルダです")
+                                         : Tr("UsageText", "通常のファイルではありません");
     return result;
   }
-  const QString tooLarge = QStringLiteral("%1 MB を超えています")
+  const QString tooLarge = Tr("UsageText", "%1 MB を超えています")
                                .arg(kUsageTextLimit / (1024 * 1024));
   if (st.st_size > kUsageTextLimit) {
     result.reason = tooLarge;
@@ -92,15 +92,21 @@ ReadResult ReadRegularFile(const QString &fileName) {
   const QString reason = result.error != 0
                              ? QString::fromLocal8Bit(std::strerror(result.error))
                              : result.reason;
-  throw std::runtime_error(QStringLiteral("ファイル %1 は開けません（%2）")
+  throw std::runtime_error(Tr("UsageText", "ファイル %1 は開けません（%2）")
                                .arg(fileName, reason)
                                .toStdString());
 }
 
 } // namespace
 
-QStringList UsageLines(const QByteArray &bytes) {
-  QStringDecoder decode("CP932");
+UsageTextFile UsageTextFileFor(Language language) {
+  if (language == Language::Japanese)
+    return {QStringLiteral("hex.txt"), "CP932"};
+  return {QStringLiteral("hex.en.txt"), "UTF-8"};
+}
+
+QStringList UsageLines(const QByteArray &bytes, const char *encoding) {
+  QStringDecoder decode(encoding);
   const QString text = decode(bytes);
   QStringList lines;
   QString line;
@@ -120,16 +126,20 @@ QStringList UsageLines(const QByteArray &bytes) {
   return lines;
 }
 
-QStringList LoadUsageText(const QString &fileName) {
+QStringList LoadUsageText(const QString &fileName, const char *encoding) {
   const ReadResult result = ReadRegularFile(fileName);
   if (result.error != 0 || !result.reason.isEmpty())
     Refuse(fileName, result);
-  return UsageLines(result.bytes);
+  return UsageLines(result.bytes, encoding);
 }
 
 QString InstalledUsageTextPath() {
+  return InstalledUsageTextPath(UsageTextFileFor(CurrentLanguage()));
+}
+
+QString InstalledUsageTextPath(const UsageTextFile &file) {
   return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                         QStringLiteral("/" TAVOLIN_DATA_FROM_BIN "/hex.txt"));
+                         QStringLiteral("/" TAVOLIN_DATA_FROM_BIN "/") + file.name);
 }
 
 QString ReadmePath() {
@@ -141,7 +151,11 @@ QString ReadmePath() {
 }
 
 QStringList LoadUsageTextOrInstalled(const QString &installedCopy) {
-  const QString local = QStringLiteral("hex.txt");
+  return LoadUsageTextOrInstalled(UsageTextFileFor(CurrentLanguage()), installedCopy);
+}
+
+QStringList LoadUsageTextOrInstalled(const UsageTextFile &file, const QString &installedCopy) {
+  const QString &local = file.name;
   ReadResult result = ReadRegularFile(local);
   QString name = local;
   if (result.error == ENOENT && !installedCopy.isEmpty()) {
@@ -155,7 +169,7 @@ QStringList LoadUsageTextOrInstalled(const QString &installedCopy) {
   }
   if (result.error != 0 || !result.reason.isEmpty())
     Refuse(name, result);
-  return UsageLines(result.bytes);
+  return UsageLines(result.bytes, file.encoding);
 }
 
 } // namespace tavolin
