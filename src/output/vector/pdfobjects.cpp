@@ -92,10 +92,12 @@ struct PdfObjects::Stream::Worker {
     deflateEnd(&z);
   }
 
-  // Waits for room, then queues the piece; rethrows the thread's failure.
-  void Put(QByteArray piece, bool last) {
+  // Waits for room, then queues the piece's bytes, leaving it empty;
+  // rethrows the thread's failure.
+  void Put(PdfBuffer &piece, bool last) {
     if (!thread.joinable()) {
       Deflate(piece, last ? Z_FINISH : Z_NO_FLUSH);
+      piece.Clear();
       done = last;
       return;
     }
@@ -104,6 +106,10 @@ struct PdfObjects::Stream::Worker {
     if (failure)
       std::rethrow_exception(failure);
     queue.push_back(std::move(piece));
+    if (!spare.empty()) {
+      piece.Swap(spare.back());
+      spare.pop_back();
+    }
     finishing = finishing || last;
     changed.notify_all();
   }
@@ -120,7 +126,7 @@ struct PdfObjects::Stream::Worker {
   void Run() {
     try {
       for (;;) {
-        QByteArray piece;
+        PdfBuffer piece;
         bool last = false;
         {
           std::unique_lock<std::mutex> lock(mutex);
@@ -133,12 +139,15 @@ struct PdfObjects::Stream::Worker {
           changed.notify_all();
         }
         Deflate(piece, last ? Z_FINISH : Z_NO_FLUSH);
+        const std::lock_guard<std::mutex> lock(mutex);
         if (last) {
-          const std::lock_guard<std::mutex> lock(mutex);
           done = true;
           changed.notify_all();
           return;
         }
+        // Its memory takes the next piece.
+        piece.Clear();
+        spare.push_back(std::move(piece));
       }
     } catch (...) {
       const std::lock_guard<std::mutex> lock(mutex);
@@ -147,9 +156,9 @@ struct PdfObjects::Stream::Worker {
     }
   }
 
-  void Deflate(const QByteArray &piece, int flush) {
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(piece.constData()));
-    z.avail_in = uInt(piece.size());
+  void Deflate(const PdfBuffer &piece, int flush) {
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(piece.Data()));
+    z.avail_in = uInt(piece.Size());
     int status = Z_OK;
     do {
       z.next_out = reinterpret_cast<Bytef *>(out.data());
@@ -170,7 +179,8 @@ struct PdfObjects::Stream::Worker {
   std::uint64_t written = 0;
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<QByteArray> queue;
+  std::deque<PdfBuffer> queue;
+  std::vector<PdfBuffer> spare; // pieces written, whose memory is kept
   bool finishing = false, done = false, stop = false;
   std::exception_ptr failure;
   std::thread thread;
@@ -190,13 +200,14 @@ std::unique_ptr<PdfObjects::Stream> PdfObjects::BeginStream(int object,
   return std::unique_ptr<Stream>(new Stream(*this, length));
 }
 
-void PdfObjects::Stream::Add(QByteArray piece) {
-  if (!piece.isEmpty())
-    worker_->Put(std::move(piece), false);
+void PdfObjects::Stream::Add(PdfBuffer &piece) {
+  if (!piece.Empty())
+    worker_->Put(piece, false);
 }
 
 void PdfObjects::Stream::End() {
-  worker_->Put(QByteArray(), true);
+  PdfBuffer none;
+  worker_->Put(none, true);
   worker_->Drain();
   const std::uint64_t written = worker_->written;
   worker_.reset();

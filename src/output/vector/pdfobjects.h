@@ -5,6 +5,8 @@
 // handed out first and written in any order; every number handed out must
 // be written before Finish.
 
+#include "pdfbuffer.h"
+
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
@@ -39,7 +41,9 @@ public:
   class Stream {
   public:
     ~Stream(); // abandons the stream unless it has ended
-    void Add(QByteArray piece);
+    // Takes the piece's bytes and leaves it empty, with the memory of a
+    // piece already written where there is one, for the next bytes.
+    void Add(PdfBuffer &piece);
     // Ends the stream and writes its length object.
     void End();
 
