@@ -7,7 +7,9 @@
 #include "output/vector/pdfobjects.h"
 
 #include <QByteArray>
+#include <QList>
 #include <gtest/gtest.h>
+#include <memory>
 #include <zlib.h>
 
 namespace tavolin {
@@ -64,15 +66,33 @@ TEST(PdfBuffer, GrowsKeepingItsBytesAndClearKeepsTheMemory) {
   EXPECT_EQ(Bytes(b), "q\n");
 }
 
-// The stream's pieces, of every size, come out of the file whole and in
-// order, however the compressing thread hands their memory back.
-TEST(PdfObjectsStream, PiecesComeOutInOrderWhateverMemoryTheyReuse) {
+// The data of the stream object, inflated; empty when it is not one.
+QByteArray Inflated(const QByteArray &file, int object, qsizetype expected) {
+  const qsizetype at = file.indexOf("\n" + QByteArray::number(object) + " 0 obj\n");
+  const qsizetype start = file.indexOf("stream\n", at) + 7;
+  const qsizetype end = file.indexOf("\nendstream", start);
+  if (at < 0 || start < 7 || end < start)
+    return QByteArray();
+  QByteArray inflated(expected + 1, Qt::Uninitialized);
+  uLongf size = uLongf(inflated.size());
+  if (uncompress(reinterpret_cast<Bytef *>(inflated.data()), &size,
+                 reinterpret_cast<const Bytef *>(file.constData() + start),
+                 uLong(end - start)) != Z_OK)
+    return QByteArray();
+  inflated.truncate(qsizetype(size));
+  return inflated;
+}
+
+// The pieces, of every size, come out of the file whole and in order in
+// the array's streams, however the compressing thread hands their memory
+// back.
+TEST(PdfObjectsStreamArray, PiecesComeOutInOrderWhateverMemoryTheyReuse) {
   QByteArray file;
   PdfObjects objects([&](const char *d, qint64 n) { file.append(d, n); });
   const int content = objects.Reserve();
   QByteArray expected;
   {
-    const std::unique_ptr<PdfObjects::Stream> stream = objects.BeginStream(content, QByteArray());
+    const std::unique_ptr<PdfObjects::StreamArray> array = objects.BeginStreamArray(content);
     PdfBuffer piece;
     for (int i = 0; i < 30; ++i) {
       // Long pieces and short ones, so that a short one lands in memory a
@@ -83,25 +103,25 @@ TEST(PdfObjectsStream, PiecesComeOutInOrderWhateverMemoryTheyReuse) {
         piece.Append(line);
         expected += line;
       }
-      stream->Add(piece);
+      array->Add(piece);
       EXPECT_TRUE(piece.Empty());
     }
-    stream->End();
+    array->End();
   }
-  const qsizetype start = file.indexOf("stream\n") + 7;
-  const qsizetype end = file.indexOf("\nendstream", start);
-  ASSERT_GT(start, 7);
-  ASSERT_GT(end, start);
-  QByteArray inflated(expected.size() + 1, Qt::Uninitialized);
-  uLongf size = uLongf(inflated.size());
-  ASSERT_EQ(uncompress(reinterpret_cast<Bytef *>(inflated.data()), &size,
-                       reinterpret_cast<const Bytef *>(file.constData() + start), uLong(end - start)),
-            Z_OK);
-  inflated.truncate(qsizetype(size));
-  EXPECT_EQ(inflated.size(), expected.size());
-  EXPECT_TRUE(inflated == expected);
-  // The stream's length object says how many bytes it holds.
-  EXPECT_TRUE(file.contains("\n" + QByteArray::number(end - start) + "\nendobj\n"));
+  const qsizetype at = file.indexOf("\n" + QByteArray::number(content) + " 0 obj\n[");
+  ASSERT_GT(at, 0);
+  const qsizetype open = file.indexOf('[', at), close = file.indexOf(']', open);
+  const QList<QByteArray> refs = file.mid(open + 1, close - open - 1).split(' ');
+  ASSERT_EQ(refs.size() % 3, 0);
+  EXPECT_EQ(refs.size() / 3, 30);
+  QByteArray joined;
+  for (qsizetype i = 0; i + 2 < refs.size(); i += 3) {
+    EXPECT_EQ(refs[i + 1], "0");
+    EXPECT_EQ(refs[i + 2], "R");
+    joined += Inflated(file, refs[i].toInt(), expected.size());
+  }
+  EXPECT_EQ(joined.size(), expected.size());
+  EXPECT_TRUE(joined == expected);
 }
 
 } // namespace

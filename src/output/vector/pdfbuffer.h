@@ -106,16 +106,33 @@ private:
   static constexpr double kShortLimit = 1e15;
   // Writes the digits of v at p; returns their end.
   static char *Whole(char *p, unsigned long long v) {
-    int digits = 1;
-    for (unsigned long long rest = v / 10; rest != 0; rest /= 10)
-      ++digits;
+    // A page's numbers are mostly below 10000: their length is known
+    // without counting, and their digits go two at a time.
+    const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : Digits(v);
     char *end = p + digits;
-    do {
-      *--end = char('0' + v % 10);
-      v /= 10;
-    } while (v != 0);
+    while (v >= 100) {
+      end -= 2;
+      std::memcpy(end, kPairs + 2 * (v % 100), 2);
+      v /= 100;
+    }
+    if (v >= 10) {
+      end -= 2;
+      std::memcpy(end, kPairs + 2 * v, 2);
+    } else {
+      *--end = char('0' + v);
+    }
     return p + digits;
   }
+  static int Digits(unsigned long long v) {
+    int digits = 1;
+    for (; v >= 10; v /= 10)
+      ++digits;
+    return digits;
+  }
+  static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930"
+                                   "31323334353637383940414243444546474849505152535455565758596061"
+                                   "62636465666768697071727374757677787980818283848586878889909192"
+                                   "93949596979899";
   void Fraction(double v);
   void Grow(std::size_t more);
 

@@ -11,8 +11,9 @@ namespace {
 
 // The content goes to the sink in pieces of a little over kChunk bytes,
 // each in a buffer made kRoom large at once: most drawings add a few dozen
-// bytes, a long label some kilobytes.
-constexpr std::size_t kChunk = 1 << 20;
+// bytes, a long label some kilobytes. Pieces this small stay in the
+// processor's cache between the drawing and the compressing thread.
+constexpr std::size_t kChunk = 1 << 18;
 constexpr std::size_t kRoom = kChunk + (1 << 16);
 
 // The control points' distance of a quarter ellipse drawn as one cubic
@@ -30,7 +31,9 @@ void Numbers(PdfBuffer &out, std::initializer_list<double> values, const char *o
 
 void Component(PdfBuffer &out, int value) { out.Number(value / 255.0); }
 
-int Thousandths(int opacity) { return int(std::lround(opacity * 1000.0 / 255.0)); }
+int Thousandths(int opacity) {
+  return opacity == 255 ? 1000 : int(std::lround(opacity * 1000.0 / 255.0));
+}
 
 } // namespace
 
@@ -127,8 +130,15 @@ void PdfContentSurface::LineTo(int x, int y) {
   if (penStyle_ != PenStyle::Clear && (x != x_ || y != y_)) {
     Stroking();
     Opacity(Thousandths(OpacityOf(penColor_)), opacity_.second);
-    Numbers(out_, {x_ + 0.5, y_ + 0.5}, "m");
-    Numbers(out_, {x + 0.5, y + 0.5}, "l S");
+    // Through the pixels' centres.
+    out_.Halves(2 * qint64(x_) + 1);
+    out_.Append(' ');
+    out_.Halves(2 * qint64(y_) + 1);
+    out_.Append(" m\n");
+    out_.Halves(2 * qint64(x) + 1);
+    out_.Append(' ');
+    out_.Halves(2 * qint64(y) + 1);
+    out_.Append(" l S\n");
     Flow();
   }
   x_ = x;

@@ -84,7 +84,7 @@ void WriteStreamedPdfPages(const std::function<void(const char *, qint64)> &sink
                          "] /Contents " + Ref(contents) + " /Resources " + Ref(resources) +
                          " >>");
     kids += (index > 0 ? " " : "") + Ref(page);
-    const std::unique_ptr<PdfObjects::Stream> content = file.BeginStream(contents, QByteArray());
+    const std::unique_ptr<PdfObjects::StreamArray> content = file.BeginStreamArray(contents);
     PdfContentSurface surface([&](PdfBuffer &piece) { content->Add(piece); }, fonts, dpi,
                               sizePt.height(), used);
     drawPage(index, surface);
