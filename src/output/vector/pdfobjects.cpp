@@ -17,9 +17,10 @@ namespace {
 
 constexpr std::uint64_t kUnwritten = ~std::uint64_t(0);
 // A page's content is the longest part of the file and its compression
-// the slowest: at this level libdeflate compresses a big sheet's content
-// faster than the page is drawn, into fewer bytes than zlib's fast levels.
-constexpr int kContentLevel = 2;
+// the slowest: libdeflate's fastest level compresses a big sheet's content
+// several times as fast as the page is drawn, into a tenth more bytes than
+// its level 2 and a twentieth more than zlib's.
+constexpr int kContentLevel = 1;
 // Fonts and forms are small and written once.
 constexpr int kStreamLevel = 6;
 
