@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev libxcb1-dev \
-  zlib1g-dev pkg-config qt6-l10n-tools \
+  zlib1g-dev libdeflate-dev pkg-config qt6-l10n-tools \
   fonts-ipafont-gothic qt6-translations-l10n libharfbuzz-dev libfontconfig-dev
 "$top/scripts/build.sh" >&2
 cd "$top"

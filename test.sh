@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh" cmake ninja-build g++ qt6-base-dev libuemf-dev libcups2-dev libxcb1-dev \
-  zlib1g-dev pkg-config qt6-l10n-tools \
+  zlib1g-dev libdeflate-dev pkg-config qt6-l10n-tools \
   fonts-ipafont-gothic libgtest-dev emf2svg libwmf-bin qt6-translations-l10n \
   libharfbuzz-dev libfontconfig-dev
 # The programs people open PDF, SVG and PNG files with, for their checks.

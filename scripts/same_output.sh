@@ -7,7 +7,8 @@
 #
 # Files whose bytes differ are compared by what they show, and each says so:
 # a PNG by its decoded pixels ("same pixels", which must be exact), a PDF
-# by rendering every page with Ghostscript at 300 dpi ("renders alike": at
+# by rendering every page with Ghostscript at 300 dpi ("pixel for pixel"
+# when the pages are exactly the same, else "renders alike": at
 # most 0.1% of the pixels differ by more than a quarter of the range from
 # every pixel within one pixel of them in the other page, so that glyph
 # edges placed by other operators, or a drawing a fraction of a point off on
@@ -107,6 +108,9 @@ if len(old) != len(new):
     print(f'DIFFERENT page counts, {len(old)} and {len(new)}')
     sys.exit(0)
 worst_share, worst_ink = 0.0, 0.0
+if all(p.size == q.size and p.tobytes() == q.tobytes() for p, q in zip(old, new)):
+    print(f'renders alike, pixel for pixel ({len(old)} pages)')
+    sys.exit(0)
 for p, q in zip(old, new):
     # Pages in whole points and in exact ones differ by a pixel or two.
     if max(abs(p.width - q.width), abs(p.height - q.height)) > 2:

@@ -186,7 +186,10 @@ TEST(StreamedPdf, DrawsWhatQtsEngineDrawsOfTheSameSheet) {
     WriteStreamedPdf([&](const char *d, qint64 n) { streamed.append(d, n); }, draw, frame, ground);
     ExpectWholeFile(streamed, c.name);
     EXPECT_TRUE(streamed.contains("/FontFile2")) << c.name;
-    EXPECT_EQ(streamed.contains("/Subtype /Form"), c.separator.size() > 8) << c.name;
+    // A run is a form (/Rn), and so is each size of circle (/En).
+    EXPECT_EQ(streamed.contains(" /R1 "), c.separator.size() > 8) << c.name;
+    EXPECT_EQ(streamed.contains(" /E1 "), c.mark == kMarkFilledCircle || c.mark == kMarkOpenCircle)
+        << c.name;
 
     const QString index = QString::number(&c - cases);
     const QImage a = Rendered(dir, "qt" + index, byQt);

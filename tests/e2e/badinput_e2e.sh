@@ -259,14 +259,16 @@ row "largest SVG in bounded memory" 0 "" svg:huge.svg \
 rm -f huge.pdf huge.svg
 # Running out of memory while a PDF is drawn, a poster's pages included, is
 # a message like any other, in one line, and the file that was there stays
-# (the largest sheet of filled circles, and the largest poster of long
-# labels, need more than the limit of these rows; a small sheet fits a
-# little more).
+# (the largest sheet whose labels take a second face, Hangul from the CJK
+# face, and the largest poster of long labels, need more than the limit of
+# these rows; a small sheet fits a little more. The largest sheet of filled
+# circles without labels needs little beyond the program itself, and may
+# fit).
 row "plain PDF" 0 "" pdf:sheet.pdf -- "${S[@]}" WMF sheet.pdf 25 3 3
 row "small PDF within the limit" 0 "" pdf:small.pdf -- @vmem=150000 "${S[@]}" WMF small.pdf 25 3 3
 cp sheet.pdf keep.pdf
 row "PDF out of memory" 1 "^tavolin: メモリが不足しています" same:keep.pdf lines:1 \
-  -- @vmem=120000 /EXEC T F XY C 01 01 - 1 50 WMF keep.pdf 25 320 320
+  -- @vmem=120000 /EXEC T T XY C 01 01 한 1 50 WMF keep.pdf 25 320 320
 row "poster PDF out of memory" 1 "^tavolin: メモリが不足しています" same:keep.pdf lines:1 \
   -- @vmem=120000 --paper=A3 /EXEC T T XY C 01 01 "$long" 3 50 WMF keep.pdf 2 320 320
 

@@ -2,83 +2,59 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace tavolin {
 
 namespace {
 
-constexpr qsizetype kChunk = 1 << 20;
+// The content goes to the sink in pieces of a little over kChunk bytes,
+// each in a buffer made kRoom large at once: most drawings add a few dozen
+// bytes, a long label some kilobytes. Pieces this small stay in the
+// processor's cache between the drawing and the compressing thread.
+constexpr std::size_t kChunk = 1 << 18;
+constexpr std::size_t kRoom = kChunk + (1 << 16);
+
 // The control points' distance of a quarter ellipse drawn as one cubic
 // Bézier curve, as a share of its radius.
 constexpr double kKappa = 0.5522847498307936;
 
-// A number in the fewest characters, to four decimals. Most are whole or
-// halves (pixel centres), which take the short way.
-void Number(QByteArray &out, double v) {
-  char buffer[32];
-  char *end = buffer + sizeof buffer, *p = end;
-  const bool negative = v < 0;
-  const double magnitude = negative ? -v : v;
-  if (magnitude >= 1e15) {
-    out += QByteArray::number(v, 'f', 4);
-    return;
-  }
-  long long scaled = std::llround(magnitude * 10000);
-  long long whole = scaled / 10000;
-  int fraction = int(scaled % 10000);
-  if (fraction != 0) {
-    int digits = 4;
-    while (fraction % 10 == 0) {
-      fraction /= 10;
-      --digits;
-    }
-    for (int i = 0; i < digits; ++i) {
-      *--p = char('0' + fraction % 10);
-      fraction /= 10;
-    }
-    *--p = '.';
-  }
-  do {
-    *--p = char('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  if (negative && scaled != 0)
-    *--p = '-';
-  out.append(p, end - p);
-}
-
-void Numbers(QByteArray &out, std::initializer_list<double> values, const char *op) {
+void Numbers(PdfBuffer &out, std::initializer_list<double> values, const char *op) {
   for (const double v : values) {
-    Number(out, v);
-    out += ' ';
+    out.Number(v);
+    out.Append(' ');
   }
-  out += op;
-  out += '\n';
+  out.Append(op);
+  out.Append('\n');
 }
 
-void Component(QByteArray &out, int value) { Number(out, value / 255.0); }
+void Component(PdfBuffer &out, int value) { out.Number(value / 255.0); }
 
-int Thousandths(int opacity) { return int(std::lround(opacity * 1000.0 / 255.0)); }
+int Thousandths(int opacity) {
+  return opacity == 255 ? 1000 : int(std::lround(opacity * 1000.0 / 255.0));
+}
 
 } // namespace
 
 PdfContentSurface::PdfContentSurface(Sink sink, PdfFonts &fonts, int dpi, double heightPt)
-    : sink_(std::move(sink)), fonts_(fonts), opacities_(own_.opacities), runs_(own_.runs) {
+    : sink_(std::move(sink)), fonts_(fonts), opacities_(own_.opacities), runs_(own_.runs),
+      ellipses_(own_.ellipses) {
   Begin(dpi, heightPt);
 }
 
 PdfContentSurface::PdfContentSurface(Sink sink, PdfFonts &fonts, int dpi, double heightPt,
                                      Resources &shared)
     : sink_(std::move(sink)), fonts_(fonts), opacities_(shared.opacities),
-      runs_(shared.runs) {
+      runs_(shared.runs), ellipses_(shared.ellipses) {
   Begin(dpi, heightPt);
 }
 
 // The drawing's units and direction on the page.
 void PdfContentSurface::Begin(int dpi, double heightPt) {
+  out_.Reserve(kRoom);
   const double scale = 72.0 / dpi;
-  out_ += "q\n";
+  out_.Append("q\n");
   Numbers(out_, {scale, 0, 0, -scale, 0, heightPt}, "cm");
 }
 
@@ -93,9 +69,10 @@ void PdfContentSurface::SetFont(const FontSpec &font) {
 }
 
 void PdfContentSurface::Flow() {
-  if (out_.size() >= kChunk) {
+  if (out_.Size() >= kChunk) {
     sink_(out_);
-    out_.resize(0);
+    out_.Clear();
+    out_.Reserve(kRoom);
   }
 }
 
@@ -104,7 +81,7 @@ void PdfContentSurface::Opacity(int stroke, int fill) {
   if (wanted == opacity_)
     return;
   const auto it = opacities_.emplace(wanted, int(opacities_.size()) + 1).first;
-  out_ += "/GS" + QByteArray::number(it->second) + " gs\n";
+  out_.Append("/GS" + QByteArray::number(it->second) + " gs\n");
   opacity_ = wanted;
 }
 
@@ -116,17 +93,17 @@ void PdfContentSurface::Stroking() {
     lineWidth_ = width;
   }
   if (capJoin != capJoin_) {
-    out_ += capJoin ? "1 J 1 j\n" : "0 J 0 j\n";
+    out_.Append(capJoin ? "1 J 1 j\n" : "0 J 0 j\n");
     capJoin_ = capJoin;
   }
   const qint64 rgb = penColor_ & 0xFFFFFF;
   if (rgb != strokeRgb_) {
     Component(out_, (penColor_ >> 16) & 0xFF);
-    out_ += ' ';
+    out_.Append(' ');
     Component(out_, (penColor_ >> 8) & 0xFF);
-    out_ += ' ';
+    out_.Append(' ');
     Component(out_, penColor_ & 0xFF);
-    out_ += " RG\n";
+    out_.Append(" RG\n");
     strokeRgb_ = rgb;
   }
 }
@@ -135,11 +112,11 @@ void PdfContentSurface::Filling(Rgb color) {
   const qint64 rgb = color & 0xFFFFFF;
   if (rgb != fillRgb_) {
     Component(out_, (color >> 16) & 0xFF);
-    out_ += ' ';
+    out_.Append(' ');
     Component(out_, (color >> 8) & 0xFF);
-    out_ += ' ';
+    out_.Append(' ');
     Component(out_, color & 0xFF);
-    out_ += " rg\n";
+    out_.Append(" rg\n");
     fillRgb_ = rgb;
   }
 }
@@ -153,8 +130,15 @@ void PdfContentSurface::LineTo(int x, int y) {
   if (penStyle_ != PenStyle::Clear && (x != x_ || y != y_)) {
     Stroking();
     Opacity(Thousandths(OpacityOf(penColor_)), opacity_.second);
-    Numbers(out_, {x_ + 0.5, y_ + 0.5}, "m");
-    Numbers(out_, {x + 0.5, y + 0.5}, "l S");
+    // Through the pixels' centres.
+    out_.Halves(2 * qint64(x_) + 1);
+    out_.Append(' ');
+    out_.Halves(2 * qint64(y_) + 1);
+    out_.Append(" m\n");
+    out_.Halves(2 * qint64(x) + 1);
+    out_.Append(' ');
+    out_.Halves(2 * qint64(y) + 1);
+    out_.Append(" l S\n");
     Flow();
   }
   x_ = x;
@@ -174,17 +158,48 @@ void PdfContentSurface::Ellipse(int x1, int y1, int x2, int y2) {
     Filling(brushColor_);
   Opacity(stroke ? Thousandths(OpacityOf(penColor_)) : opacity_.first,
           fill ? Thousandths(OpacityOf(brushColor_)) : opacity_.second);
-  // Through the centres of the outer pixels x1 .. x2 - 1, y1 .. y2 - 1.
-  const double rx = (x2 - x1 - 1) / 2.0, ry = (y2 - y1 - 1) / 2.0;
-  const double cx = x1 + 0.5 + rx, cy = y1 + 0.5 + ry;
-  const double kx = rx * kKappa, ky = ry * kKappa;
-  Numbers(out_, {cx + rx, cy}, "m");
-  Numbers(out_, {cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry}, "c");
-  Numbers(out_, {cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy}, "c");
-  Numbers(out_, {cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry}, "c");
-  Numbers(out_, {cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy}, "c");
-  out_ += stroke && fill ? "b\n" : stroke ? "s\n" : "f\n";
+  // Every ellipse of one size and paint is one form, placed at its centre,
+  // halfway between its outer pixels' centres.
+  const EllipseForm shape{x2 - x1, y2 - y1, stroke ? lineWidth_ : 0.0,
+                          stroke && fill ? 'b' : stroke ? 's' : 'f'};
+  const int form = ellipses_.emplace(shape, int(ellipses_.size()) + 1).first->second;
+  out_.Append("q 1 0 0 1 ");
+  out_.Halves(qint64(x1) + x2);
+  out_.Append(' ');
+  out_.Halves(qint64(y1) + y2);
+  out_.Append(" cm /E");
+  out_.Integer(form);
+  out_.Append(" Do Q\n");
   Flow();
+}
+
+QByteArray PdfContentSurface::EllipseBox(const EllipseForm &shape) {
+  // Wide enough for the outline's joins, however thin the ellipse.
+  const double margin = 5 * shape.lineWidth + 1;
+  const double rx = (shape.width - 1) / 2.0 + margin, ry = (shape.height - 1) / 2.0 + margin;
+  PdfBuffer box;
+  for (const double v : {-rx, -ry, rx}) {
+    box.Number(v);
+    box.Append(' ');
+  }
+  box.Number(ry);
+  return QByteArray(box.Data(), qsizetype(box.Size()));
+}
+
+QByteArray PdfContentSurface::EllipseContent(const EllipseForm &shape) {
+  // Through the centres of the outer pixels of a box shape.width x
+  // shape.height, centred on the origin.
+  const double rx = (shape.width - 1) / 2.0, ry = (shape.height - 1) / 2.0;
+  const double kx = rx * kKappa, ky = ry * kKappa;
+  PdfBuffer out;
+  Numbers(out, {rx, 0}, "m");
+  Numbers(out, {rx, ky, kx, ry, 0, ry}, "c");
+  Numbers(out, {-kx, ry, -rx, ky, -rx, 0}, "c");
+  Numbers(out, {-rx, -ky, -kx, -ry, 0, -ry}, "c");
+  Numbers(out, {kx, -ry, rx, -ky, rx, 0}, "c");
+  out.Append(shape.paint);
+  out.Append('\n');
+  return QByteArray(out.Data(), qsizetype(out.Size()));
 }
 
 void PdfContentSurface::FillRectangle(int x1, int y1, int x2, int y2) {
@@ -211,12 +226,13 @@ void PdfContentSurface::FillBox(Rgb color, double x, double y, double width, dou
 }
 
 void PdfContentSurface::Save() {
-  out_ += "q\n";
-  saved_.push_back({strokeRgb_, fillRgb_, lineWidth_, capJoin_, opacity_, textFont_});
+  out_.Append("q\n");
+  saved_.push_back(
+      {strokeRgb_, fillRgb_, lineWidth_, capJoin_, opacity_, textFont_, charSpacing_});
 }
 
 void PdfContentSurface::Restore() {
-  out_ += "Q\n";
+  out_.Append("Q\n");
   // The content stream's state is again what it was at Save.
   const SavedState &state = saved_.back();
   strokeRgb_ = state.strokeRgb;
@@ -225,6 +241,7 @@ void PdfContentSurface::Restore() {
   capJoin_ = state.capJoin;
   opacity_ = state.opacity;
   textFont_ = state.textFont;
+  charSpacing_ = state.charSpacing;
   saved_.pop_back();
 }
 
@@ -242,11 +259,11 @@ void PdfContentSurface::Stroke(double x1, double y1, double x2, double y2, doubl
     lineWidth_ = width;
   }
   if (capJoin_ != 0) {
-    out_ += "0 J 0 j\n";
+    out_.Append("0 J 0 j\n");
     capJoin_ = 0;
   }
   if (strokeRgb_ != 0) {
-    out_ += "0 0 0 RG\n";
+    out_.Append("0 0 0 RG\n");
     strokeRgb_ = 0;
   }
   Opacity(1000, opacity_.second);
@@ -275,20 +292,23 @@ void PdfContentSurface::TextOut(int x, int y, const QString &text) {
   // whole (PdfFonts::Width), and the difference is written out, measured
   // from where the line started, so that no reader's rounding adds up.
   const auto pass = [&](bool boldOnly) {
-    bool array = false, string = false; // a TJ array, a string in it, is open
+    // Glyphs are being shown (from showFrom on), as a TJ array once a
+    // move is among them, else as one string for Tj; a string is open.
+    bool showing = false, array = false, string = false;
+    std::size_t showFrom = 0;
     bool placed = false; // a line is set (Tm) where pen and lineY are
-    double pen = 0, lineY = 0, size = 0;
+    double pen = 0, lineY = 0;
     const auto close = [&] {
       if (string)
-        out_ += ')';
-      if (array)
-        out_ += "] TJ\n";
-      array = string = false;
+        out_.Append(')');
+      if (showing)
+        out_.Append(array ? "] TJ\n" : " Tj\n");
+      showing = array = string = false;
     };
     const auto endText = [&] {
       close();
       if (inText)
-        out_ += "ET\n";
+        out_.Append("ET\n");
       inText = false;
       placed = false;
     };
@@ -305,60 +325,73 @@ void PdfContentSurface::TextOut(int x, int y, const QString &text) {
             runs_.emplace(Run{p.font, p.glyph, p.count}, int(runs_.size()) + 1).first->second;
         // The form's text takes the character spacing set here (text state
         // is graphics state): each glyph at its advance.
-        out_ += "q\n";
+        out_.Append("q\n");
         if (spacing_.first != Run{p.font, p.glyph, 0})
           spacing_ = {Run{p.font, p.glyph, 0},
                       QByteArray::number(fonts_.RunSpacing(p.font, p.glyph), 'f', 8) + " Tc\n"};
-        out_ += spacing_.second;
+        out_.Append(spacing_.second);
         Numbers(out_, {1, 0, 0, 1, gx, gy}, "cm");
-        out_ += "/R" + QByteArray::number(form) + " Do\nQ\n";
+        out_.Append("/R" + QByteArray::number(form) + " Do\nQ\n");
         continue;
       }
       if (!inText) {
-        out_ += "BT\n";
+        out_.Append("BT\n");
         inText = true;
       }
       if (p.font != font) {
         close();
         if (font >= 0 && fonts_.SyntheticItalic(p.font) != fonts_.SyntheticItalic(font))
           placed = false;
-        out_ += PdfFonts::Resource(p.font) + ' ' + fonts_.Size(p.font) + " Tf\n";
+        out_.Append(PdfFonts::Resource(p.font));
+        out_.Append(' ');
+        out_.Append(SizeOf(p.font).first);
+        out_.Append(" Tf\n");
         font = p.font;
-        size = 0;
       }
-      if (size == 0)
-        size = fonts_.Size(p.font).toDouble();
-      const QByteArray code = PdfFonts::Code(p.glyph);
-      const double width = fonts_.Width(p.font, p.glyph) * size / 1000.0;
+      const double size = SizeOf(p.font).second;
+      const GlyphOut &g = GlyphFor(p.font, p.glyph, size);
       for (int k = 0; k < p.count; ++k) {
         const double at = gx + double(k) * p.advance64 / 64.0;
         if (!placed || gy != lineY) {
           close();
+          // The line's character spacing puts each glyph of its first
+          // character's kind (digits, most often) at its advance, with no
+          // move between them.
+          const double spacing = p.advance64 / 64.0 - g.width;
+          if (std::abs(spacing - charSpacing_) >= 1e-4) {
+            const qsizetype from = qsizetype(out_.Size());
+            out_.Number(spacing);
+            charSpacing_ = QByteArray(out_.Data() + from, qsizetype(out_.Size()) - from).toDouble();
+            out_.Append(" Tc\n");
+          }
           Numbers(out_, {1, 0, fonts_.SyntheticItalic(p.font) ? 0.3 : 0, -1, at, gy}, "Tm");
           placed = true;
           pen = at;
           lineY = gy;
         }
-        if (!array) {
-          out_ += '[';
-          array = true;
+        if (!showing) {
+          showFrom = out_.Size();
+          showing = true;
         }
         // A move of more than a thousandth of a unit is written; its
         // rounding is taken into the pen, so that it never adds up.
         if (std::abs(at - pen) > 1e-3 && size > 0) {
+          if (!array)
+            out_.Insert(showFrom, '[');
+          array = true;
           if (string)
-            out_ += ')';
+            out_.Append(')');
           string = false;
           const double adjust = std::round((pen - at) * 1000.0 / size * 1000.0) / 1000.0;
-          Number(out_, adjust);
+          out_.Number(adjust);
           pen -= adjust * size / 1000.0;
         }
         if (!string) {
-          out_ += '(';
+          out_.Append('(');
           string = true;
         }
-        out_ += code;
-        pen += width;
+        out_.Append(g.code, std::size_t(g.length));
+        pen += g.width + charSpacing_;
       }
     }
     close();
@@ -367,8 +400,33 @@ void PdfContentSurface::TextOut(int x, int y, const QString &text) {
   if (twice)
     pass(true);
   if (inText)
-    out_ += "ET\n";
+    out_.Append("ET\n");
   Flow();
+}
+
+const std::pair<QByteArray, double> &PdfContentSurface::SizeOf(int font) {
+  while (int(sizes_.size()) <= font)
+    sizes_.emplace_back(QByteArray(), -1.0);
+  std::pair<QByteArray, double> &size = sizes_[std::size_t(font)];
+  if (size.second < 0) {
+    size.first = fonts_.Size(font);
+    size.second = size.first.toDouble();
+  }
+  return size;
+}
+
+const PdfContentSurface::GlyphOut &PdfContentSurface::GlyphFor(int font, quint32 glyph,
+                                                               double size) {
+  const quint64 key = quint64(quint32(font)) << 32 | glyph;
+  GlyphOut &g = glyphs_[(glyph ^ quint32(font) * 7u) % glyphs_.size()];
+  if (g.key != key) {
+    const QByteArray code = PdfFonts::Code(glyph);
+    g.key = key;
+    g.length = int(std::min<qsizetype>(code.size(), qsizetype(sizeof g.code)));
+    std::memcpy(g.code, code.constData(), std::size_t(g.length));
+    g.width = fonts_.Width(font, glyph) * size / 1000.0;
+  }
+  return g;
 }
 
 int PdfContentSurface::TextWidth(const QString &text) {
@@ -382,9 +440,9 @@ int PdfContentSurface::TextHeight(const QString &) {
 }
 
 void PdfContentSurface::Finish() {
-  out_ += "Q\n";
+  out_.Append("Q\n");
   sink_(out_);
-  out_.clear();
+  out_.Clear();
 }
 
 } // namespace tavolin

@@ -16,12 +16,17 @@
 // written only when a drawing needs it changed. A run of kRunForm or more
 // of one character, as a long separator makes, is drawn by a form of its
 // own (Runs()), written once and placed wherever the run recurs, so that
-// the content grows with the labels and not with their characters.
+// the content grows with the labels and not with their characters. So is
+// every ellipse of one size, outline width and paint (Ellipses()): a sheet
+// of marks names one form a hex, not two dozen numbers.
 
 #include "hex/surface.h"
+#include "pdfbuffer.h"
 #include "pdffonts.h"
 
 #include <QByteArray>
+#include <array>
+#include <compare>
 #include <functional>
 #include <map>
 #include <string>
@@ -33,7 +38,9 @@ namespace tavolin {
 
 class PdfContentSurface : public Surface {
 public:
-  using Sink = std::function<void(const QByteArray &)>;
+  // Takes the content made so far; the buffer may be left holding other
+  // memory, and is emptied after.
+  using Sink = std::function<void(PdfBuffer &)>;
   static constexpr int kRunForm = 8;
   struct Run {
     int font;
@@ -44,12 +51,26 @@ public:
       return std::tie(font, glyph, count) < std::tie(o.font, o.glyph, o.count);
     }
   };
+  // An ellipse's form: its box's size in units, the width of its outline
+  // (0 when it has none) and its painting operator (b, s or f). The form
+  // draws it centred on its origin.
+  struct EllipseForm {
+    int width, height;
+    double lineWidth;
+    char paint;
+    auto operator<=>(const EllipseForm &) const = default;
+  };
+  // The form's bounding box, four numbers, and its content.
+  static QByteArray EllipseBox(const EllipseForm &shape);
+  static QByteArray EllipseContent(const EllipseForm &shape);
   // What the pages of one file name in their shared resources: the
   // opacities used, stroke and fill in thousandths, by their state's name
-  // (/GSn), and the runs drawn as forms, by their name's number (/Rn).
+  // (/GSn), the runs drawn as forms, by their name's number (/Rn), and the
+  // ellipses' forms, by theirs (/En).
   struct Resources {
     std::map<std::pair<int, int>, int> opacities;
     std::map<Run, int> runs;
+    std::map<EllipseForm, int> ellipses;
   };
   // heightPt: the page's height in points, where the drawing's top lies.
   // The surface's own resources, or those shared by the file's pages.
@@ -101,6 +122,8 @@ public:
 
   // The runs drawn as forms, by their resource name's number (/Rn).
   const std::map<Run, int> &Runs() const { return runs_; }
+  // The ellipses' forms, by their resource name's number (/En).
+  const std::map<EllipseForm, int> &Ellipses() const { return ellipses_; }
 
 private:
   void Begin(int dpi, double heightPt);
@@ -111,7 +134,7 @@ private:
 
   Sink sink_;
   PdfFonts &fonts_;
-  QByteArray out_;
+  PdfBuffer out_;
   Rgb penColor_ = kBlack;
   int penWidth_ = 0;
   double truePen_ = 0;
@@ -127,6 +150,7 @@ private:
   int capJoin_ = -1; // 0 flat and miter, 1 round
   std::pair<int, int> opacity_{1000, 1000};
   int textFont_ = -1; // the text font set, -1 for none
+  double charSpacing_ = 0; // Tc, as written
   // What the content stream had set at each Save not yet restored.
   struct SavedState {
     qint64 strokeRgb, fillRgb;
@@ -134,12 +158,27 @@ private:
     int capJoin;
     std::pair<int, int> opacity;
     int textFont;
+    double charSpacing;
   };
   std::vector<SavedState> saved_;
   Resources own_;
   std::map<std::pair<int, int>, int> &opacities_;
   std::map<Run, int> &runs_;
+  std::map<EllipseForm, int> &ellipses_;
   std::pair<Run, QByteArray> spacing_{Run{-1, 0, 0}, QByteArray()}; // the last run's Tc
+  // A font's size as Tf takes it, and in units; by font.
+  const std::pair<QByteArray, double> &SizeOf(int font);
+  std::vector<std::pair<QByteArray, double>> sizes_;
+  // A glyph as text shows it: its code, escaped, and its width in the file
+  // at the font's size, in units. Kept for the glyphs met last.
+  struct GlyphOut {
+    quint64 key = ~quint64(0); // font << 32 | glyph
+    char code[4];
+    int length = 0;
+    double width = 0;
+  };
+  const GlyphOut &GlyphFor(int font, quint32 glyph, double size);
+  std::array<GlyphOut, 64> glyphs_;
 };
 
 } // namespace tavolin

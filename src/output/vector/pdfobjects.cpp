@@ -3,23 +3,47 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <libdeflate.h>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <stdexcept>
 #include <system_error>
-#include <zlib.h>
+#include <thread>
+#include <vector>
 
 namespace tavolin {
 
 namespace {
 
 constexpr std::uint64_t kUnwritten = ~std::uint64_t(0);
-constexpr std::size_t kOutChunk = 256 * 1024;
 // A page's content is the longest part of the file and its compression
-// the slowest: the fast levels compress it three times as fast as the
-// default level, into a fifth more bytes.
-constexpr int kStreamLevel = 2;
+// the slowest: libdeflate's fastest level compresses a big sheet's content
+// several times as fast as the page is drawn, into a tenth more bytes than
+// its level 2 and a twentieth more than zlib's.
+constexpr int kContentLevel = 1;
+// Fonts and forms are small and written once.
+constexpr int kStreamLevel = 6;
+
+// A compressor of the level, freed with it.
+struct Compressor {
+  explicit Compressor(int level) : c(libdeflate_alloc_compressor(level)) {
+    if (!c)
+      throw std::bad_alloc();
+  }
+  ~Compressor() { libdeflate_free_compressor(c); }
+  Compressor(const Compressor &) = delete;
+  Compressor &operator=(const Compressor &) = delete;
+  // The data in zlib's format, as FlateDecode reads it, into out; returns
+  // its size.
+  std::size_t Compress(const char *data, std::size_t size, std::vector<char> &out) {
+    out.resize(libdeflate_zlib_compress_bound(c, size));
+    const std::size_t packed = libdeflate_zlib_compress(c, data, size, out.data(), out.size());
+    if (packed == 0) // cannot be, with room for the bound
+      throw std::logic_error("deflate");
+    return packed;
+  }
+  libdeflate_compressor *c;
+};
 
 } // namespace
 
@@ -54,27 +78,26 @@ void PdfObjects::Write(int object, const QByteArray &body) {
 }
 
 void PdfObjects::WriteStream(int object, const QByteArray &entries, const QByteArray &data) {
-  uLongf size = compressBound(uLong(data.size()));
-  QByteArray packed(qsizetype(size), Qt::Uninitialized);
-  if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
-                reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK)
-    throw std::bad_alloc();
-  packed.truncate(qsizetype(size));
+  Compressor compressor(kStreamLevel);
+  std::vector<char> packed;
+  const std::size_t size = compressor.Compress(data.constData(), std::size_t(data.size()), packed);
+  WritePacked(object, entries, packed.data(), size);
+}
+
+void PdfObjects::WritePacked(int object, const QByteArray &entries, const char *packed,
+                             std::size_t size) {
   Start(object);
-  Out("<<" + entries + " /Length " + QByteArray::number(packed.size()) +
+  Out("<<" + entries + " /Length " + QByteArray::number(qulonglong(size)) +
       " /Filter /FlateDecode>>\nstream\n");
-  Out(packed);
+  Out(packed, qsizetype(size));
   Out(QByteArray("\nendstream\nendobj\n"));
 }
 
-// Compresses the pieces in order on its own thread and writes what comes
-// out to the file. Where no thread can be had (a process short of memory
-// or of threads), it does so on the caller's, piece by piece.
-struct PdfObjects::Stream::Worker {
-  explicit Worker(PdfObjects &file) : file(file) {
-    if (deflateInit(&z, kStreamLevel) != Z_OK)
-      throw std::bad_alloc();
+// Compresses the pieces in order on its own thread and writes each as a
+// stream object. Where no thread can be had (a process short of memory or
+// of threads), it does so on the caller's, piece by piece.
+struct PdfObjects::StreamArray::Worker {
+  explicit Worker(PdfObjects &file) : file(file), compressor(kContentLevel) {
     try {
       thread = std::thread([this] { Run(); });
     } catch (const std::system_error &) {
@@ -89,14 +112,14 @@ struct PdfObjects::Stream::Worker {
       changed.notify_all();
       thread.join();
     }
-    deflateEnd(&z);
   }
 
-  // Waits for room, then queues the piece; rethrows the thread's failure.
-  void Put(QByteArray piece, bool last) {
+  // Waits for room, then queues the piece's bytes, leaving it empty;
+  // rethrows the thread's failure.
+  void Put(PdfBuffer &piece) {
     if (!thread.joinable()) {
-      Deflate(piece, last ? Z_FINISH : Z_NO_FLUSH);
-      done = last;
+      Write(piece);
+      piece.Clear();
       return;
     }
     std::unique_lock<std::mutex> lock(mutex);
@@ -104,7 +127,10 @@ struct PdfObjects::Stream::Worker {
     if (failure)
       std::rethrow_exception(failure);
     queue.push_back(std::move(piece));
-    finishing = finishing || last;
+    if (!spare.empty()) {
+      piece.Swap(spare.back());
+      spare.pop_back();
+    }
     changed.notify_all();
   }
   // Waits until everything queued is written.
@@ -112,6 +138,8 @@ struct PdfObjects::Stream::Worker {
     if (!thread.joinable())
       return;
     std::unique_lock<std::mutex> lock(mutex);
+    finishing = true;
+    changed.notify_all();
     changed.wait(lock, [&] { return failure || done; });
     if (failure)
       std::rethrow_exception(failure);
@@ -120,25 +148,26 @@ struct PdfObjects::Stream::Worker {
   void Run() {
     try {
       for (;;) {
-        QByteArray piece;
-        bool last = false;
+        PdfBuffer piece;
         {
           std::unique_lock<std::mutex> lock(mutex);
-          changed.wait(lock, [&] { return stop || !queue.empty(); });
+          changed.wait(lock, [&] { return stop || finishing || !queue.empty(); });
           if (stop) // abandoned: what is left goes nowhere
             return;
+          if (queue.empty()) { // finishing, and all written
+            done = true;
+            changed.notify_all();
+            return;
+          }
           piece = std::move(queue.front());
           queue.pop_front();
-          last = finishing && queue.empty();
           changed.notify_all();
         }
-        Deflate(piece, last ? Z_FINISH : Z_NO_FLUSH);
-        if (last) {
-          const std::lock_guard<std::mutex> lock(mutex);
-          done = true;
-          changed.notify_all();
-          return;
-        }
+        Write(piece);
+        // Its memory takes the next piece.
+        piece.Clear();
+        const std::lock_guard<std::mutex> lock(mutex);
+        spare.push_back(std::move(piece));
       }
     } catch (...) {
       const std::lock_guard<std::mutex> lock(mutex);
@@ -147,61 +176,49 @@ struct PdfObjects::Stream::Worker {
     }
   }
 
-  void Deflate(const QByteArray &piece, int flush) {
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(piece.constData()));
-    z.avail_in = uInt(piece.size());
-    int status = Z_OK;
-    do {
-      z.next_out = reinterpret_cast<Bytef *>(out.data());
-      z.avail_out = uInt(kOutChunk);
-      status = deflate(&z, flush);
-      if (status == Z_STREAM_ERROR)
-        throw std::logic_error("deflate");
-      const qsizetype made = qsizetype(kOutChunk - z.avail_out);
-      file.Out(out.constData(), made);
-      written += std::uint64_t(made);
-    } while (z.avail_in > 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+  void Write(const PdfBuffer &piece) {
+    const std::size_t size = compressor.Compress(piece.Data(), piece.Size(), out);
+    const int object = file.Reserve();
+    file.WritePacked(object, QByteArray(), out.data(), size);
+    objects.push_back(object);
   }
 
   static constexpr std::size_t kQueued = 4;
   PdfObjects &file;
-  z_stream z{};
-  QByteArray out{qsizetype(kOutChunk), Qt::Uninitialized};
-  std::uint64_t written = 0;
+  Compressor compressor;
+  std::vector<char> out;
+  std::vector<int> objects; // the pieces' streams, in order
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<QByteArray> queue;
+  std::deque<PdfBuffer> queue;
+  std::vector<PdfBuffer> spare; // pieces written, whose memory is kept
   bool finishing = false, done = false, stop = false;
   std::exception_ptr failure;
   std::thread thread;
 };
 
-PdfObjects::Stream::Stream(PdfObjects &file, int lengthObject)
-    : file_(file), lengthObject_(lengthObject), worker_(std::make_unique<Worker>(file)) {}
+PdfObjects::StreamArray::StreamArray(PdfObjects &file, int arrayObject)
+    : file_(file), arrayObject_(arrayObject), worker_(std::make_unique<Worker>(file)) {}
 
-PdfObjects::Stream::~Stream() = default;
+PdfObjects::StreamArray::~StreamArray() = default;
 
-std::unique_ptr<PdfObjects::Stream> PdfObjects::BeginStream(int object,
-                                                            const QByteArray &entries) {
-  const int length = Reserve();
-  Start(object);
-  Out("<<" + entries + " /Length " + QByteArray::number(length) +
-      " 0 R /Filter /FlateDecode>>\nstream\n");
-  return std::unique_ptr<Stream>(new Stream(*this, length));
+std::unique_ptr<PdfObjects::StreamArray> PdfObjects::BeginStreamArray(int object) {
+  return std::unique_ptr<StreamArray>(new StreamArray(*this, object));
 }
 
-void PdfObjects::Stream::Add(QByteArray piece) {
-  if (!piece.isEmpty())
-    worker_->Put(std::move(piece), false);
+void PdfObjects::StreamArray::Add(PdfBuffer &piece) {
+  if (!piece.Empty())
+    worker_->Put(piece);
 }
 
-void PdfObjects::Stream::End() {
-  worker_->Put(QByteArray(), true);
+void PdfObjects::StreamArray::End() {
   worker_->Drain();
-  const std::uint64_t written = worker_->written;
+  const std::vector<int> objects = std::move(worker_->objects);
   worker_.reset();
-  file_.Out(QByteArray("\nendstream\nendobj\n"));
-  file_.Write(lengthObject_, QByteArray::number(qulonglong(written)));
+  QByteArray array = "[";
+  for (const int object : objects)
+    array += (array.size() > 1 ? " " : "") + QByteArray::number(object) + " 0 R";
+  file_.Write(arrayObject_, array + ']');
 }
 
 void PdfObjects::Finish(int root, int info) {

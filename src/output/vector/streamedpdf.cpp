@@ -14,7 +14,8 @@ namespace {
 QByteArray Ref(int object) { return QByteArray::number(object) + " 0 R"; }
 
 // The resources every page names: the fonts, a form for each run of one
-// glyph and a graphics state for each opacity the pages used.
+// glyph and for each ellipse, and a graphics state for each opacity the
+// pages used.
 void WriteResources(PdfObjects &file, int resources, PdfFonts &fonts,
                     const PdfContentSurface::Resources &used) {
   const std::vector<int> fontObjects = fonts.WriteFonts(file);
@@ -43,6 +44,15 @@ void WriteResources(PdfObjects &file, int resources, PdfFonts &fonts,
                          "] /Resources << " + fontResources + " >>",
                      text);
     res += " /R" + QByteArray::number(number) + ' ' + Ref(form);
+  }
+  // An ellipse's path, in the state of the page where it is placed.
+  for (const auto &[shape, number] : used.ellipses) {
+    const int form = file.Reserve();
+    file.WriteStream(form,
+                     " /Type /XObject /Subtype /Form /BBox [" +
+                         PdfContentSurface::EllipseBox(shape) + "]",
+                     PdfContentSurface::EllipseContent(shape));
+    res += " /E" + QByteArray::number(number) + ' ' + Ref(form);
   }
   res += " >> /ExtGState <<";
   for (const auto &[opacity, number] : used.opacities)
@@ -74,8 +84,8 @@ void WriteStreamedPdfPages(const std::function<void(const char *, qint64)> &sink
                          "] /Contents " + Ref(contents) + " /Resources " + Ref(resources) +
                          " >>");
     kids += (index > 0 ? " " : "") + Ref(page);
-    const std::unique_ptr<PdfObjects::Stream> content = file.BeginStream(contents, QByteArray());
-    PdfContentSurface surface([&](const QByteArray &piece) { content->Add(piece); }, fonts, dpi,
+    const std::unique_ptr<PdfObjects::StreamArray> content = file.BeginStreamArray(contents);
+    PdfContentSurface surface([&](PdfBuffer &piece) { content->Add(piece); }, fonts, dpi,
                               sizePt.height(), used);
     drawPage(index, surface);
     surface.Finish();

@@ -3,9 +3,10 @@
 // smallest (pdffile.h) and for posters: Qt's engine keeps a page's whole
 // content in memory (about 26 bytes a character of text) and needs as much
 // again to end it, where this writer compresses each page's content as it
-// is drawn and ends the file with the resources the pages share (the
-// fonts' subsets, the forms of long runs, the opacities) and the
-// cross-reference table. Same pages, same drawing conventions
+// is drawn (in streams of a few hundred kilobytes, which the page names as
+// an array) and ends the file with the resources the pages share (the
+// fonts' subsets, the forms of long runs and of ellipses, the opacities)
+// and the cross-reference table. Same pages, same drawing conventions
 // (pdfcontentsurface.h), in memory that grows with neither the sheet nor
 // the number of pages.
 
