@@ -262,6 +262,9 @@ for ((run = 1; run <= runs; run++)); do
     sed 's/^/  stderr: /' "$work/stderr" | head -20
     why_count["${problems[0]%%:*}"]=$((${why_count["${problems[0]%%:*}"]:-0} + 1))
   fi
+  if [ $((run % 250)) -eq 0 ] && [ "$run" -lt "$runs" ]; then
+    echo "... $run lines, $failures failures"
+  fi
 done
 echo "seed $seed: $runs lines, $status0 exit 0, $status1 exit 1, $failures failures"
 echo "slowest run: $slowest s:$slowest_line"
