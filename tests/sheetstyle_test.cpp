@@ -133,6 +133,34 @@ TEST(NamedOptions, TheCopiedLineCarriesTheLookAndReadsBack) {
   EXPECT_EQ(back.Style, s.Style);
 }
 
+// Any value the reader takes, the writer writes so that it reads back the
+// same: no exponent the reader would refuse, no digit cut off.
+TEST(NamedOptions, ValuesOfAnyLengthReadBack) {
+  const struct {
+    const char *word;
+    const char *written; // the word NamedOptionWords gives
+  } rows[] = {
+      {"--line-width=70000000000000000000000000000000000.5mm",
+       "--line-width=70000000000000000000000000000000000mm"},
+      {"--line-width=0.00000001mm", "--line-width=0.00000001mm"},
+      {"--line-width=0.1234567890123456pt", "--line-width=0.1234567890123456pt"},
+      {"--line-width=0.5mm", "--line-width=0.5mm"},
+      {"--overlap=0.0000001", "--overlap=0.0000001"},
+      {"--overlap=12.3456789", "--overlap=12.3456789"},
+      {"--overlap=7.5", "--overlap=7.5"},
+  };
+  for (const auto &r : rows) {
+    SheetSettings s;
+    ASSERT_EQ(ReadNamedOptions({QString::fromLatin1(r.word)}, s), std::nullopt) << r.word;
+    const QStringList words = NamedOptionWords(s);
+    EXPECT_EQ(words, QStringList{QString::fromLatin1(r.written)}) << r.word;
+    SheetSettings back;
+    ASSERT_EQ(ReadNamedOptions(words, back), std::nullopt) << words.join(' ').toStdString();
+    EXPECT_EQ(back.Style, s.Style) << r.word;
+    EXPECT_EQ(back.Poster, s.Poster) << r.word;
+  }
+}
+
 TEST(SheetStyle, FirstNumbersTheTypeCanShow) {
   const struct {
     int first, type;

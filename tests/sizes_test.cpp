@@ -116,6 +116,12 @@ TEST(SizeOptions, RefusesWhatTheTargetCannotTake) {
       {{"--hexes=9999x10"}, "BMP", true},    // wider than 32000 pixels
       {{"--hexes=30x20", "--pitch=2000px"}, "BMP", true},
       {{"--hexes=30x20", "--pitch=4px"}, "BMP", false},
+      // A target the reader does not know falls back to the one the run
+      // had: a pitch would be dropped or land on it unchecked.
+      {{"--pitch=1px"}, "", true},
+      {{"--pitch=15.875mm"}, "XYZ", true},
+      {{"--dpi=300"}, "XYZ", true},
+      {{"--line-width=1px"}, "XYZ", false},
   };
   for (const auto &r : rows) {
     const std::optional<QString> fault = SizeOptionFault(Line(r.options, r.target, "25"));

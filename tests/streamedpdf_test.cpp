@@ -214,6 +214,8 @@ TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
     int place, markType, columns, rows, pitchMm;
     QString separator;
     int pages;
+    QString face = QString();
+    bool numbers = true;
   };
   const Case cases[] = {
       {"numbers below, filled circles, colours on a ground",
@@ -221,6 +223,10 @@ TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
        25, "-", 4},
       {"a long separator at the centre, stars, wide lines", {"--line-width=0.6mm"}, 2, 2, 7, 18,
        15, QString(60, u'='), 2},
+      // The page's label in the face Qt takes in place of one no font has,
+      // found again for characters of its own: one font of the file.
+      {"a page label in a face no font has", {}, 0, 0, 3, 3, 25, "-", 1,
+       QStringLiteral("No Such Face"), false},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -228,7 +234,7 @@ TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
     SheetSettings s;
     ASSERT_EQ(ReadNamedOptions(c.look + QStringList{"--paper=A5"}, s), std::nullopt) << c.name;
     s.OutPutTab = OutputTarget::Metafile;
-    s.chkUseNum = true;
+    s.chkUseNum = c.numbers;
     s.cmbUDFlg = c.place;
     s.chkStar = true;
     s.cmbStarType = c.markType;
@@ -238,6 +244,8 @@ TEST(StreamedPdf, PosterPagesDrawWhatQtsEngineDraws) {
     s.wmfXSize = c.columns;
     s.WMFYSize = c.rows;
     s.wmfFileName = dir.filePath("streamed.pdf");
+    if (!c.face.isEmpty())
+      s.FntD.face = c.face;
     const StyleArguments style = StyleArgumentsOf(s);
     WritePosterPdf(s, style);
     QFile file(s.wmfFileName);

@@ -29,8 +29,9 @@ std::optional<QString> PrintedSheetFault(const QStringList &args);
 
 // A batch or settings line whose --pitch, --dpi or --hexes cannot be used
 // with its target: a pitch in a unit or beyond a range the target does not
-// take, --dpi or --hexes on another target than a bitmap, or hexes that make
-// a bitmap larger than a bitmap may be. Such a line is refused before
+// take, or on a line whose target (position 11) is none of the targets,
+// --dpi or --hexes on another target than a bitmap, or hexes that make a
+// bitmap larger than a bitmap may be. Such a line is refused before
 // anything is opened; the message names the option. Nothing for any other
 // line.
 std::optional<QString> SizeOptionFault(const QStringList &args);

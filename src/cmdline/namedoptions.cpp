@@ -7,6 +7,7 @@
 #include "settings/sheetstyle.h"
 #include "settings/quotedtext.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <array>
 
@@ -148,7 +149,8 @@ const KnownOption kOptions[] = {
      [](const SheetSettings &s) {
        return s.Poster.overlapMm == kOverlapDefaultMm
                   ? QString()
-                  : QString::number(s.Poster.overlapMm);
+                  // Plain digits, all the value has: it reads back the same.
+                  : QString::number(s.Poster.overlapMm, 'f', QLocale::FloatingPointShortest);
      }},
     {"paper", "A4|A3|A5|Letter|Legal|WxHmm",
      [](const QString &v, SheetSettings &s) {

@@ -28,6 +28,12 @@ std::optional<QString> SizeOptionFault(const QStringList &line) {
       s.OutPutTab = OutputTarget::Metafile;
     else if (target == u"PRN" || target == u"PRT")
       s.OutPutTab = OutputTarget::Printer;
+    else if (s.pitchOption)
+      // The run falls back to the target it had, which the line does not
+      // name: a pitch meant for the target it does name would be dropped
+      // without a word, or put on another target.
+      return QStringLiteral("--pitch は、引数11 の出力先が PRN、WMF、EMF、BMP のどれかのときだけ"
+                            "指定できます");
     else
       return std::nullopt;
   }

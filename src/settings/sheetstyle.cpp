@@ -1,5 +1,6 @@
 #include "sheetstyle.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <climits>
 
@@ -53,7 +54,9 @@ QString LineWidth::Text() const {
                                                      : nullptr;
   if (!suffix)
     return QString();
-  return QString::number(value, 'g', 12) + QLatin1String(suffix);
+  // Plain digits, as the reader takes them (no exponent), and as many as
+  // the value needs to read back the same.
+  return QString::number(value, 'f', QLocale::FloatingPointShortest) + QLatin1String(suffix);
 }
 
 bool SheetStyle::IsGrey() const {

@@ -360,8 +360,12 @@ row "control characters in the pitch" 0 "\\033" wmf:pitch.wmf plain:1 \
   -- "${S[@]}" WMF pitch.wmf "25$E" 3 3
 row "control characters in the font size" 0 "\\033" bmp:font.bmp plain:1 \
   -- "${S[@]}" BMP font.bmp 32 64 48 "" "8$E"
+row "control characters past position 18" 0 "^tavolin: 引数19 \"'19'\\$'\\\\033" bmp:p19.bmp plain:2 \
+  -- "${S[@]}" BMP p19.bmp 32 64 48 "" 8 "" "19$E" "$E"
 row "letters past ZZ" 1 "--first-column" none:zz.emf lines:1 \
   -- --first-column=700 /EXEC T T XY C A 01 "-" 1 50 WMF zz.emf 25 4 3
+row "letters past ZZ in the rows" 1 "--first-row" none:zzrows.emf lines:1 \
+  -- --first-row=700 /EXEC T T XY C 01 A "-" 1 50 WMF zzrows.emf 25 3 4
 
 # Sizes: a pitch of any length, a resolution, a bitmap sized to its hexes.
 # A value that cannot be used is refused in one line before anything is made.

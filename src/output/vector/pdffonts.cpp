@@ -163,8 +163,10 @@ int PdfFonts::FontOf(const QRawFont &raw) {
   for (const auto &[face, font] : faces_)
     if (font >= 0 && face.pixelSize() == raw.pixelSize() && face.familyName() == raw.familyName() &&
         face.styleName() == raw.styleName() && face.fontTable("head") == head) {
-      faces_.emplace_back(raw, font);
-      return font;
+      // A copy: the list may move as it grows, and `font` with it.
+      const int same = font;
+      faces_.emplace_back(raw, same);
+      return same;
     }
   auto program = std::make_unique<PdfFontProgram>(raw);
   if (program->Kind() == PdfFontProgram::Outlines::None) {
