@@ -346,6 +346,10 @@ down with a ruler, and enter the lengths you measured in mm.</translation>
         <source>--dpi と --hexes はビットマップ（BMP）のときだけ指定できます</source>
         <translation>--dpi and --hexes can only be given for a bitmap (BMP)</translation>
     </message>
+    <message>
+        <source>--pitch は、引数11 の出力先が PRN、WMF、EMF、BMP のどれかのときだけ指定できます</source>
+        <translation>--pitch can only be given when argument 11 names PRN, WMF, EMF or BMP as the output</translation>
+    </message>
 </context>
 <context>
     <name>CreatedReport</name>

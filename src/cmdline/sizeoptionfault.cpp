@@ -32,8 +32,8 @@ std::optional<QString> SizeOptionFault(const QStringList &line) {
       // The run falls back to the target it had, which the line does not
       // name: a pitch meant for the target it does name would be dropped
       // without a word, or put on another target.
-      return QStringLiteral("--pitch は、引数11 の出力先が PRN、WMF、EMF、BMP のどれかのときだけ"
-                            "指定できます");
+      return Tr("CommandLine", "--pitch は、引数11 の出力先が PRN、WMF、EMF、BMP のどれかのときだけ"
+                               "指定できます");
     else
       return std::nullopt;
   }
