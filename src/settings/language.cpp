@@ -98,9 +98,8 @@ QString FinishedSentence(const QString &message) {
 }
 
 void InstallLanguage(QCoreApplication &app) {
-  (void)app;
   if (loaded)
-    QCoreApplication::installTranslator(Translator());
+    app.installTranslator(Translator());
 }
 
 } // namespace tavolin
