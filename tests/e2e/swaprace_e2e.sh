@@ -48,6 +48,15 @@ while True:
     os.rename(link, target)
 PY
   swapper=$!
+  # The race starts once the name is the other user's: a run that came
+  # first would make the file itself, and the other user could never take
+  # the name over again (the folder is sticky).
+  local waited=0
+  while [ ! -e "$shared/out.bmp" ] && [ "$waited" -lt 300 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  [ -e "$shared/out.bmp" ] || fail "the swapping never started"
   local before after i made=0
   before=$(stat -c '%u:%g %a %s' "$victim"; sha256sum <"$victim")
   local run=("$tavolin")
