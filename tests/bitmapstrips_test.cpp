@@ -55,7 +55,7 @@ QByteArray InBands(const QString &path, const StyleArguments &style,
                    int threads) {
   BmpWriter writer(path, width, height);
   DrawBitmapBands(writer, style, kCount, kCount, pitches, width, height, kDpi,
-                  bandRows, threads);
+                  kNominalPixelsPerInch, bandRows, threads);
   writer.Finish();
   return ReadAll(path);
 }
@@ -176,8 +176,8 @@ TEST(BitmapBands, TopDownWriterGetsTheTopBandFirst) {
   WholeDrawing(dir.filePath("whole.bmp"), style, pitches, 157, 101, &whole);
   for (const int bandRows : {1, 10, 101, 500}) {
     TopDownRows writer;
-    DrawBitmapBands(writer, style, kCount, kCount, pitches, 157, 101, kDpi, bandRows,
-                    bandRows % 2 + 1);
+    DrawBitmapBands(writer, style, kCount, kCount, pitches, 157, 101, kDpi,
+                    kNominalPixelsPerInch, bandRows, bandRows % 2 + 1);
     const int full = std::min(bandRows, 101);
     ASSERT_FALSE(writer.bandHeights.empty());
     EXPECT_EQ(writer.bandHeights.front(), full) << bandRows;
@@ -341,7 +341,7 @@ TEST(BitmapBands, WriterFailureStopsTheDrawingThreads) {
   for (const int threads : {1, 2, 4}) {
     FailingWriter writer;
     EXPECT_THROW(DrawBitmapBands(writer, style, kCount, kCount, BitmapScaling(8, HexLayout::FlatOdd), 120,
-                                 100, kDpi, 5, threads),
+                                 100, kDpi, kNominalPixelsPerInch, 5, threads),
                  OutputError)
         << threads;
     EXPECT_EQ(writer.bands, 3) << threads;

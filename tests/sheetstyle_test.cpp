@@ -188,6 +188,10 @@ TEST(SheetStyle, LineWidthsInUnitsAndAgainstThePitch) {
   EXPECT_DOUBLE_EQ((LineWidth{72, WidthUnit::Point}).Units(96), 96);
   EXPECT_DOUBLE_EQ((LineWidth{4, WidthUnit::Pixel}).Units(96), 4);
   EXPECT_DOUBLE_EQ((LineWidth{4, WidthUnit::Pixel}).Units(600), 25);
+  EXPECT_DOUBLE_EQ((LineWidth{4, WidthUnit::Pixel}).BitmapPixels(600), 4);
+  EXPECT_DOUBLE_EQ((LineWidth{1, WidthUnit::Point}).BitmapPixels(600), 600 / 72.0);
+  EXPECT_DOUBLE_EQ((LineWidth{0.5, WidthUnit::Millimetre}).BitmapPixels(96), 0.5 / 25.4 * 96);
+  EXPECT_EQ((LineWidth{}).BitmapPixels(600), 0);
 
   SheetSettings s;
   s.OutPutTab = OutputTarget::Bitmap;
@@ -196,6 +200,28 @@ TEST(SheetStyle, LineWidthsInUnitsAndAgainstThePitch) {
   EXPECT_EQ(StyleFault(s), std::nullopt);
   s.Style.lineWidth = {33, WidthUnit::Pixel};
   EXPECT_TRUE(StyleFault(s).has_value());
+  // A bitmap at a resolution takes lengths at it, and pixels as they are.
+  const struct {
+    int dpi; // 0: none, 96 per inch
+    LineWidth width;
+    bool fault;
+  } bitmap[] = {
+      {0, {5, WidthUnit::Millimetre}, false},   // 18.9 px
+      {96, {5, WidthUnit::Millimetre}, false},  // 18.9 px
+      {300, {5, WidthUnit::Millimetre}, true},  // 59.1 px
+      {300, {2.5, WidthUnit::Millimetre}, false}, // 29.5 px
+      {600, {1, WidthUnit::Millimetre}, false}, // 23.6 px
+      {600, {4, WidthUnit::Point}, true},       // 33.3 px
+      {0, {24, WidthUnit::Point}, false},       // 32 px
+      {600, {32, WidthUnit::Pixel}, false},
+      {600, {33, WidthUnit::Pixel}, true},
+  };
+  for (const auto &c : bitmap) {
+    s.BMPDpi = c.dpi;
+    s.Style.lineWidth = c.width;
+    EXPECT_EQ(StyleFault(s).has_value(), c.fault) << c.width.Text().toStdString() << " at " << c.dpi;
+  }
+  s.BMPDpi = 0;
   s.OutPutTab = OutputTarget::Metafile; // 25 mm
   s.Style.lineWidth = {25, WidthUnit::Millimetre};
   EXPECT_EQ(StyleFault(s), std::nullopt);

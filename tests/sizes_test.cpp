@@ -194,6 +194,56 @@ TEST(BitmapResolution, TwentyFiveMillimetresAtThreeHundredDpi) {
     EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + at), 11811u) << at;
 }
 
+// The ink across the horizontal edge at the top of column 0, row 1 (y =
+// 100 at pitch 100, between the corners at x = 29 and 87), in pixels: each
+// pixel of column 57 counts by its darkness, so that antialiased borders
+// count in part.
+double EdgeThickness(const QImage &drawn) {
+  const QImage grey = drawn.convertToFormat(QImage::Format_Grayscale8);
+  double ink = 0;
+  for (int y = 50; y < 150; ++y)
+    ink += (255 - grey.constScanLine(y)[57]) / 255.0;
+  return ink;
+}
+
+// A line width in millimetres or points is a length on paper at the
+// bitmap's resolution, in the file and in the preview, which shows the
+// bitmap pixel for pixel; pixels stay pixels; without a resolution lengths
+// are taken at 96 per inch.
+TEST(BitmapResolution, LineWidthsAreLengthsAtTheResolution) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    int dpi; // 0: none
+    const char *width;
+    double pixels;
+  } cases[] = {
+      {0, "0.5mm", 0.5 / 25.4 * 96},  {0, "1pt", 96 / 72.0},   {0, "3px", 3},
+      {96, "0.5mm", 0.5 / 25.4 * 96}, {96, "1pt", 96 / 72.0},  {96, "3px", 3},
+      {300, "0.5mm", 0.5 / 25.4 * 300}, {300, "1pt", 300 / 72.0}, {300, "3px", 3},
+      {600, "0.5mm", 0.5 / 25.4 * 600}, {600, "1pt", 600 / 72.0}, {600, "3px", 3},
+  };
+  for (const auto &c : cases) {
+    SheetSettings s = BitmapSheet(QString(), 100);
+    s.BMPDpi = c.dpi;
+    s.BMPXSize = 200;
+    s.BMPYSize = 150;
+    s.Style.lineWidth = *ParseLineWidth(QString::fromLatin1(c.width));
+    ASSERT_EQ(StyleFault(s), std::nullopt) << c.width;
+    for (const char *name : {"a.bmp", "a.png"}) {
+      s.BMPFileName = dir.filePath(QString::fromLatin1(name));
+      EXPECT_NEAR(EdgeThickness(Drawn(s)), c.pixels, 0.05)
+          << name << " " << c.width << " at " << c.dpi << " dpi";
+    }
+    // A screen of another resolution than the bitmap's changes nothing.
+    QImage preview(200, 150, QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    DrawBitmapPreview(s, StyleArgumentsOf(s), preview, 120);
+    EXPECT_NEAR(EdgeThickness(preview), c.pixels, 0.05)
+        << "preview " << c.width << " at " << c.dpi << " dpi";
+  }
+}
+
 // Foundry's "Hexagonal Columns - Odd" grid of size n, by its own
 // definition: hex radius n / sqrt 3, column j's centre at
 // j * 3/4 * (2n / sqrt 3) + n / sqrt 3, row i's at i * n + n / 2, half a

@@ -52,6 +52,10 @@ std::optional<QString> ApplyPitchOption(SheetSettings &s) {
   return std::nullopt;
 }
 
+double BitmapPixelsPerInch(const SheetSettings &s) {
+  return s.BMPDpi > 0 ? s.BMPDpi : kNominalPixelsPerInch;
+}
+
 BitmapPixels BitmapImageSize(const SheetSettings &s) {
   if (s.BMPHexColumns <= 0 || s.BMPHexRows <= 0)
     return {s.BMPXSize, s.BMPYSize};

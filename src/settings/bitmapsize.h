@@ -1,7 +1,7 @@
 #pragma once
 // The sizes the named options --pitch, --dpi and --hexes give: the pitch a
-// length replaces in the chosen target, and the pixels of a bitmap sized to
-// its hexes.
+// length replaces in the chosen target, the resolution of a bitmap's
+// lengths, and the pixels of a bitmap sized to its hexes.
 
 #include "sheetsettings.h"
 
@@ -16,6 +16,10 @@ namespace tavolin {
 // the target's whole-number pitches. Returns the fault, and then leaves the
 // settings as they were.
 std::optional<QString> ApplyPitchOption(SheetSettings &settings);
+
+// The pixels per inch at which the bitmap takes a line width in millimetres
+// or points: its resolution (BMPDpi), or 96 when it has none.
+double BitmapPixelsPerInch(const SheetSettings &settings);
 
 struct BitmapPixels {
   long long width;

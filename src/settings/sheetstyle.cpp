@@ -47,6 +47,13 @@ double LineWidth::Units(double unitsPerInch) const {
   return 0;
 }
 
+double LineWidth::BitmapPixels(double dpi) const {
+  // Pixels go through Units at 96 per inch, which gives them back: the
+  // arithmetic that a bitmap without a resolution does for every width, so
+  // that its widths come out to the last bit whatever the resolution.
+  return Units(unit == WidthUnit::Pixel ? kNominalPixelsPerInch : dpi);
+}
+
 QString LineWidth::Text() const {
   const char *suffix = unit == WidthUnit::Millimetre ? "mm"
                        : unit == WidthUnit::Point    ? "pt"

@@ -17,23 +17,26 @@ enum class WidthUnit { Thinnest, Millimetre, Point, Pixel };
 
 // A line width as given: a length in millimetres or points, or pixels, which
 // a bitmap takes as they are and every other output at 96 per inch (a
-// bitmap likewise takes a length at 96 pixels per inch).
+// bitmap takes a length at its resolution, 96 pixels per inch when it has
+// none).
 struct LineWidth {
   double value = 0;
   WidthUnit unit = WidthUnit::Thinnest;
 
   bool IsThinnest() const { return unit == WidthUnit::Thinnest; }
-  // The width in units of a surface with unitsPerInch units per inch; a
-  // bitmap passes 96, so that pixels stay pixels.
+  // The width in units of a surface with unitsPerInch units per inch.
   double Units(double unitsPerInch) const;
+  // The width in pixels of a bitmap of dpi pixels per inch: pixels as they
+  // are, a length at that resolution.
+  double BitmapPixels(double dpi) const;
   // "0.5mm", "1.2pt", "4px"; empty for the thinnest line.
   QString Text() const;
 
   bool operator==(const LineWidth &) const = default;
 };
 
-// Pixels per inch at which a bitmap takes millimetres and points, and every
-// other output takes pixels.
+// Pixels per inch at which a bitmap without a resolution takes millimetres
+// and points, and every other output takes pixels.
 inline constexpr double kNominalPixelsPerInch = 96;
 
 struct SheetStyle {

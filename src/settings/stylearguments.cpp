@@ -1,5 +1,6 @@
 #include "stylearguments.h"
 
+#include "bitmapsize.h"
 #include "hex/hexgrid.h"
 #include "hex/numeric.h"
 #include "hex/numbertype.h"
@@ -70,6 +71,12 @@ GridLook StyleArguments::LookAt(double unitsPerInch) const {
   return look;
 }
 
+GridLook StyleArguments::BitmapLookAt(double dpi) const {
+  GridLook look = LookAt(dpi);
+  look.lineWidth = Style.lineWidth.BitmapPixels(dpi);
+  return look;
+}
+
 StyleArguments StyleArgumentsOf(const SheetSettings &s) {
   StyleArguments a;
   a.HexPenStyle = s.chkDrawHex ? PenStyle::Solid : PenStyle::Clear;
@@ -108,11 +115,11 @@ std::optional<QString> FirstNumberFault(const SheetSettings &s, bool columns,
 
 std::optional<QString> StyleFault(const SheetSettings &s, FaultNaming naming) {
   const SheetStyle &style = s.Style;
-  // Both in hundredths of an inch: a bitmap's pixels at 96 per inch.
+  // Both in the bitmap's pixels, or in hundredths of an inch.
   double pitch = 0, width = 0;
   if (s.OutPutTab == OutputTarget::Bitmap) {
     pitch = s.BMPHexSize;
-    width = style.lineWidth.Units(kNominalPixelsPerInch);
+    width = style.lineWidth.BitmapPixels(BitmapPixelsPerInch(s));
   } else {
     pitch = s.OutPutTab == OutputTarget::Metafile
                 ? HundredthsPitch(s.wmfSize, s.cmbWMFunit)
@@ -130,11 +137,17 @@ std::optional<QString> StyleFault(const SheetSettings &s, FaultNaming naming) {
 void DrawSheet(Surface &surface, const StyleArguments &a, int maxCols,
                int maxRows, const Pitches &p, double limitX, double limitY,
                double unitsPerInch) {
+  DrawSheet(surface, a, maxCols, maxRows, p, limitX, limitY, a.LookAt(unitsPerInch));
+}
+
+void DrawSheet(Surface &surface, const StyleArguments &a, int maxCols,
+               int maxRows, const Pitches &p, double limitX, double limitY,
+               const GridLook &look) {
   DrawHexGrid(surface, maxCols, maxRows, a.Layout, p.ColPitch, p.RowPitch,
               limitX, limitY,
               a.NumberFont, a.NumberPos, a.YXOrder, a.XType, a.YType,
               a.Separator, a.ColBase, a.RowBase, a.MarkKind, a.MarkRatio,
-              a.HexPenStyle, a.LookAt(unitsPerInch));
+              a.HexPenStyle, look);
 }
 
 void FillBackground(Surface &surface, const SheetStyle &style, int width,

@@ -31,6 +31,9 @@ struct StyleArguments {
 
   // The colours and the pen for a surface of unitsPerInch units per inch.
   GridLook LookAt(double unitsPerInch) const;
+  // The colours and the pen for a bitmap of dpi pixels per inch
+  // (LineWidth::BitmapPixels).
+  GridLook BitmapLookAt(double dpi) const;
 };
 
 // The style arguments of the settings, which StyleFault must have passed.
@@ -58,6 +61,11 @@ std::optional<QString> StyleFault(const SheetSettings &settings,
 void DrawSheet(Surface &surface, const StyleArguments &style, int maxCols,
                int maxRows, const Pitches &pitches, double limitX,
                double limitY, double unitsPerInch);
+// The same with the colours and pen of look, as StyleArguments::LookAt or
+// BitmapLookAt give them.
+void DrawSheet(Surface &surface, const StyleArguments &style, int maxCols,
+               int maxRows, const Pitches &pitches, double limitX,
+               double limitY, const GridLook &look);
 
 // Fills [0, width) x [0, height) with the sheet's background colour, for a
 // surface that has no page colour of its own, and leaves the brush as a

@@ -40,10 +40,11 @@ int MaxRows(const SheetSettings &s) {
 template <typename Writer>
 void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &style,
               int width, int height, int screenDpi) {
-  // With a resolution the number font's points are points on paper.
+  // With a resolution the number font's points are points on paper, and so
+  // are a line width's millimetres and points.
   const int fontDpi = s.BMPDpi > 0 ? s.BMPDpi : screenDpi;
   DrawBitmapBands(writer, style, MaxColumns(s), MaxRows(s), BitmapScaling(s.BMPHexSize, style.Layout),
-                  width, height, fontDpi,
+                  width, height, fontDpi, BitmapPixelsPerInch(s),
                   BandRows(width, BandBytesPerPixel(style.Style, writer.TakesAlpha())));
   writer.Finish();
 }
@@ -53,8 +54,9 @@ void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &styl
 void DrawBitmapPreview(const SheetSettings &s, const StyleArguments &style,
                        QImage &preview, int screenDpi) {
   RasterSurface surface(preview, screenDpi);
+  // Pixel for pixel the bitmap's own pitch and line width.
   DrawSheet(surface, style, MaxColumns(s), MaxRows(s), BitmapScaling(s.BMPHexSize, style.Layout),
-            preview.width(), preview.height(), kNominalPixelsPerInch);
+            preview.width(), preview.height(), style.BitmapLookAt(BitmapPixelsPerInch(s)));
 }
 
 void CreateBitmapFile(const SheetSettings &s, const StyleArguments &style,

@@ -40,13 +40,13 @@ struct RowReach {
   Extended up, down;
 };
 
-RowReach ReachOf(const StyleArguments &style, const Pitches &p, int cell) {
+RowReach ReachOf(const StyleArguments &style, const Pitches &p, double lineDpi, int cell) {
   const Extended rp = p.RowPitch, cp = p.ColPitch;
   const Extended ratio = std::fabs(Extended(style.MarkRatio));
   // Edges: from the unshifted hexes' top to the shifted hexes' bottom, 1.5
   // row pitches down (a row of pointy hexes reaches 4/3 of its pitch).
   // A wide pen reaches half its width beyond every line.
-  const Extended pen = style.Style.lineWidth.Units(kNominalPixelsPerInch) / 2 + 1;
+  const Extended pen = style.Style.lineWidth.BitmapPixels(lineDpi) / 2 + 1;
   RowReach reach{2 + pen, Extended(1.5L) * rp + 2 + pen};
   // Marks: centred half a pitch to a pitch down; the circle's box reaches
   // its radius and a unit beyond, the star its longer half stroke.
@@ -114,15 +114,15 @@ void LoadFontEngine(const StyleArguments &style, int dpi) {
 class BandPainter {
 public:
   BandPainter(QImage &band, const StyleArguments &style, const Pitches &pitches,
-              int dpi, std::uint32_t ground)
-      : band_(band), surface_(band, dpi), style_(style), pitches_(pitches),
-        ground_(ground) {
+              int dpi, double lineDpi, std::uint32_t ground)
+      : band_(band), surface_(band, dpi), style_(style), look_(style.BitmapLookAt(lineDpi)),
+        pitches_(pitches), ground_(ground) {
     int cell = 0;
     if (style.NumberPos > 0) {
       surface_.SetFont(style.NumberFont);
       cell = surface_.TextHeight(QString());
     }
-    reach_ = ReachOf(style, pitches, cell);
+    reach_ = ReachOf(style, pitches, lineDpi, cell);
   }
 
   // Draws the band whose top row is top, of the given rows, on the ground.
@@ -142,13 +142,14 @@ public:
                       pitches_.RowPitch, width, height, s.NumberFont,
                       s.NumberPos, s.YXOrder, s.XType, s.YType, s.Separator,
                       s.ColBase, s.RowBase, s.MarkKind, s.MarkRatio,
-                      s.HexPenStyle, s.LookAt(kNominalPixelsPerInch));
+                      s.HexPenStyle, look_);
   }
 
 private:
   QImage &band_;
   RasterSurface surface_;
   const StyleArguments &style_;
+  const GridLook look_;
   const Pitches &pitches_;
   std::uint32_t ground_;
   RowReach reach_{};
@@ -184,7 +185,8 @@ OutputError OutOfMemory() {
 
 void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
                      int maxCols, int maxRows, const Pitches &pitches,
-                     int width, int height, int dpi, int bandRows, int threads) {
+                     int width, int height, int dpi, double lineDpi, int bandRows,
+                     int threads) {
   if (width <= 0 || height <= 0)
     return;
   bandRows = std::clamp(bandRows, 1, height);
@@ -214,7 +216,7 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
     }
   };
   const auto drawAlone = [&] {
-    BandPainter painter(memory[0]->Image(), style, pitches, dpi, ground);
+    BandPainter painter(memory[0]->Image(), style, pitches, dpi, lineDpi, ground);
     for (int n = 0; n < bands; ++n) {
       painter.Draw(topOf(n), maxCols, maxRows, width, height);
       WriteRows(writer, memory[0]->Image(), rowsOf(n));
@@ -271,7 +273,7 @@ void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
         auto &painter = painters[std::size_t(b)];
         if (!painter)
           painter = std::make_unique<BandPainter>(memory[std::size_t(b)]->Image(), style,
-                                                  pitches, dpi, ground);
+                                                  pitches, dpi, lineDpi, ground);
         painter->Draw(topOf(n), maxCols, maxRows, width, height);
         std::lock_guard lock(mutex);
         drawnInto[std::size_t(n)] = b;

@@ -25,9 +25,10 @@ int BandRows(int width, int bytesPerPixel = 4);
 int DrawingThreads();
 
 // Draws the grid of a width x height bitmap (counts, pitches and style as
-// DrawSheet takes them, fonts at dpi) in bands of bandRows rows on a white
-// ground and hands the bands to the writer in the order it asks for, from
-// the calling thread. With more than one thread, bands are drawn in
+// DrawSheet takes them, fonts at dpi, the line width at lineDpi as
+// StyleArguments::BitmapLookAt takes it) in bands of bandRows rows on a
+// white ground and hands the bands to the writer in the order it asks
+// for, from the calling thread. With more than one thread, bands are drawn in
 // parallel into one band's pixels more than there are threads, so that
 // drawing goes on while a band is written; the bytes are the same. The
 // writer must be made for width x height pixels; the caller finishes it.
@@ -35,7 +36,7 @@ int DrawingThreads();
 // writer throws.
 void DrawBitmapBands(BandWriter &writer, const StyleArguments &style,
                      int maxCols, int maxRows, const Pitches &pitches,
-                     int width, int height, int dpi, int bandRows,
+                     int width, int height, int dpi, double lineDpi, int bandRows,
                      int threads = DrawingThreads());
 
 } // namespace tavolin
