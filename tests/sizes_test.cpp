@@ -244,6 +244,33 @@ TEST(BitmapResolution, LineWidthsAreLengthsAtTheResolution) {
   }
 }
 
+// The preview shows the bitmap as the file holds it, numbers included: with
+// a resolution their points are points at that resolution in both.
+TEST(BitmapResolution, ThePreviewIsTheFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const int dpi : {0, 96, 300}) {
+    SheetSettings s = BitmapSheet(dir.filePath("a.bmp"), 120);
+    s.BMPDpi = dpi;
+    s.BMPXSize = 300;
+    s.BMPYSize = 200;
+    s.chkUseNum = true;
+    const QImage file = Drawn(s);
+    QImage preview(300, 200, QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    DrawBitmapPreview(s, StyleArgumentsOf(s), preview, kScreenDpi);
+    const QImage shown = preview.convertToFormat(QImage::Format_Grayscale8);
+    int differing = 0, ink = 0;
+    for (int y = 0; y < file.height(); ++y)
+      for (int x = 0; x < file.width(); ++x) {
+        differing += file.constScanLine(y)[x] != shown.constScanLine(y)[x];
+        ink += Ink(file, x, y);
+      }
+    EXPECT_GT(ink, 1000) << dpi << " dpi";
+    EXPECT_EQ(differing, 0) << dpi << " dpi";
+  }
+}
+
 // Foundry's "Hexagonal Columns - Odd" grid of size n, by its own
 // definition: hex radius n / sqrt 3, column j's centre at
 // j * 3/4 * (2n / sqrt 3) + n / sqrt 3, row i's at i * n + n / 2, half a

@@ -37,14 +37,18 @@ int MaxRows(const SheetSettings &s) {
   return s.BMPHexColumns > 0 && s.BMPHexRows > 0 ? s.BMPHexRows : kMaxCount;
 }
 
+// With a resolution the number font's points are points on paper; without
+// one, points on the screen.
+int NumberFontDpi(const SheetSettings &s, int screenDpi) {
+  return s.BMPDpi > 0 ? s.BMPDpi : screenDpi;
+}
+
 template <typename Writer>
 void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &style,
               int width, int height, int screenDpi) {
-  // With a resolution the number font's points are points on paper, and so
-  // are a line width's millimetres and points.
-  const int fontDpi = s.BMPDpi > 0 ? s.BMPDpi : screenDpi;
+  // With a resolution a line width's millimetres and points are on paper too.
   DrawBitmapBands(writer, style, MaxColumns(s), MaxRows(s), BitmapScaling(s.BMPHexSize, style.Layout),
-                  width, height, fontDpi, BitmapPixelsPerInch(s),
+                  width, height, NumberFontDpi(s, screenDpi), BitmapPixelsPerInch(s),
                   BandRows(width, BandBytesPerPixel(style.Style, writer.TakesAlpha())));
   writer.Finish();
 }
@@ -53,8 +57,8 @@ void DrawInto(Writer &writer, const SheetSettings &s, const StyleArguments &styl
 
 void DrawBitmapPreview(const SheetSettings &s, const StyleArguments &style,
                        QImage &preview, int screenDpi) {
-  RasterSurface surface(preview, screenDpi);
-  // Pixel for pixel the bitmap's own pitch and line width.
+  // Pixel for pixel the bitmap's own pitch, line width and number font.
+  RasterSurface surface(preview, NumberFontDpi(s, screenDpi));
   DrawSheet(surface, style, MaxColumns(s), MaxRows(s), BitmapScaling(s.BMPHexSize, style.Layout),
             preview.width(), preview.height(), style.BitmapLookAt(BitmapPixelsPerInch(s)));
 }
