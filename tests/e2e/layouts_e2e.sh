@@ -13,6 +13,8 @@
 # its top row. Usage: layouts_e2e.sh PATH_TO_TAVOLIN
 set -u
 tavolin=$(realpath "$1")
+# The PGM reader the measuring scripts share lies beside this script.
+export PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 for tool in gs rsvg-convert convert python3 bc; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -30,6 +32,7 @@ cat >measure.py <<'EOF'
 # between neighbours in each of the six directions; exits 1 when a dot is
 # missing or a distance is off.
 import math, sys
+import pgm
 
 path, layout = sys.argv[1], sys.argv[2]
 cols, rows = int(sys.argv[3]), int(sys.argv[4])
@@ -63,20 +66,7 @@ elif path.endswith('.wmf'):
             break
         at += 2 * words
 else:
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b'#':
-            pos = data.index(b'\n', pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pixels = data[pos + 1:]
-    width, height = int(fields[1]), int(fields[2])
+    width, height, pixels = pgm.parse(data)
 
 pointy, odd = layout.startswith('pointy'), layout.endswith('-odd')
 size = pitch / math.sqrt(3)  # centre to corner

@@ -8,6 +8,8 @@
 # Usage: poster_e2e.sh PATH_TO_TAVOLIN
 set -u
 tavolin=$(realpath "$1")
+# The PGM reader the measuring scripts share lies beside this script.
+export PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 for tool in gs pdfinfo pdftoppm python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -27,22 +29,7 @@ gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r600 -o page%d.pgm big.pdf ||
 
 python3 - page1.pgm page2.pgm <<'EOF'
 import math, sys
-
-def load(path):
-    data = open(path, 'rb').read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b'#':
-            pos = data.index(b'\n', pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    return int(fields[1]), int(fields[2]), data[pos + 1:]
+import pgm
 
 DPI = 600
 MM = DPI / 25.4                      # pixels a millimetre
@@ -66,7 +53,7 @@ def runs(values, lo=0):
             start = None
     return centres
 
-pages = [load(p) for p in sys.argv[1:3]]
+pages = [pgm.load(p) for p in sys.argv[1:3]]
 for w, h, _ in pages:
     check(abs(w / DPI * 25.4 - 210) < 0.5 and abs(h / DPI * 25.4 - 297) < 0.5,
           f"page of {w}x{h} pixels is not A4 at 600 dpi")

@@ -15,6 +15,8 @@
 # are not there.
 set -euo pipefail
 tavolin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+# The PGM reader the measuring scripts share lies beside this script.
+export PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 queue=tavolin-test-600x300
 
 skip() { echo "print_e2e: skipped: $*" >&2; exit 77; }
@@ -61,25 +63,11 @@ gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pgmraw -sOutputFile="$tmp/page.pgm" "$f
 
 python3 - "$tmp/page.pgm" "$pitch" "$tolerance" <<'EOF'
 import math, sys
+import pgm
 
 pitch, tolerance = float(sys.argv[2]), float(sys.argv[3])  # mm
 
-data = open(sys.argv[1], 'rb').read()
-# P5 header: magic, comments, width height, maxval, one whitespace byte.
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    if data[pos:pos + 1] == b'#':
-        pos = data.index(b'\n', pos)
-        continue
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-pixels = data[pos + 1:]
-width, height = int(fields[1]), int(fields[2])
+width, height, pixels = pgm.load(sys.argv[1])
 dpi_x, dpi_y = width / 8.5, height / 11.0  # US Letter
 print(f"page {width}x{height} dots: {dpi_x:.1f} x {dpi_y:.1f} dpi")
 if abs(dpi_x - 600) > 1 or abs(dpi_y - 300) > 1:

@@ -3,6 +3,7 @@
 // the clashes that used to be (Alt+P, Alt+H) do what their captions show.
 
 #include "mainformfixture.h"
+#include "mnemonic.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,20 +17,6 @@
 
 namespace tavolin::test {
 namespace {
-
-// The letter after a single "&", upper-cased; nothing without one.
-QChar Mnemonic(const QString &caption) {
-  for (qsizetype k = 0; k + 1 < caption.size(); ++k) {
-    if (caption[k] != u'&')
-      continue;
-    if (caption[k + 1] == u'&') {
-      ++k;
-      continue;
-    }
-    return caption[k + 1].toUpper();
-  }
-  return {};
-}
 
 // Who answers each letter in the window as it stands: the menu bar's
 // titles, and the buttons, check boxes, group boxes and labels with a buddy

@@ -6,6 +6,7 @@
 // a mnemonic, and no caption runs into the control beside it.
 
 #include "../mainformfixture.h"
+#include "../mnemonic.h"
 #include "../../privateconfig.h"
 #include "aboutdlg.h"
 #include "calibrationdialog.h"
@@ -190,19 +191,6 @@ void ExpectInLanguage(const QString &where, const QString &text) {
   TextWalk walk;
   walk.Add(where, text);
   ExpectInLanguage(walk);
-}
-
-QChar Mnemonic(const QString &caption) {
-  for (qsizetype k = 0; k + 1 < caption.size(); ++k) {
-    if (caption[k] != u'&')
-      continue;
-    if (caption[k + 1] == u'&') {
-      ++k;
-      continue;
-    }
-    return caption[k + 1].toUpper();
-  }
-  return {};
 }
 
 // No letter is claimed twice among the controls on screen in `window` (and
